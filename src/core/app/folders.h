@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace quendalrix {
+
+// The separator of path texts on this platform.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// The folder of the running executable: its path cut after the last separator (kept).
+// A path without a separator is used unchanged.
+std::string ProgramFolder(const std::string& executablePath);
+// The data folder beside the executable, ending in a separator.
+std::string SystemFolderOf(const std::string& programFolder);
+// The help pages folder beside the executable, ending in a separator.
+std::string HelpFolderOf(const std::string& programFolder);
+
+// A folder path that ends in a separator, so that bare file names can be appended.
+std::string WithTrailingSeparator(const std::string& folder);
+// The file name of a path: the text after the last separator.
+std::string FileNameOf(const std::string& path);
+bool FileExists(const std::string& path);
+
+}  // namespace quendalrix

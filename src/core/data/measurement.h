@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quendalrix {
+
+inline constexpr int kAdjustmentCount = 5;
+
+// The name of the one dimension that is a mass (kilograms); every other dimension is a length (millimetres).
+inline constexpr const char* kWeightDimensionName = "Weight";
+
+// One body dimension: its means and standard deviations per population column and its constants.
+// The numbers arrive from the data file on first use (see PeopleData::FindDimension).
+struct Measurement {
+  std::string name;
+  std::int32_t id = 0;
+  float maleSkewWeight = 0.0f;
+  float femaleSkewWeight = 0.0f;
+  std::int32_t slumpApplies = 0;
+  std::array<float, kAdjustmentCount> adjustments{};
+  std::array<bool, kAdjustmentCount> adjustmentPresent{};
+  std::vector<float> means;
+  std::vector<float> sds;
+  std::vector<bool> available;
+  std::string notes;
+  bool noAdjustments = false;
+  std::int32_t fileOffset = 0;
+  bool loaded = false;
+
+  // Column accessors that read 0 / no data outside the arrays, so an unread record never reads past them.
+  float MeanAt(int column) const { return InRange(column, means.size()) ? means[column] : 0.0f; }
+  float SdAt(int column) const { return InRange(column, sds.size()) ? sds[column] : 0.0f; }
+  bool IsAvailableFor(int column) const { return InRange(column, available.size()) && available[column]; }
+  bool IsMass() const { return name == kWeightDimensionName; }
+
+  friend bool operator==(const Measurement& a, const Measurement& b) { return a.name == b.name; }
+  friend bool operator<(const Measurement& a, const Measurement& b) { return a.name < b.name; }
+
+ private:
+  static bool InRange(int column, std::size_t size) {
+    return column >= 0 && static_cast<std::size_t>(column) < size;
+  }
+};
+
+}  // namespace quendalrix

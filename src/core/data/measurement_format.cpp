@@ -1,0 +1,83 @@
+#include "core/data/measurement_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/data/percentile_table.h"
+
+namespace quendalrix {
+
+namespace {
+
+// Rounds half away from zero, as the displayed figures do.
+float Nearest(float y, bool nonNegative) { return std::trunc(nonNegative ? y + 0.5f : y - 0.5f); }
+
+bool HasTenthsBeyond(float scaled) { return scaled - std::trunc(static_cast<double>(scaled) + 0.01) > 0.09; }
+
+std::string Printf(const char* format, int decimals, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, decimals, value);
+  return text;
+}
+
+}  // namespace
+
+std::string FormatPercentile(float percentile) {
+  int decimals = 0;
+  if (HasTenthsBeyond(100.0f * percentile)) {
+    decimals = 3;
+  } else if (HasTenthsBeyond(10.0f * percentile)) {
+    decimals = 2;
+  } else if (HasTenthsBeyond(percentile)) {
+    decimals = 1;
+  }
+  return Printf("%01.*f", decimals, percentile);
+}
+
+std::string FormatFoundPercentile(float percentile) {
+  if (percentile < 0.01f) return "<0.01";
+  if (percentile > 99.99f) return ">99.99";
+  return FormatPercentile(SnapToTabulated(percentile));
+}
+
+float ConvertUnits(float value, bool length, bool toImperial) {
+  const bool nonNegative = value >= 0.0f;
+  if (length && toImperial) return Nearest(value * (1.0f / 25.4f) * 10.0f, nonNegative) * 0.1f;
+  if (length) return Nearest(value * 25.4f, nonNegative);
+  if (toImperial) return Nearest(value * 2.2f, nonNegative);
+  return Nearest(value * (1.0f / 2.2f), nonNegative);
+}
+
+std::string FormatMeasurement(float value, bool metric, bool length) {
+  if (!metric) value = ConvertUnits(value, length, true);
+  if (metric || !length) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%01i", static_cast<int>(Nearest(value, value >= 0.0f)));
+    return text;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%01.1f", static_cast<double>(value));
+  return text;
+}
+
+const char* UnitName(bool metric, bool length) {
+  if (metric) return length ? "mm" : "Kg";
+  return length ? "in" : "lbs";
+}
+
+std::string OrdinalSuffix(const std::string& text) {
+  if (text.size() >= 2 && text[text.size() - 2] == '1') return text + "th";
+  if (text.empty()) return text + "th";
+  switch (text.back()) {
+    case '1':
+      return text + "st";
+    case '2':
+      return text + "nd";
+    case '3':
+      return text + "rd";
+    default:
+      return text + "th";
+  }
+}
+
+}  // namespace quendalrix

@@ -1,0 +1,68 @@
+#include "core/data/number_input.h"
+
+#include <algorithm>
+
+#include "core/data/measurement_format.h"
+#include "core/data/scrambled_line_reader.h"
+
+namespace quendalrix {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view WithoutSign(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+bool IsDigitsOnly(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+
+bool IsSignedInteger(std::string_view text) { return IsDigitsOnly(WithoutSign(text)); }
+
+bool IsDecimal(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.'; }) &&
+         std::count(text.begin(), text.end(), '.') <= 1;
+}
+
+bool IsSignedDecimal(std::string_view text) { return IsDecimal(WithoutSign(text)); }
+
+const std::vector<std::string>& SmallPercentileList() {
+  static const std::vector<std::string> list{"0.01", "0.1", "0.5", "1", "2", "2.5", "5", "10", "50"};
+  return list;
+}
+
+const std::vector<std::string>& FullPercentileList() {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> full = SmallPercentileList();
+    for (const char* entry : {"90", "95", "97.5", "98", "99", "99.5", "99.9", "99.99"}) full.emplace_back(entry);
+    return full;
+  }();
+  return list;
+}
+
+const std::vector<std::string>& LargePercentileList() {
+  static const std::vector<std::string> list{"50", "90", "95", "97.5", "98", "99", "99.5", "99.9", "99.99"};
+  return list;
+}
+
+PercentileComboCheck CheckPercentileComboText(std::string_view text, float lastAccepted) {
+  text = text.substr(0, std::min<std::size_t>(text.size(), 255));
+  const double percentile = ParseLeadingNumber(text);
+  if (percentile < kLowestPercentile || percentile > kHighestPercentile) {
+    if (lastAccepted > 0.0f) return {PercentileComboCheck::Action::ReplaceText, FormatPercentile(lastAccepted)};
+    return {PercentileComboCheck::Action::SelectFirstEntry, {}};
+  }
+  int points = 0;
+  for (const char c : text) {
+    if (c == '.') ++points;
+    if ((!IsDigit(c) && c != '.') || points == 2) {
+      return {PercentileComboCheck::Action::ReplaceText, FormatPercentile(static_cast<float>(percentile))};
+    }
+  }
+  return {};
+}
+
+}  // namespace quendalrix

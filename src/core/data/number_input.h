@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendalrix {
+
+// Checks of the text of number fields while it is typed; each accepts the empty text.
+bool IsDigitsOnly(std::string_view text);
+bool IsSignedInteger(std::string_view text);
+// Digits with at most one ".".
+bool IsDecimal(std::string_view text);
+bool IsSignedDecimal(std::string_view text);
+
+// The percentiles offered in the lists of percentile combo boxes.
+const std::vector<std::string>& SmallPercentileList();
+const std::vector<std::string>& FullPercentileList();
+const std::vector<std::string>& LargePercentileList();
+
+// The lowest and highest percentile a user may ask for.
+inline constexpr double kLowestPercentile = 0.001;
+inline constexpr double kHighestPercentile = 99.999;
+
+// What a percentile combo box does after its text was edited or an entry picked.
+struct PercentileComboCheck {
+  enum class Action {
+    Accept,            // the text stands
+    ReplaceText,       // put `text` in the edit field, caret and selection where they were
+    SelectFirstEntry,  // select the first entry of the list
+  };
+  Action action = Action::Accept;
+  std::string text;
+};
+
+// lastAccepted is the percentile accepted before, 0 when there is none.
+PercentileComboCheck CheckPercentileComboText(std::string_view text, float lastAccepted);
+
+}  // namespace quendalrix

@@ -1,0 +1,240 @@
+#include "core/data/people_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "core/data/percentile_table.h"
+#include "core/data/scrambled_line_reader.h"
+#include "core/front_end.h"
+
+namespace quendalrix {
+
+namespace {
+
+constexpr const char* kCannotRunCaption = "QUENDALRIX CANNOT RUN:";
+// Fields 1 to 10 of the population header and 1 to 5 of the column header are headings; a cursor starts
+// on field 1, so skipping them takes one step less than their count.
+constexpr int kPopulationHeaderHeadings = 10;
+constexpr int kColumnHeaderHeadings = 5;
+constexpr const char* kStandardDeviationHeading = "SD";
+constexpr const char* kCorrelationExtension = ".cor";
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+void SkipFields(FieldCursor& field, int count) {
+  for (int i = 0; i < count; ++i) field.NextField();
+}
+
+}  // namespace
+
+PeopleData::PeopleData(FrontEnd& frontEnd, const std::string& dataFolder, bool infants)
+    : frontEnd_(frontEnd), dataFolder_(dataFolder), infants_(infants) {
+  BusyCursor busy(frontEnd_);
+  populations_.reserve(200);
+  dimensions_.reserve(200);
+
+  PercentileTable& table = PercentileTable::Process();
+  if (!table.IsLoaded()) table.Load(frontEnd_, dataFolder_);
+  frontEnd_.ProcessEvents();
+
+  std::ifstream file(DataFilePath(), std::ios::binary);
+  if (!file) {
+    frontEnd_.ShowMessage("Cannot open file\n" + DataFileLabel() +
+                              " \n\nPlease check the File Properties in Program Manager/Explorer,\n"
+                              "or try re-installing Quendalrix ",
+                          kCannotRunCaption, MessageIcon::Error);
+    frontEnd_.EndProgram(0);
+  }
+  ScrambledLineReader reader(file);
+  ReadPopulationHeader(reader);
+  frontEnd_.ProcessEvents();
+  ReadColumnHeader(reader);
+  frontEnd_.ProcessEvents();
+  file.close();
+
+  ReadIndex();
+  AddPlaceholder();
+}
+
+std::string PeopleData::DataFilePath() const { return dataFolder_ + (infants_ ? kInfantDataFile : kAdultDataFile); }
+
+std::string PeopleData::DataFileLabel() const { return infants_ ? "INFTHROP.DAT" : "ANTHROP.DAT"; }
+
+void PeopleData::ReadPopulationHeader(ScrambledLineReader& reader) {
+  if (!reader.ReadDataLine()) return;
+  FieldCursor field = reader.Fields();
+  SkipFields(field, kPopulationHeaderHeadings - 1);
+  for (int column = 0;; ++column) {
+    if (!field.NextField()) break;
+    const std::string name(field.Text());
+    if (!field.NextField()) break;  // a name without an age ends the list
+    auto population = std::make_unique<Population>();
+    population->ordinal = static_cast<int>(std::count_if(populations_.begin(), populations_.end(),
+                                                         [&](const auto& p) { return p->name == name; }));
+    population->name = name;
+    population->age = std::string(field.Text());
+    population->column = column;
+    population->isChild = IsChildName(name);
+    population->SetInfant(IsInfantName(name));
+    population->sexCode = SexCodeFromName(name);
+    InsertPopulation(std::move(population));
+    ++populationCount_;
+  }
+}
+
+void PeopleData::ReadColumnHeader(ScrambledLineReader& reader) {
+  if (!reader.ReadDataLine()) return;
+  FieldCursor field = reader.Fields();
+  SkipFields(field, kColumnHeaderHeadings - 1);
+  for (int i = 0; i < kAdjustmentCount; ++i) {
+    if (!field.NextField()) return;
+    adjustmentCaptions_[i] = std::string(field.Text());
+  }
+  for (int column = 0;; ++column) {
+    if (!field.NextField() || !field.NextField()) return;
+    const std::string_view table = field.Text();
+    if (table.empty() || table == kStandardDeviationHeading) continue;
+    for (const auto& population : populations_) {
+      if (population->column == column) population->correlationFile = std::string(table) + kCorrelationExtension;
+    }
+  }
+}
+
+void PeopleData::ReadIndex() {
+  const std::string label = infants_ ? "INFTHROP.IDX" : "ANTHROP.IDX";
+  std::ifstream file(dataFolder_ + (infants_ ? kInfantIndexFile : kAdultIndexFile), std::ios::binary);
+  if (!file) {
+    frontEnd_.ShowMessage("Cannot open file\n" + label + " \n\nTry re-installing Quendalrix ", kCannotRunCaption,
+                          MessageIcon::Error);
+    frontEnd_.EndProgram(0);
+  }
+  ScrambledLineReader reader(file);
+  while (reader.ReadNextCountingLine()) {
+    FieldCursor field = reader.Fields();
+    auto dimension = std::make_unique<Measurement>();
+    dimension->name = std::string(field.Text());
+    if (EqualIgnoringCase(dimension->name, kCorrelationExtension)) continue;
+    field.NextField();
+    dimension->fileOffset = field.Integer();
+    field.NextField();
+    const std::string_view availability = field.Text();
+    dimension->available.assign(populationCount_, false);
+    for (int column = 0; column < populationCount_ && static_cast<std::size_t>(column) < availability.size();
+         ++column) {
+      dimension->available[column] = availability[column] == 'Y';
+    }
+    dimensions_.push_back(std::move(dimension));
+  }
+}
+
+void PeopleData::AddPlaceholder() {
+  auto placeholder = std::make_unique<Measurement>();
+  placeholder->name = "PeopleData Not Found, please see Notes below";
+  placeholder->notes =
+      "This dimension could not be found in the database.\n\nTry re-installing Quendalrix."
+      " see the Help, About menu";
+  placeholder->means.assign(populationCount_, 0.0f);
+  placeholder->sds.assign(populationCount_, 0.0f);
+  placeholder->available.assign(populationCount_, false);
+  dimensions_.push_back(std::move(placeholder));
+}
+
+Population& PeopleData::InsertPopulation(std::unique_ptr<Population> population) {
+  auto at = std::upper_bound(populations_.begin(), populations_.end(), population,
+                             [](const auto& a, const auto& b) { return PopulationLess(*a, *b); });
+  return **populations_.insert(at, std::move(population));
+}
+
+Population* PeopleData::FindPopulation(std::string_view name, std::string_view age) const {
+  for (const auto& population : populations_) {
+    if (population->name == name && population->age == age) return population.get();
+  }
+  return nullptr;
+}
+
+MultiplePopulation& PeopleData::CreateComposite(const std::string& name) {
+  auto composite = std::make_unique<MultiplePopulation>(name, *this);
+  MultiplePopulation& created = *composite;
+  InsertPopulation(std::move(composite));
+  return created;
+}
+
+void PeopleData::RemoveComposite(const Population& composite) {
+  if (AsComposite(composite) == nullptr) return;
+  std::erase_if(populations_, [&](const auto& p) { return p.get() == &composite; });
+}
+
+Measurement& PeopleData::FindDimension(std::string_view name) {
+  // The placeholder (last entry) is not a dimension of the data set.
+  for (std::size_t i = 0; i + 1 < dimensions_.size(); ++i) {
+    Measurement& dimension = *dimensions_[i];
+    if (!EqualIgnoringCase(dimension.name, name)) continue;
+    if (!dimension.loaded && !LoadDimensionRecord(dimension)) return NotFound();
+    return dimension;
+  }
+  frontEnd_.ShowMessage("The database could not find this dimension.\n\nTry re-installing Quendalrix).",
+                        "Dimension not found:", MessageIcon::Warning);
+  return NotFound();
+}
+
+bool PeopleData::LoadDimensionRecord(Measurement& dimension) {
+  std::ifstream file(DataFilePath(), std::ios::binary);
+  if (!file) {
+    frontEnd_.ShowMessage("Cannot open file\n" + DataFileLabel() +
+                              " \n\nTry re-installing Quendalrix, \nor consult your network administrator.",
+                          kCannotRunCaption, MessageIcon::Error);
+    return false;
+  }
+  const std::string notIndexed = dimension.name + " is not properly indexed.\n\nTry re-installing Quendalrix";
+  ScrambledLineReader reader(file);
+  if (dimension.fileOffset < 0 || !file.seekg(dimension.fileOffset) || !reader.ReadDataLine()) {
+    frontEnd_.ShowMessage(notIndexed, "Index line not found:", MessageIcon::None);
+    return false;
+  }
+
+  FieldCursor field = reader.Fields();
+  const std::int32_t id = field.Integer();
+  field.NextField();
+  const float maleSkewWeight = field.Real();
+  field.NextField();
+  const float femaleSkewWeight = field.Real();
+  field.NextField();
+  if (field.Text() != dimension.name) {
+    frontEnd_.ShowMessage(notIndexed, "Index item not found:", MessageIcon::None);
+    return false;
+  }
+  dimension.id = id;
+  dimension.maleSkewWeight = maleSkewWeight;
+  dimension.femaleSkewWeight = femaleSkewWeight;
+  field.NextField();
+  dimension.slumpApplies = field.Integer();
+
+  for (int i = 0; i < kAdjustmentCount; ++i) {
+    field.NextField();
+    const std::string_view text = field.Text();
+    if (i == 0 && EqualIgnoringCase(text, "n/a")) dimension.noAdjustments = true;
+    const bool present = !dimension.noAdjustments && !text.empty();
+    dimension.adjustmentPresent[i] = present;
+    dimension.adjustments[i] = present ? ParseReal(text) : 0.0f;
+  }
+
+  dimension.means.assign(populationCount_, 0.0f);
+  dimension.sds.assign(populationCount_, 0.0f);
+  for (int column = 0; column < populationCount_; ++column) {
+    field.NextField();
+    dimension.means[column] = field.Real();
+    field.NextField();
+    dimension.sds[column] = field.Real();
+  }
+  field.NextField();
+  dimension.notes = std::string(field.Text());
+  dimension.loaded = true;
+  return true;
+}
+
+}  // namespace quendalrix

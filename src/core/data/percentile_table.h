@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quendalrix {
+
+class FrontEnd;
+class Population;
+struct Measurement;
+
+// One row of the percentile table: the z-scores of one percentile.
+struct PercentileEntry {
+  float normalZ = 0.0f;
+  float maleSkewZ = 0.0f;
+  float femaleSkewZ = 0.0f;
+};
+
+// The tabulated percentiles (in percent, ascending) and their z-scores. Only tabulated percentiles
+// convert to measurements. One table serves the whole process; it is loaded once, at start-up.
+class PercentileTable {
+ public:
+  using Row = std::pair<float, PercentileEntry>;
+
+  static PercentileTable& Process();
+
+  // Reads "ztable.dat" from the data folder; a missing file ends the program.
+  void Load(FrontEnd& frontEnd, const std::string& dataFolder);
+  // Stores a row; a percentile stored twice keeps the later row.
+  void Insert(float percentile, const PercentileEntry& entry);
+  void Clear();
+
+  bool IsLoaded() const { return loaded_; }
+  const std::vector<Row>& Rows() const { return rows_; }
+  const PercentileEntry* Find(float percentile) const;
+
+ private:
+  std::vector<Row> rows_;
+  bool loaded_ = false;
+};
+
+inline constexpr const char* kPercentileTableFile = "ztable.dat";
+
+// The z-score of a row for a group of the given sex code and male share, blending the normal and the
+// skewed columns by the dimension's skew weights.
+float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dimension, float maleShare);
+// 0 when the percentile is not tabulated, which puts the measurement at the mean.
+float ZAtPercentile(float percentile, int sexCode, const Measurement& dimension, float maleShare);
+// The largest tabulated percentile whose z does not exceed z at three decimals; 0 below the table,
+// 100 above it.
+float PercentileAtZ(float z, int sexCode, const Measurement& dimension, float maleShare);
+
+int CountTabulatedUpTo(float percentile);
+float TabulatedPercentileAt(int position);
+// The smallest tabulated percentile not less than the given one, kept within the table.
+float SnapToTabulated(float percentile);
+
+// The single-population conversions; ValueAtPercentile gives nothing when the population has no data.
+std::optional<float> ValueAtPercentile(const Population& population, const Measurement& dimension,
+                                       float percentile);
+float PercentileOfValue(const Population& population, const Measurement& dimension, float value);
+// PercentileOfValue without the test for missing data, for callers that tested already.
+float PercentileOfValueUnchecked(const Population& population, const Measurement& dimension, float value);
+
+}  // namespace quendalrix

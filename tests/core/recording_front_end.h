@@ -1,0 +1,56 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/front_end.h"
+
+namespace quendalrix::testing {
+
+// Thrown by RecordingFrontEnd::EndProgram, so that a fatal path ends the code under test, not the test.
+struct ProgramEnded {
+  int status;
+};
+
+// Records every message and question; answers questions from a queue (default: the first button).
+class RecordingFrontEnd : public FrontEnd {
+ public:
+  struct Message {
+    std::string text;
+    std::string caption;
+    MessageIcon icon;
+    bool question;
+  };
+
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    messages.push_back({text, caption, icon, false});
+  }
+  MessageAnswer Ask(const std::string& text, const std::string& caption, MessageIcon icon,
+                    MessageButtons buttons) override {
+    messages.push_back({text, caption, icon, true});
+    if (!answers.empty()) {
+      const MessageAnswer answer = answers.front();
+      answers.pop_front();
+      return answer;
+    }
+    return buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel ? MessageAnswer::Ok
+                                                                                : MessageAnswer::Yes;
+  }
+  void SetBusy(bool busy) override { busyChanges.push_back(busy); }
+  void ProcessEvents() override { ++eventsProcessed; }
+  [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
+
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (const auto& message : messages) captions.push_back(message.caption);
+    return captions;
+  }
+
+  std::vector<Message> messages;
+  std::deque<MessageAnswer> answers;
+  std::vector<bool> busyChanges;
+  int eventsProcessed = 0;
+};
+
+}  // namespace quendalrix::testing
