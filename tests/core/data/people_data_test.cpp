@@ -1,0 +1,245 @@
+#include "core/data/people_data.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "core/data/scrambled_line_reader.h"
+#include "data/data_fixture.h"
+
+namespace quendalrix {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::DataFixture;
+using testing::ProgramEnded;
+
+std::vector<std::string> NamesAndAges(const PeopleData& data) {
+  std::vector<std::string> list;
+  for (const auto& p : data.Populations()) list.push_back(p->name + "|" + p->age + "|" + std::to_string(p->ordinal));
+  return list;
+}
+
+TEST(PeopleData, ReadsHeadersAndIndexAtConstruction) {
+  DataFixture fixture;
+  fixture.adults.columns.push_back({"UK Male", "65-80 years", ""});
+  fixture.Write();
+  auto adults = fixture.LoadAdults();
+
+  EXPECT_EQ(adults->populationCount(), 4);
+  EXPECT_THAT(NamesAndAges(*adults), ElementsAre("UK Boys|8 years|0", "UK Female|19-65 years|0",
+                                                 "UK Male|19-65 years|0", "UK Male|65-80 years|1"));
+  const Population& boys = *adults->Populations()[0];
+  EXPECT_EQ(boys.column, 2);
+  EXPECT_TRUE(boys.isChild);
+  EXPECT_FALSE(boys.isInfant);
+  EXPECT_EQ(boys.sexCode, kSexMale);
+  EXPECT_EQ(adults->FindPopulation("UK Female", "19-65 years")->correlationFile, "ukfemale.cor");
+  EXPECT_EQ(adults->FindPopulation("UK Male", "19-65 years")->correlationFile, "Default");
+  EXPECT_THAT(adults->AdjustmentCaptions(),
+              ElementsAre("Headwear", "Shoes", "Thin clothing", "Thick clothing", "Gloves"));
+
+  // Index order, then the placeholder; no record has been read yet.
+  ASSERT_EQ(adults->Dimensions().size(), 5u);
+  EXPECT_EQ(adults->Dimensions()[1]->name, "Sitting height");
+  EXPECT_FALSE(adults->Dimensions()[1]->loaded);
+  EXPECT_THAT(adults->Dimensions()[1]->available, ElementsAre(true, true, false, false));
+  EXPECT_EQ(adults->Dimensions().back()->name, "PeopleData Not Found, please see Notes below");
+  EXPECT_TRUE(fixture.frontEnd.messages.empty());
+  EXPECT_THAT(fixture.frontEnd.busyChanges, ElementsAre(true, false));
+}
+
+TEST(PeopleData, InfantDataSetMarksInfants) {
+  DataFixture fixture;
+  auto infants = fixture.LoadInfants();
+  EXPECT_TRUE(infants->Infants());
+  for (const auto& p : infants->Populations()) {
+    EXPECT_TRUE(p->isInfant) << p->name;
+    EXPECT_TRUE(p->isChild) << p->name;
+  }
+  EXPECT_EQ(infants->FindPopulation("US Infant Girls", "0-2 months")->sexCode, kSexFemale);
+  EXPECT_EQ(infants->FindPopulation("US Infants", "3-5 months")->sexCode, kSexMixed);
+}
+
+TEST(PeopleData, FindDimensionReadsTheRecordOnFirstUse) {
+  DataFixture fixture;
+  auto adults = fixture.LoadAdults();
+  Measurement& stature = adults->FindDimension("STATURE");
+  EXPECT_EQ(stature.name, "Stature");
+  EXPECT_TRUE(stature.loaded);
+  EXPECT_EQ(stature.id, 1);
+  EXPECT_THAT(stature.means, ElementsAre(1740.0f, 1610.0f, 1280.0f));
+  EXPECT_THAT(stature.sds, ElementsAre(70.0f, 62.0f, 55.0f));
+  EXPECT_THAT(stature.adjustments, ElementsAre(1.0f, 1.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_THAT(stature.adjustmentPresent, ElementsAre(true, true, false, false, false));
+  EXPECT_EQ(stature.notes, "Standing height.");
+  EXPECT_EQ(&adults->FindDimension("Stature"), &stature);
+
+  Measurement& weight = adults->FindDimension("Weight");
+  EXPECT_EQ(weight.maleSkewWeight, 1.0f);
+  EXPECT_EQ(weight.femaleSkewWeight, 0.5f);
+  EXPECT_TRUE(weight.noAdjustments);
+  EXPECT_EQ(adults->FindDimension("Sitting height").slumpApplies, 1);
+  EXPECT_TRUE(fixture.frontEnd.messages.empty());
+}
+
+TEST(PeopleData, NotApplicableInCapitalsClearsEveryAdjustment) {
+  DataFixture fixture;
+  fixture.adults.dimensions[0].adjustments = {"N/A", "1", "2", "3", "4"};
+  fixture.Write();
+  auto adults = fixture.LoadAdults();
+  const Measurement& stature = adults->FindDimension("Stature");
+  EXPECT_TRUE(stature.noAdjustments);
+  EXPECT_THAT(stature.adjustments, ElementsAre(0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_THAT(stature.adjustmentPresent, ElementsAre(false, false, false, false, false));
+}
+
+// Rewrites the data line of the first dimension in place, keeping the index as it is.
+void ReplaceFirstDataLine(DataFixture& fixture, const std::vector<std::string>& fields) {
+  const EncodedDatabase encoded = EncodeDatabase(fixture.adults);
+  std::string data = encoded.dataFile;
+  // Offset of the first dimension, as the index gives it.
+  std::istringstream index(encoded.indexFile);
+  ScrambledLineReader reader(index);
+  ASSERT_TRUE(reader.ReadDataLine());
+  FieldCursor field = reader.Fields();
+  field.NextField();
+  const auto offset = static_cast<std::size_t>(field.Integer());
+  std::string replaced = data.substr(0, offset) + EncodeDataLine(fields);
+  replaced += data.substr(data.find(static_cast<char>('\n' + kScrambleOffset), offset) + 1);
+  WriteBinaryFile(fixture.folder.Path() + kAdultDataFile, replaced);
+}
+
+TEST(PeopleData, ShortDataLineReadsZeroForMissingFields) {
+  DataFixture fixture;
+  ReplaceFirstDataLine(fixture, {"1", "0", "0", "Stature", "0", "1", "", "", "", "", "1700", "60"});
+  auto adults = fixture.LoadAdults();
+  const Measurement& stature = adults->FindDimension("Stature");
+  ASSERT_TRUE(stature.loaded);
+  EXPECT_THAT(stature.means, ElementsAre(1700.0f, 0.0f, 0.0f));
+  EXPECT_THAT(stature.sds, ElementsAre(60.0f, 0.0f, 0.0f));
+  EXPECT_EQ(stature.notes, "");
+}
+
+TEST(PeopleData, ShortAvailabilityMeansNoData) {
+  DataFixture fixture;
+  fixture.Write();
+  WriteBinaryFile(fixture.folder.Path() + kAdultIndexFile,
+                  EncodeDataLine({"Stature", "0", "Y"}) + EncodeDataLine({".COR", "0", "YYY"}) +
+                      EncodeDataLine({"Hand breadth", "0", "NYY"}));
+  auto adults = fixture.LoadAdults();
+  ASSERT_EQ(adults->Dimensions().size(), 3u);
+  EXPECT_THAT(adults->Dimensions()[0]->available, ElementsAre(true, false, false));
+  EXPECT_THAT(adults->Dimensions()[1]->available, ElementsAre(false, true, true));
+}
+
+TEST(PeopleData, PopulationHeaderNameWithoutAgeIsDropped) {
+  DataFixture fixture;
+  std::vector<std::string> header(10, "heading");
+  header.insert(header.end(), {"UK Male", "19-65 years", "Orphan"});
+  WriteBinaryFile(fixture.folder.Path() + kAdultDataFile,
+                  EncodeDataLine(header) + EncodeDataLine({"", "", "", "", "", "Alpha", "Beta"}));
+  WriteBinaryFile(fixture.folder.Path() + kAdultIndexFile, "");
+  auto adults = fixture.LoadAdults();
+  EXPECT_EQ(adults->populationCount(), 1);
+  EXPECT_THAT(adults->AdjustmentCaptions(), ElementsAre("Alpha", "Beta", "", "", ""));
+}
+
+struct RecordFailureCase {
+  const char* name;
+  bool beforeLoad;  // the index is read at construction, the data line on first use
+  std::function<void(DataFixture&)> damage;
+  const char* caption;
+  MessageIcon icon;
+  const char* text;
+};
+
+TEST(PeopleData, RecordFailuresShowTheirMessageAndGiveThePlaceholder) {
+  const std::vector<RecordFailureCase> cases = {
+      {"no dimension of that name", false, [](DataFixture&) {}, "Dimension not found:", MessageIcon::Warning,
+       "The database could not find this dimension.\n\nTry re-installing Quendalrix)."},
+      {"data file gone", false, [](DataFixture& f) { std::filesystem::remove(f.folder.Path() + kAdultDataFile); },
+       "QUENDALRIX CANNOT RUN:", MessageIcon::Error,
+       "Cannot open file\nANTHROP.DAT \n\nTry re-installing Quendalrix, \nor consult your network administrator."},
+      {"offset past the end", true,
+       [](DataFixture& f) {
+         WriteBinaryFile(f.folder.Path() + kAdultIndexFile, EncodeDataLine({"Stature", "999999", "YYY"}));
+       },
+       "Index line not found:", MessageIcon::None, "Stature is not properly indexed.\n\nTry re-installing Quendalrix"},
+      {"name differs in case", false,
+       [](DataFixture& f) { ReplaceFirstDataLine(f, {"1", "0", "0", "stature", "0", "", "", "", "", "", "1", "1"}); },
+       "Index item not found:", MessageIcon::None, "Stature is not properly indexed.\n\nTry re-installing Quendalrix"},
+  };
+  for (const auto& c : cases) {
+    DataFixture fixture;
+    if (c.beforeLoad) c.damage(fixture);
+    auto adults = fixture.LoadAdults();
+    if (!c.beforeLoad) c.damage(fixture);
+    const std::string asked = std::string(c.name) == "no dimension of that name" ? "Elbow width" : "Stature";
+    Measurement& found = adults->FindDimension(asked);
+    EXPECT_EQ(&found, &adults->NotFound()) << c.name;
+    ASSERT_EQ(fixture.frontEnd.messages.size(), 1u) << c.name;
+    EXPECT_EQ(fixture.frontEnd.messages[0].caption, c.caption) << c.name;
+    EXPECT_EQ(fixture.frontEnd.messages[0].text, c.text) << c.name;
+    EXPECT_EQ(fixture.frontEnd.messages[0].icon, c.icon) << c.name;
+  }
+}
+
+TEST(PeopleData, FailedRecordIsTriedAgainNextTime) {
+  DataFixture fixture;
+  auto adults = fixture.LoadAdults();
+  const std::string good = EncodeDatabase(fixture.adults).dataFile;
+  std::filesystem::remove(fixture.folder.Path() + kAdultDataFile);
+  EXPECT_EQ(&adults->FindDimension("Stature"), &adults->NotFound());
+  WriteBinaryFile(fixture.folder.Path() + kAdultDataFile, good);
+  EXPECT_EQ(adults->FindDimension("Stature").name, "Stature");
+}
+
+TEST(PeopleData, MissingFilesAtStartUpEndTheProgram) {
+  struct Case {
+    const char* removed;
+    bool infants;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {kAdultDataFile, false,
+       "Cannot open file\nANTHROP.DAT \n\nPlease check the File Properties in Program Manager/Explorer,\nor try "
+       "re-installing Quendalrix "},
+      {kInfantDataFile, true,
+       "Cannot open file\nINFTHROP.DAT \n\nPlease check the File Properties in Program Manager/Explorer,\nor try "
+       "re-installing Quendalrix "},
+      {kAdultIndexFile, false, "Cannot open file\nANTHROP.IDX \n\nTry re-installing Quendalrix "},
+      {kInfantIndexFile, true, "Cannot open file\nINFTHROP.IDX \n\nTry re-installing Quendalrix "},
+      {kPercentileTableFile, false, "Cannot open file\nZTABLE.DAT\n\nTry re-installing Quendalrix"},
+  };
+  for (const auto& c : cases) {
+    DataFixture fixture;
+    std::filesystem::remove(fixture.folder.Path() + c.removed);
+    PercentileTable::Process().Clear();
+    try {
+      PeopleData data(fixture.frontEnd, fixture.folder.Path(), c.infants);
+      ADD_FAILURE() << c.removed << ": the program went on";
+    } catch (const ProgramEnded& ended) {
+      EXPECT_EQ(ended.status, 0) << c.removed;
+    }
+    ASSERT_EQ(fixture.frontEnd.messages.size(), 1u) << c.removed;
+    EXPECT_EQ(fixture.frontEnd.messages[0].caption, "QUENDALRIX CANNOT RUN:");
+    EXPECT_EQ(fixture.frontEnd.messages[0].text, c.text);
+    EXPECT_EQ(fixture.frontEnd.messages[0].icon, MessageIcon::Error);
+  }
+}
+
+TEST(PeopleData, PercentileTableIsLoadedOnlyOnce) {
+  DataFixture fixture;
+  auto adults = fixture.LoadAdults();
+  std::filesystem::remove(fixture.folder.Path() + kPercentileTableFile);
+  auto infants = fixture.LoadInfants();
+  EXPECT_TRUE(fixture.frontEnd.messages.empty());
+  EXPECT_EQ(PercentileTable::Process().Rows().size(), fixture.percentiles.size());
+}
+
+}  // namespace
+}  // namespace quendalrix

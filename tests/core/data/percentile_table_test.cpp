@@ -1,0 +1,143 @@
+#include "core/data/percentile_table.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/data/measurement.h"
+#include "core/data/population.h"
+#include "core/data/scrambled_line_reader.h"
+#include "data/data_fixture.h"
+
+namespace quendalrix {
+namespace {
+
+using testing::DataFixture;
+
+Measurement SkewedDimension(float maleWeight, float femaleWeight) {
+  Measurement dimension;
+  dimension.name = "Weight";
+  dimension.maleSkewWeight = maleWeight;
+  dimension.femaleSkewWeight = femaleWeight;
+  dimension.means = {80.0f, 0.0f, 65.0f};
+  dimension.sds = {12.0f, 0.0f, 10.0f};
+  return dimension;
+}
+
+std::unique_ptr<Population> Group(int sexCode, int column = 0) {
+  auto group = std::make_unique<Population>();
+  group->sexCode = sexCode;
+  group->column = column;
+  return group;
+}
+
+TEST(PercentileTable, LoadSkipsTinyPercentilesAndKeepsTheLastDuplicate) {
+  DataFixture fixture;
+  WriteBinaryFile(fixture.folder.Path() + kPercentileTableFile,
+                  EncodeDataLine({"Percentile", "z", "zm", "zf"}) + EncodeDataLine({"0.0001", "-9", "-9", "-9"}) +
+                      EncodeDataLine({"50", "0.1", "0.2", "0.3"}) + EncodeDataLine({"5", "-1.645", "-1.5", "-1.4"}) +
+                      EncodeDataLine({"50", "0", "-0.1", "-0.2"}));
+  PercentileTable table;
+  table.Load(fixture.frontEnd, fixture.folder.Path());
+  ASSERT_EQ(table.Rows().size(), 2u);
+  EXPECT_EQ(table.Rows()[0].first, 5.0f);
+  EXPECT_EQ(table.Rows()[1].first, 50.0f);
+  EXPECT_EQ(table.Rows()[1].second.maleSkewZ, -0.1f);
+  EXPECT_TRUE(table.IsLoaded());
+}
+
+TEST(PercentileTable, SkewedZBlendsByTheDimensionsWeights) {
+  const PercentileEntry entry{1.0f, 2.0f, 3.0f};
+  struct Case {
+    int sex;
+    float maleWeight, femaleWeight, maleShare, expected;
+  };
+  const std::vector<Case> cases = {
+      {kSexMale, 0.0f, 0.9f, 1.0f, 1.0f},      {kSexMale, 1.0f, 0.0f, 1.0f, 2.0f},
+      {kSexFemale, 0.9f, 1.0f, 0.0f, 3.0f},    {kSexFemale, 0.0f, 0.5f, 0.0f, 2.0f},
+      // a = 0.4 x 0.5 = 0.2, b = 0.2 x 0.5 = 0.1: 0.7 x 1 + 0.2 x 2 + 0.1 x 3
+      {kSexMixed, 0.4f, 0.2f, 0.5f, 1.4f},     {7, 1.0f, 1.0f, 0.5f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(SkewedZ(entry, c.sex, SkewedDimension(c.maleWeight, c.femaleWeight), c.maleShare), c.expected)
+        << "sex " << c.sex << " wM " << c.maleWeight << " wF " << c.femaleWeight;
+  }
+}
+
+TEST(PercentileTable, ZAtPercentileNeedsATabulatedPercentile) {
+  DataFixture fixture;
+  const Measurement normal = SkewedDimension(0.0f, 0.0f);
+  const Measurement skewed = SkewedDimension(1.0f, 1.0f);
+  EXPECT_FLOAT_EQ(ZAtPercentile(95.0f, kSexMale, normal, 1.0f), 1.645f);
+  EXPECT_FLOAT_EQ(ZAtPercentile(95.0f, kSexMale, skewed, 1.0f), 1.8f);
+  EXPECT_FLOAT_EQ(ZAtPercentile(95.0f, kSexFemale, skewed, 0.0f), 1.85f);
+  EXPECT_EQ(ZAtPercentile(94.0f, kSexMale, normal, 1.0f), 0.0f);
+}
+
+TEST(PercentileTable, PercentileAtZWalksToTheLargestPercentileNotAboveZ) {
+  DataFixture fixture;
+  const Measurement normal = SkewedDimension(0.0f, 0.0f);
+  struct Case {
+    float z;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {-5.0f, 0.0f},         // below the table
+      {5.0f, 100.0f},        // above the table
+      {0.0f, 50.0f},         // exactly an entry
+      {1.0f, 50.0f},         // between 50 and 90
+      {1.6446f, 95.0f},      // equal to 95's z at three decimals, slightly below it unrounded
+      {1.6444f, 90.0f},      // rounds to 1.644, below 95's 1.645
+      {-4.2652f, 0.0f},      // the first entry at three decimals but below it: 0
+      {-4.265f, 0.001f},     // the first entry exactly
+      {4.265f, 99.999f},     // the last entry exactly
+      {4.2652f, 100.0f},     // just above the last entry
+  };
+  for (const Case& c : cases) EXPECT_EQ(PercentileAtZ(c.z, kSexMale, normal, 1.0f), c.expected) << c.z;
+}
+
+TEST(PercentileTable, TabulatedPositionsAndSnapping) {
+  DataFixture fixture;
+  EXPECT_EQ(CountTabulatedUpTo(0.0005f), 0);
+  EXPECT_EQ(CountTabulatedUpTo(0.001f), 1);
+  EXPECT_EQ(CountTabulatedUpTo(50.0f), 8);
+  EXPECT_EQ(CountTabulatedUpTo(200.0f), static_cast<int>(fixture.percentiles.size()));
+  EXPECT_EQ(TabulatedPercentileAt(0), 0.001f);
+  EXPECT_EQ(TabulatedPercentileAt(7), 50.0f);
+  const std::vector<std::pair<float, float>> snaps = {{0.0f, 0.001f}, {3.0f, 5.0f}, {5.0f, 5.0f}, {99.9995f, 99.999f}};
+  for (const auto& [asked, snapped] : snaps) EXPECT_EQ(SnapToTabulated(asked), snapped) << asked;
+}
+
+TEST(PercentileTable, ValueAndPercentileOfOnePopulation) {
+  DataFixture fixture;
+  const Measurement weight = SkewedDimension(1.0f, 0.0f);
+  const auto menGroup = Group(kSexMale, 0);
+  const auto nobodyGroup = Group(kSexMale, 1);
+  const auto womenGroup = Group(kSexFemale, 2);
+  const Population& men = *menGroup;
+  const Population& nobody = *nobodyGroup;
+  const Population& women = *womenGroup;
+
+  ASSERT_TRUE(ValueAtPercentile(men, weight, 95.0f).has_value());
+  EXPECT_FLOAT_EQ(*ValueAtPercentile(men, weight, 95.0f), 80.0f + 12.0f * 1.8f);
+  EXPECT_FLOAT_EQ(*ValueAtPercentile(women, weight, 95.0f), 65.0f + 10.0f * 1.645f);
+  EXPECT_FLOAT_EQ(*ValueAtPercentile(men, weight, 42.0f), 80.0f);  // not tabulated: the mean
+  EXPECT_FALSE(ValueAtPercentile(nobody, weight, 50.0f).has_value());
+
+  EXPECT_EQ(PercentileOfValue(men, weight, 80.0f + 12.0f * 1.8f), 95.0f);
+  EXPECT_EQ(PercentileOfValue(women, weight, 65.0f), 50.0f);
+  EXPECT_EQ(PercentileOfValue(nobody, weight, 70.0f), 0.0f);
+}
+
+TEST(PercentileTable, ZeroStandardDeviationPutsEverybodyAtTheMean) {
+  DataFixture fixture;
+  Measurement flat = SkewedDimension(0.0f, 0.0f);
+  flat.sds = {0.0f, 0.0f, 0.0f};
+  const auto menGroup = Group(kSexMale, 0);
+  const Population& men = *menGroup;
+  EXPECT_EQ(PercentileOfValue(men, flat, 79.0f), 0.0f);
+  EXPECT_EQ(PercentileOfValue(men, flat, 80.0f), 50.0f);
+  EXPECT_EQ(PercentileOfValue(men, flat, 81.0f), 100.0f);
+}
+
+}  // namespace
+}  // namespace quendalrix
