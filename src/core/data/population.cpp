@@ -95,10 +95,14 @@ void MultiplePopulation::AddConstituent(const std::string& populationName, const
                                         int proportion) {
   MultiPop entry{populationName, ageLabel, proportion, nullptr};
 
+  // Only measured populations can be constituents: a composite found here could contain itself.
   const auto& list = data_->Populations();
-  auto named = std::find_if(list.begin(), list.end(),
-                            [&](const auto& p) { return EqualIgnoringCase(p->name, populationName); });
-  auto aged = std::find_if(named, list.end(), [&](const auto& p) { return EqualIgnoringCase(p->age, ageLabel); });
+  auto measured = [](const auto& p) { return AsComposite(*p) == nullptr; };
+  auto named = std::find_if(list.begin(), list.end(), [&](const auto& p) {
+    return measured(p) && EqualIgnoringCase(p->name, populationName);
+  });
+  auto aged = std::find_if(named, list.end(),
+                           [&](const auto& p) { return measured(p) && EqualIgnoringCase(p->age, ageLabel); });
   if (aged == list.end() || !EqualIgnoringCase((*aged)->name, populationName)) {
     throw EngineError(
         "Composite population lookup failed!/nTry deleting this User Group, or reinstalling Quendalrix");

@@ -86,8 +86,11 @@ TEST_F(CompositeTest, AddingTheSameConstituentAgainKeepsTheLaterProportionAtTheE
 
 TEST_F(CompositeTest, LookupFailuresRaiseTheirTexts) {
   MultiplePopulation& group = adults->CreateComposite("Group");
+  adults->CreateComposite("Other group");
+  // A composite is no constituent, not even of itself (that would make it contain itself).
   const std::vector<std::pair<const char*, const char*>> missing = {
-      {"Martians", "19-65 years"}, {"UK Male", "8 years"}, {"UK Female", "1 year"}};
+      {"Martians", "19-65 years"}, {"UK Male", "8 years"}, {"UK Female", "1 year"}, {"Group", ""},
+      {"Other group", ""}};
   for (const auto& [name, age] : missing) {
     try {
       group.AddConstituent(name, age, 50);
