@@ -79,15 +79,17 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& pro
     problem = "it cannot be opened";
     return false;
   }
-  bytes.assign(kMaxSettingsFileSize + 1, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.clear();
+  char chunk[64 * 1024];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() > kMaxSettingsFileSize) {
+      problem = "it is far too large for a settings file";
+      return false;
+    }
+  }
   if (file.bad()) {
     problem = "it cannot be read";
-    return false;
-  }
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  if (bytes.size() > kMaxSettingsFileSize) {
-    problem = "it is far too large for a settings file";
     return false;
   }
   return true;
