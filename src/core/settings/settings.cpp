@@ -173,7 +173,7 @@ const std::vector<std::unique_ptr<Population>>& Settings::PopulationList(bool in
 }
 
 void Settings::NoteSettingsFolder(const std::string& path) {
-  const auto last = path.find_last_of(kPathSeparator);
+  const auto last = LastPathSeparator(path);
   // A bare file name lies in the working folder, which the empty folder text stands for.
   settingsFolder_ = last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quendalrix {
 
@@ -12,5 +14,9 @@ inline constexpr const char* kDefaultSettingsFile = "default.qdx";
 // ".qdx" (any case), the name with ".qdx" added when its file name has no extension, nothing when it has
 // another extension or no file name at all. The save and load commands of every front-end use it.
 std::optional<std::string> SettingsFilePath(const std::string& typedName);
+
+// The position of the last folder separator of a path, or npos. On Windows a file dialog may hand back
+// either separator, so both count there.
+std::size_t LastPathSeparator(std::string_view path);
 
 }  // namespace quendalrix
