@@ -1,6 +1,7 @@
 #include "settings/settings_fixture.h"
 
-#include <fstream>
+#include <algorithm>
+#include <stdexcept>
 
 #include "core/data/population.h"
 

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+
 #include "core/data/population.h"
 #include "core/engine_error.h"
 #include "settings/settings_fixture.h"
