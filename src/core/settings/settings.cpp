@@ -1,0 +1,518 @@
+#include "core/settings/settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+#include "core/app/folders.h"
+#include "core/data/people_data.h"
+#include "core/data/population.h"
+#include "core/engine_error.h"
+#include "core/front_end.h"
+#include "core/settings/file_replacement.h"
+#include "core/settings/ignore_case.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_save_name.h"
+
+namespace quendalrix {
+
+namespace {
+
+constexpr float kLowestSidePercentile = 0.001f;
+constexpr float kHighestSidePercentile = 99.999f;
+
+// The ranges the advanced parameters window accepts; a file's value outside them is replaced by the default.
+constexpr std::uint32_t kMinDataPoints = 10000;
+constexpr std::uint32_t kMaxDataPoints = 10000000;
+constexpr std::int16_t kMinSamples = 5;
+constexpr std::int16_t kMaxSamples = 1000;
+constexpr float kMinConsistency = 0.01f;
+constexpr float kMaxConsistency = 5.0f;
+constexpr float kMinSampleSizeFactor = 1.0f;
+constexpr float kMaxSampleSizeFactor = 5.0f;
+constexpr std::int16_t kMinSampleRange = 3;
+constexpr std::int16_t kMaxSampleRange = 10;
+
+constexpr const char* kNotFoundCaption = "Settings file not found";
+constexpr const char* kUnusableFileText =
+    "Unable to use the settings file\n\nUsing built-in defaults to get you started";
+constexpr const char* kSettingsErrorCaption = "Settings Error";
+constexpr const char* kSaveSettingsCaption = "Save settings:";
+constexpr const char* kInvalidSaveNameText =
+    "That isn't a valid filename: please re-specify as abcdefgh.qdx\nor enter only the first part of the "
+    "file name.";
+constexpr const char* kNotSavedCaption = "Settings not saved:";
+constexpr const char* kCannotCreateText =
+    "Unable to create or open the file.\nUse Explorer to check disk space and for duplicate filenames.";
+constexpr const char* kLoadSettingsCaption = "Load settings:";
+constexpr const char* kInvalidLoadNameText =
+    "That is not a valid settings file name. Please re-specify as abcdefgh.qdx, \nor enter only the first "
+    "part of "
+    "the file name";
+constexpr const char* kLoadFailedText =
+    "The specified Settings file could not be found. Please check, and try again";
+
+struct FactorySide {
+  SideSlot slot;
+  std::int16_t slumped;
+  std::int16_t slumpValue;
+  float percentile;
+};
+constexpr std::array<FactorySide, 4> kFactorySides = {{
+    {SideSlot::AdultSmallest, 1, 40, 1.0f},
+    {SideSlot::AdultLargest, 0, 40, 99.0f},
+    {SideSlot::InfantSmallest, 1, 10, 1.0f},
+    {SideSlot::InfantLargest, 0, 10, 99.0f},
+}};
+
+std::string FormatSignificant(float value, int digits) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  return std::string(buffer, result.ptr);
+}
+
+// Reads the whole file, refusing one too large to be a settings file.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& problem) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    problem = "it cannot be opened";
+    return false;
+  }
+  bytes.clear();
+  char chunk[64 * 1024];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() > kMaxSettingsFileSize) {
+      problem = "it is far too large for a settings file";
+      return false;
+    }
+  }
+  if (file.bad()) {
+    problem = "it cannot be read";
+    return false;
+  }
+  return true;
+}
+
+float ClampedSidePercentile(float percentile) {
+  if (!(percentile >= kLowestSidePercentile)) return kLowestSidePercentile;
+  if (!(percentile <= kHighestSidePercentile)) return kHighestSidePercentile;
+  return percentile;
+}
+
+// A Design percentile that is neither Auto (negative) nor a percentile becomes Auto.
+float CheckedDesignPercentile(float percentile) {
+  if (percentile < 0.0f) return percentile;
+  return percentile >= kLowestSidePercentile && percentile <= kHighestSidePercentile ? percentile : -1.0f;
+}
+
+float CheckedTargetPercentile(float percentile) {
+  return percentile < 0.0f || percentile > 100.0f ? -1.0f : percentile;
+}
+
+template <typename Number>
+Number InRangeOr(Number value, Number low, Number high, Number fallback) {
+  return value >= low && value <= high ? value : fallback;
+}
+
+void ThrowUnselected() { throw EngineError("Unselected dimension accessed"); }
+
+}  // namespace
+
+Settings::Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infantData,
+                   SettingsEnvironment environment)
+    : frontEnd_(frontEnd),
+      adultData_(&adultData),
+      infantData_(&infantData),
+      monteCarlo_{MonteCarloSettings(false), MonteCarloSettings(true)},
+      poorDisplay_(environment.poorDisplay),
+      reevaluateExportFile_(std::move(environment.reevaluateExportFile)) {
+  selection_.settings = this;
+  if (poorDisplay_) illustrationStyle = kLineDrawings;
+  startFolder_ = WithTrailingSeparator(environment.startFolder);
+  settingsFolder_ = startFolder_;
+  systemFolder_ = environment.systemFolder.empty() ? adultData.DataFolder()
+                                                   : WithTrailingSeparator(environment.systemFolder);
+  factoryDefaults_ = ReadFactoryDefaultGroups(systemFolder_);
+
+  const std::string& named = environment.commandLineFile;
+  const std::string startup =
+      !named.empty() && FileExists(named) ? named : settingsFolder_ + kDefaultSettingsFile;
+  if (!Load(startup)) ResetToFactoryDefaults(true);
+}
+
+UserSide& Settings::SmallestSideForEdit(bool infant) {
+  modified_ = true;
+  return SmallestSide(infant);
+}
+
+UserSide& Settings::LargestSideForEdit(bool infant) {
+  modified_ = true;
+  return LargestSide(infant);
+}
+
+UserSide& Settings::SideAt(SideSlot slot) {
+  switch (slot) {
+    case SideSlot::AdultSmallest:
+      return userSides_[kAdultSmallestSide];
+    case SideSlot::AdultLargest:
+      return userSides_[kAdultLargestSide];
+    case SideSlot::InfantSmallest:
+      return userSides_[kInfantSmallestSide];
+    case SideSlot::InfantLargest:
+      break;
+  }
+  return userSides_[kInfantLargestSide];
+}
+
+const UserSide& Settings::SideAt(SideSlot slot) const { return const_cast<Settings*>(this)->SideAt(slot); }
+
+const std::vector<std::unique_ptr<Population>>& Settings::PopulationList(bool infant) const {
+  return Data(infant).Populations();
+}
+
+void Settings::NoteSettingsFolder(const std::string& path) {
+  const auto last = LastPathSeparator(path);
+  // A bare file name lies in the working folder, which the empty folder text stands for.
+  settingsFolder_ = last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
+// ---- current dimension ----
+
+void Settings::SelectDimension(const std::string& name) {
+  selection_.name = name;
+  selection_.measurement = &CurrentData().FindDimension(name);
+  selection_.isLength = name != kWeightDimensionName;
+}
+
+void Settings::ClearSelection() {
+  selection_.name.reset();
+  selection_.isLength = false;
+  selection_.measurement = nullptr;
+}
+
+Measurement& Settings::SelectedDimension() const {
+  if (selection_.measurement == nullptr) ThrowUnselected();
+  return *selection_.measurement;
+}
+
+bool Settings::SlumpApplies() const { return SelectedDimension().slumpApplies != 0; }
+
+bool Settings::NoAdjustment() const { return SelectedDimension().noAdjustments; }
+
+bool Settings::ClothingApplies(int item) const { return SelectedDimension().adjustmentPresent.at(item); }
+
+float Settings::ClothingMultiplier(int item) const { return SelectedDimension().adjustments.at(item); }
+
+const std::string& Settings::ClothingItemName(int item) const {
+  return CurrentData().AdjustmentCaptions().at(item);
+}
+
+std::string Settings::ClothingItemLabel(int item) const {
+  return ClothingItemName(item) + "  (" + FormatSignificant(ClothingMultiplier(item), 3) + " x)";
+}
+
+// ---- life cycle ----
+
+void Settings::ResetToFactoryDefaults(bool clearComposites) {
+  if (poorDisplay_) illustrationStyle = kLineDrawings;
+  // Composites go before the groups are chosen: a default group must not be a composite about to be
+  // destroyed (a user may name a composite like a factory-default group).
+  if (clearComposites) RemoveAllComposites();
+  for (const FactorySide& factory : kFactorySides) {
+    UserSide& side = SideAt(factory.slot);
+    side.population =
+        FindFactoryDefaultGroup(factoryDefaults_, factory.slot, PopulationList(IsInfantSlot(factory.slot)));
+    side.slumped = factory.slumped;
+    side.slumpValue = factory.slumpValue;
+    side.percentile = factory.percentile;
+    side.adjustments.fill(0.0f);
+  }
+  ResetMonteCarloParameters();
+  metricUnits = true;
+  exportOptions = ExportOptions{};
+  ReevaluateExportFile();
+  for (MonteCarloSettings& record : monteCarlo_) record.Reset();
+}
+
+void Settings::ResetMonteCarloParameters() {
+  dataPointsPerSample = kDefaultDataPointsPerSample;
+  numberOfSamples = kDefaultNumberOfSamples;
+  consistency = kDefaultConsistency;
+  sampleSizeFactor = kDefaultSampleSizeFactor;
+  sampleRange = kDefaultSampleRange;
+}
+
+void Settings::ReevaluateExportFile() {
+  if (reevaluateExportFile_) reevaluateExportFile_();
+}
+
+void Settings::RemoveAllComposites() {
+  for (bool infant : {true, false}) {
+    PeopleData& data = Data(infant);
+    const auto& list = data.Populations();
+    for (std::size_t i = list.size(); i-- > 0;) {
+      const Population& group = *list[i];
+      if (AsComposite(group) == nullptr) continue;
+      // No side may be left pointing at a destroyed group.
+      for (UserSide& side : userSides_) {
+        if (side.population == &group) side.population = nullptr;
+      }
+      data.RemoveComposite(group);
+    }
+  }
+}
+
+// ---- settings files ----
+
+bool Settings::Load(const std::optional<std::string>& fileName) {
+  loadProblem_.clear();
+  if (fileName) {
+    settingsFileName_ = *fileName;
+  } else if (!settingsFileName_) {
+    const std::string inSettingsFolder = settingsFolder_ + kDefaultSettingsFile;
+    settingsFileName_ = FileExists(inSettingsFolder) ? inSettingsFolder : startFolder_ + kDefaultSettingsFile;
+  }
+  const std::string path = *settingsFileName_;
+
+  std::string bytes;
+  std::string problem;
+  std::optional<SettingsFileContent> content;
+  if (ReadWholeFile(path, bytes, problem)) content = ParseSettingsFile(bytes, problem);
+  if (!content) {
+    loadProblem_ = "The settings file " + path + " was not loaded: " + problem + ".";
+    return false;
+  }
+  ApplyFileContent(*content);
+  NoteSettingsFolder(path);
+  return true;
+}
+
+void Settings::ApplyFileContent(const SettingsFileContent& content) {
+  metricUnits = content.metricUnits != 0;
+  illustrationStyle = InRangeOr<std::int32_t>(content.illustrationStyle, kColourIllustrations,
+                                              kMaleLineDrawings, kColourIllustrations);
+  if (poorDisplay_) illustrationStyle = kLineDrawings;
+
+  const ExportOptions defaults;
+  ExportOptions loaded;
+  loaded.content = InRangeOr(content.exportContent, kExportLargestOnly, kExportBoth, defaults.content);
+  loaded.includeAdjustments = content.exportIncludeAdjustments != 0;
+  loaded.format = InRangeOr(content.exportFormat, 0, kFormatAllBits, defaults.format);
+  loaded.toFile = content.exportToFile != 0;
+  loaded.accumulateClipboard = content.exportAccumulateClipboard != 0;
+
+  for (SideSlot slot : kAllSideSlots) {
+    const SideRecord& record = content.sides[SlotIndex(slot)];
+    UserSide& side = SideAt(slot);
+    side.slumped = record.slumped != 0 ? 1 : 0;
+    side.slumpValue = record.slumpValue;
+    side.percentile = ClampedSidePercentile(record.percentile);
+    side.adjustments = record.adjustments;
+  }
+  // Written so that a value that is not a number ends at the limit rather than passing both tests.
+  for (int i = 0; i < kAdjustmentCount; ++i) {
+    const auto limit = static_cast<float>(adjustmentLimits[i]);
+    for (UserSide& side : userSides_) {
+      if (!(side.adjustments[i] <= limit)) side.adjustments[i] = limit;
+      if (!(side.adjustments[i] >= 0.0f)) side.adjustments[i] = 0.0f;
+    }
+  }
+
+  ApplyMonteCarloParameters(content);
+
+  MonteCarloSettings& adult = monteCarlo_[0];
+  const MonteCarloSettings& stored = content.monteCarlo;
+  adult.smallestCount = stored.smallestCount;
+  adult.largestCount = stored.largestCount;
+  const std::array<std::int32_t, 2> counts = {stored.smallestCount, stored.largestCount};
+  for (int row : {kSmallestRow, kLargestRow}) {
+    for (int i = 0; i < counts[row] && i < kMaxDesignDimensions; ++i) {
+      adult.dimensionNames[row][i] = stored.dimensionNames[row][i];
+      adult.dimensionPercentiles[row][i] = CheckedDesignPercentile(stored.dimensionPercentiles[row][i]);
+    }
+  }
+  adult.adjustAuto = stored.adjustAuto;
+  adult.targetFrom = CheckedTargetPercentile(stored.targetFrom);
+  adult.targetTo = CheckedTargetPercentile(stored.targetTo);
+  adult.largestGroupName = stored.largestGroupName;
+  adult.smallestGroupName = stored.smallestGroupName;
+  adult.largestPercentile = stored.largestPercentile;
+  adult.smallestPercentile = stored.smallestPercentile;
+  monteCarlo_[1].Reset();
+
+  LoadComposites(content);
+
+  if (FindSideGroups(content)) {
+    modified_ = false;
+    const bool rtfChanged = (exportOptions.format & kFormatRtf) != (loaded.format & kFormatRtf);
+    exportOptions = loaded;
+    if (rtfChanged) ReevaluateExportFile();
+  } else {
+    frontEnd_.ShowMessage(kUnusableFileText, kNotFoundCaption, MessageIcon::None);
+    ResetToFactoryDefaults(true);
+  }
+}
+
+void Settings::ApplyMonteCarloParameters(const SettingsFileContent& content) {
+  dataPointsPerSample =
+      InRangeOr(content.dataPointsPerSample, kMinDataPoints, kMaxDataPoints, kDefaultDataPointsPerSample);
+  numberOfSamples = InRangeOr(content.numberOfSamples, kMinSamples, kMaxSamples, kDefaultNumberOfSamples);
+  consistency = InRangeOr(content.consistency, kMinConsistency, kMaxConsistency, kDefaultConsistency);
+  sampleSizeFactor = InRangeOr(content.sampleSizeFactor, kMinSampleSizeFactor, kMaxSampleSizeFactor,
+                               kDefaultSampleSizeFactor);
+  sampleRange = InRangeOr(content.sampleRange, kMinSampleRange, kMaxSampleRange, kDefaultSampleRange);
+}
+
+void Settings::LoadComposites(const SettingsFileContent& content) {
+  RemoveAllComposites();
+  for (const CompositeRecord& record : content.composites) {
+    PeopleData& data = Data(record.infant);
+    MultiplePopulation* group = nullptr;
+    try {
+      if (!record.readable) throw EngineError("unreadable composite line");
+      group = &data.CreateComposite(record.name);
+      group->age = record.age;
+      group->correlationFile = record.correlationFile;
+      for (const ConstituentRecord& constituent : record.constituents) {
+        group->AddConstituent(constituent.name, constituent.age, constituent.proportion);
+      }
+      // The calculations assume what the User Definition dialog enforces.
+      const auto& constituents = group->Constituents();
+      int sum = 0;
+      for (const MultiPop& constituent : constituents) {
+        if (AsComposite(constituent.Group()) != nullptr || constituent.proportion < 0) {
+          throw EngineError("bad constituent");
+        }
+        sum += constituent.proportion;
+      }
+      if (constituents.empty() || constituents.size() > kMaxConstituents || sum != 100) {
+        throw EngineError("bad proportions");
+      }
+    } catch (const EngineError&) {
+      if (group != nullptr) data.RemoveComposite(*group);
+      frontEnd_.ShowMessage(
+          "There was a problem loading a composite User Definition\n'" + record.name + "' has been ignored",
+          kSettingsErrorCaption, MessageIcon::None);
+    }
+  }
+}
+
+bool Settings::FindSideGroups(const SettingsFileContent& content) {
+  for (UserSide& side : userSides_) side.population = nullptr;
+  for (bool infant : {false, true}) {
+    const SideSlot smallestSlot = infant ? SideSlot::InfantSmallest : SideSlot::AdultSmallest;
+    const SideSlot largestSlot = infant ? SideSlot::InfantLargest : SideSlot::AdultLargest;
+    UserSide& smallest = SideAt(smallestSlot);
+    UserSide& largest = SideAt(largestSlot);
+    const SideRecord& smallestRecord = content.sides[SlotIndex(smallestSlot)];
+    const SideRecord& largestRecord = content.sides[SlotIndex(largestSlot)];
+    for (const auto& entry : PopulationList(infant)) {
+      if (smallest.population == nullptr && EqualIgnoringCase(entry->name, smallestRecord.groupName) &&
+          EqualIgnoringCase(entry->age, smallestRecord.groupAge)) {
+        smallest.population = entry.get();
+      }
+      if (largest.population == nullptr && EqualIgnoringCase(entry->name, largestRecord.groupName) &&
+          EqualIgnoringCase(entry->age, largestRecord.groupAge)) {
+        largest.population = entry.get();
+      }
+      if (smallest.population != nullptr && largest.population != nullptr) break;
+    }
+  }
+  for (const UserSide& side : userSides_) {
+    if (side.population == nullptr) return false;
+  }
+  return true;
+}
+
+SettingsFileContent Settings::ToFileContent() const {
+  SettingsFileContent content;
+  for (SideSlot slot : kAllSideSlots) {
+    const UserSide& side = SideAt(slot);
+    SideRecord& record = content.sides[SlotIndex(slot)];
+    record.slumped = side.slumped;
+    record.slumpValue = side.slumpValue;
+    record.percentile = side.percentile;
+    record.adjustments = side.adjustments;
+    if (side.population != nullptr) {
+      record.groupName = side.population->name;
+      record.groupAge = side.population->age;
+    }
+  }
+  content.metricUnits = metricUnits ? 1 : 0;
+  content.illustrationStyle = static_cast<std::int16_t>(illustrationStyle);
+  content.exportContent = exportOptions.content;
+  content.exportIncludeAdjustments = exportOptions.includeAdjustments ? 1 : 0;
+  content.exportFormat = exportOptions.format;
+  content.exportToFile = exportOptions.toFile ? 1 : 0;
+  content.exportAccumulateClipboard = exportOptions.accumulateClipboard ? 1 : 0;
+  content.dataPointsPerSample = dataPointsPerSample;
+  content.numberOfSamples = numberOfSamples;
+  content.consistency = consistency;
+  content.sampleSizeFactor = sampleSizeFactor;
+  content.sampleRange = sampleRange;
+  content.monteCarlo = monteCarlo_[0];
+  for (bool infant : {true, false}) {
+    for (const auto& entry : PopulationList(infant)) {
+      const MultiplePopulation* composite = AsComposite(*entry);
+      if (composite == nullptr) continue;
+      CompositeRecord record{composite->name, composite->age, infant, composite->correlationFile, {}, true};
+      for (const MultiPop& constituent : composite->Constituents()) {
+        record.constituents.push_back({constituent.name, constituent.age, constituent.proportion});
+      }
+      content.composites.push_back(std::move(record));
+    }
+  }
+  return content;
+}
+
+bool Settings::SaveTo(const std::string& path) {
+  std::string bytes;
+  try {
+    bytes = EncodeSettingsFile(ToFileContent());
+  } catch (const EngineError& error) {
+    frontEnd_.ShowMessage(error.what(), kNotSavedCaption, MessageIcon::Warning);
+    return false;
+  }
+  bool written;
+  {
+    BusyCursor busy(frontEnd_);
+    written = ReplaceFileContents(path, bytes);
+  }
+  if (!written) {
+    frontEnd_.ShowMessage(kCannotCreateText, kNotSavedCaption, MessageIcon::Warning);
+    return false;
+  }
+  settingsFileName_ = path;
+  modified_ = false;
+  NoteSettingsFolder(path);
+  return true;
+}
+
+bool Settings::SaveAs(const std::string& typedName) {
+  const std::optional<std::string> path = SettingsFilePath(typedName);
+  if (!path) {
+    frontEnd_.ShowMessage(kInvalidSaveNameText, kSaveSettingsCaption, MessageIcon::Warning);
+    return false;
+  }
+  return SaveTo(*path);
+}
+
+bool Settings::LoadChosenFile(const std::string& typedName) {
+  const std::optional<std::string> path = SettingsFilePath(typedName);
+  if (!path) {
+    frontEnd_.ShowMessage(kInvalidLoadNameText, kLoadSettingsCaption, MessageIcon::Warning);
+    return false;
+  }
+  bool loaded;
+  {
+    BusyCursor busy(frontEnd_);
+    SetSettingsFileName(*path);
+    loaded = Load(*path);
+  }
+  if (!loaded) frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
+  return loaded;
+}
+
+}  // namespace quendalrix

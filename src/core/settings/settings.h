@@ -1,0 +1,199 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/measurement.h"
+#include "core/settings/export_options.h"
+#include "core/settings/factory_default_groups.h"
+#include "core/settings/monte_carlo_settings.h"
+#include "core/settings/user_side.h"
+
+namespace quendalrix {
+
+class FrontEnd;
+class PeopleData;
+class Population;
+struct SettingsFileContent;
+
+// Positions in Settings' array of sides.
+inline constexpr int kInfantSmallestSide = 0;
+inline constexpr int kInfantLargestSide = 1;
+inline constexpr int kAdultLargestSide = 2;
+inline constexpr int kAdultSmallestSide = 3;
+
+// The Monte Carlo parameters after a reset.
+inline constexpr std::uint32_t kDefaultDataPointsPerSample = 20000;
+inline constexpr std::int16_t kDefaultNumberOfSamples = 5;
+inline constexpr float kDefaultConsistency = 0.1f;
+inline constexpr float kDefaultSampleSizeFactor = 2.0f;
+inline constexpr std::int16_t kDefaultSampleRange = 5;
+
+inline constexpr std::int32_t kColourIllustrations = 0;
+inline constexpr std::int32_t kLineDrawings = 1;
+inline constexpr std::int32_t kMaleLineDrawings = 2;
+
+// The application's re-evaluation of the export file for a changed format (SetExportFile with no name);
+// the owner of the export writer supplies it.
+using ExportFileReevaluation = std::function<void()>;
+
+// What the front-end knows about where and how the program runs.
+struct SettingsEnvironment {
+  // The data folder with its trailing separator; empty: the adult data set's folder.
+  std::string systemFolder;
+  // The working folder at start-up; "default.qdx" is looked for here.
+  std::string startFolder;
+  // The settings file named on the command line, or empty.
+  std::string commandLineFile;
+  // A display with too few colours for the colour illustrations: line drawings are forced.
+  bool poorDisplay = false;
+  ExportFileReevaluation reevaluateExportFile;
+};
+
+// Everything the user chooses, for both data sets, and its settings files.
+class Settings {
+ public:
+  // The current dimension.
+  struct Selection {
+    Measurement* measurement = nullptr;  // a record of the current data set; not owned
+    bool isLength = true;
+    std::optional<std::string> name;
+    Settings* settings = nullptr;
+  };
+
+  // Loads the command line's settings file, or "default.qdx" from the start folder, or falls back to the
+  // factory defaults silently.
+  Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infantData,
+           SettingsEnvironment environment);
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  // ---- sides ----
+  UserSide& SmallestSide(bool infant) {
+    return userSides_[infant ? kInfantSmallestSide : kAdultSmallestSide];
+  }
+  const UserSide& SmallestSide(bool infant) const {
+    return userSides_[infant ? kInfantSmallestSide : kAdultSmallestSide];
+  }
+  UserSide& LargestSide(bool infant) { return userSides_[infant ? kInfantLargestSide : kAdultLargestSide]; }
+  const UserSide& LargestSide(bool infant) const {
+    return userSides_[infant ? kInfantLargestSide : kAdultLargestSide];
+  }
+  UserSide& CurrentSmallest() { return SmallestSide(infantMode); }
+  const UserSide& CurrentSmallest() const { return SmallestSide(infantMode); }
+  UserSide& CurrentLargest() { return LargestSide(infantMode); }
+  const UserSide& CurrentLargest() const { return LargestSide(infantMode); }
+  // For editors: the side, marked as changed.
+  UserSide& SmallestSideForEdit(bool infant);
+  UserSide& LargestSideForEdit(bool infant);
+  // The side a settings file record or a factory default belongs to.
+  UserSide& SideAt(SideSlot slot);
+  const UserSide& SideAt(SideSlot slot) const;
+
+  PeopleData& Data(bool infant) const { return infant ? *infantData_ : *adultData_; }
+  PeopleData& CurrentData() const { return Data(infantMode); }
+  const std::vector<std::unique_ptr<Population>>& PopulationList(bool infant) const;
+  MonteCarloSettings& MonteCarloFor(bool infant) { return monteCarlo_[infant ? 1 : 0]; }
+  const MonteCarloSettings& MonteCarloFor(bool infant) const { return monteCarlo_[infant ? 1 : 0]; }
+
+  void ToggleUnits() { metricUnits = !metricUnits; }
+  void SetCurrentSideOnly(bool only) { currentSideOnly_ = only; }
+  bool CurrentSideOnly() const { return currentSideOnly_; }
+  bool IsModified() const { return modified_; }
+  const std::optional<std::string>& SettingsFileName() const { return settingsFileName_; }
+  void SetSettingsFileName(const std::string& path) { settingsFileName_ = path; }
+  // Makes the folder of `path` (with its trailing separator) the one settings and export dialogs open in.
+  void NoteSettingsFolder(const std::string& path);
+  const std::string& SystemFolder() const { return systemFolder_; }
+  const std::string& StartFolder() const { return startFolder_; }
+  const std::string& SettingsFolder() const { return settingsFolder_; }
+
+  // ---- current dimension ----
+  // Makes the dimension of that name in the current data set the current one.
+  void SelectDimension(const std::string& name);
+  void ClearSelection();
+  const Selection& CurrentSelection() const { return selection_; }
+  // The current dimension's record; raises EngineError("Unselected dimension accessed") when there is none.
+  Measurement& SelectedDimension() const;
+  const std::optional<std::string>& DimensionName() const { return selection_.name; }
+  bool IsLength() const { return selection_.isLength; }
+  bool SlumpApplies() const;
+  bool NoAdjustment() const;
+  bool ClothingApplies(int item) const;
+  float ClothingMultiplier(int item) const;
+  const std::string& ClothingItemName(int item) const;
+  // "Headwear  (2 x)": the caption and the current dimension's multiplier.
+  std::string ClothingItemLabel(int item) const;
+
+  // ---- life cycle ----
+  void ResetToFactoryDefaults(bool clearComposites);
+  void ResetMonteCarloParameters();
+
+  // Loads a settings file: the one named, else the last one used, else "default.qdx" of the settings or
+  // start folder. False when it cannot be opened or is not a settings file (LoadProblem() says why);
+  // nothing has then changed except the remembered file name.
+  bool Load(const std::optional<std::string>& fileName = std::nullopt);
+  // Why the last Load returned false.
+  const std::string& LoadProblem() const { return loadProblem_; }
+  // The Load Settings command after its file dialog: the name rules, the load and their messages.
+  bool LoadChosenFile(const std::string& typedName);
+  // The Save Settings command after its file dialog: the name rules ("Save settings:" warning), then SaveTo.
+  bool SaveAs(const std::string& typedName);
+  // Writes the settings file, replacing any old one only when complete; a failure shows the
+  // "Settings not saved:" warning and leaves the old file and `modified` as they were.
+  bool SaveTo(const std::string& path);
+
+  // ---- the front-end's part ----
+  void SetPoorDisplay(bool poor) { poorDisplay_ = poor; }
+  bool PoorDisplay() const { return poorDisplay_; }
+  void SetExportFileReevaluation(ExportFileReevaluation reevaluate) {
+    reevaluateExportFile_ = std::move(reevaluate);
+  }
+  const FactoryDefaultGroups& FactoryDefaults() const { return factoryDefaults_; }
+
+  // ---- plain fields ----
+  // Upper limit, in millimetres, of each clothing adjustment.
+  std::array<std::int32_t, kAdjustmentCount> adjustmentLimits = {400, 150, 9, 120, 40};
+  bool metricUnits = true;
+  ExportOptions exportOptions;
+  bool infantMode = false;
+  std::int32_t illustrationStyle = kColourIllustrations;
+  std::uint32_t dataPointsPerSample = kDefaultDataPointsPerSample;
+  std::int16_t numberOfSamples = kDefaultNumberOfSamples;
+  float consistency = kDefaultConsistency;
+  float sampleSizeFactor = kDefaultSampleSizeFactor;
+  std::int16_t sampleRange = kDefaultSampleRange;
+
+ private:
+  void ReevaluateExportFile();
+  void RemoveAllComposites();
+  SettingsFileContent ToFileContent() const;
+  void ApplyFileContent(const SettingsFileContent& content);
+  void ApplyMonteCarloParameters(const SettingsFileContent& content);
+  void LoadComposites(const SettingsFileContent& content);
+  bool FindSideGroups(const SettingsFileContent& content);
+
+  FrontEnd& frontEnd_;
+  PeopleData* adultData_;
+  PeopleData* infantData_;
+  std::array<UserSide, 4> userSides_;
+  Selection selection_;
+  std::array<MonteCarloSettings, 2> monteCarlo_;
+  std::string systemFolder_;
+  std::string startFolder_;
+  std::string settingsFolder_;
+  bool modified_ = false;
+  std::optional<std::string> settingsFileName_;
+  bool currentSideOnly_ = false;
+  bool poorDisplay_ = false;
+  ExportFileReevaluation reevaluateExportFile_;
+  FactoryDefaultGroups factoryDefaults_;
+  std::string loadProblem_;
+};
+
+}  // namespace quendalrix
