@@ -24,8 +24,9 @@ struct Figures {
   double sd = 0.0;
 };
 
-void ReadStatistics(const std::string& path, const Catalogue& catalogue, const std::vector<PopulationSpec>& populations,
-                    bool published, std::map<Key, Figures>& figures) {
+void ReadStatistics(const std::string& path, const Catalogue& catalogue,
+                    const std::vector<PopulationSpec>& populations, bool published,
+                    std::map<Key, Figures>& figures) {
   const CsvTable table = CsvTable::Read(path);
   const int population = table.Column("population");
   const int age = table.Column("age");
@@ -36,9 +37,10 @@ void ReadStatistics(const std::string& path, const Catalogue& catalogue, const s
   for (const auto& row : table.Rows()) {
     ++line;
     const std::string where = path + " line " + std::to_string(line);
-    const auto spec = std::find_if(populations.begin(), populations.end(), [&](const PopulationSpec& candidate) {
-      return candidate.name == row[population] && candidate.age == row[age];
-    });
+    const auto spec =
+        std::find_if(populations.begin(), populations.end(), [&](const PopulationSpec& candidate) {
+          return candidate.name == row[population] && candidate.age == row[age];
+        });
     // Rows of the other data set's populations belong to its own build.
     if (spec == populations.end()) {
       if (published) continue;
@@ -54,7 +56,8 @@ void ReadStatistics(const std::string& path, const Catalogue& catalogue, const s
     Figures value;
     if (!ParseNumber(row[mean], value.mean) || !ParseNumber(row[sd], value.sd) || !(value.mean > 0.0) ||
         value.sd < 0.0) {
-      throw std::runtime_error(where + ": the mean must be a positive number and the SD a number not below 0");
+      throw std::runtime_error(where +
+                               ": the mean must be a positive number and the SD a number not below 0");
     }
     if (!figures.emplace(Key{row[population], row[age], row[dimension]}, value).second) {
       throw std::runtime_error(where + ": the figures of this population and dimension are given twice");
@@ -95,7 +98,8 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     if (row[setColumn] != files.key) continue;
     double male = 0.0, female = 0.0;
     if (!ParseNumber(row[maleColumn], male) || !ParseNumber(row[femaleColumn], female)) {
-      throw std::runtime_error(skew.Label() + ": the skew weights of \"" + row[nameColumn] + "\" are not numbers");
+      throw std::runtime_error(skew.Label() + ": the skew weights of \"" + row[nameColumn] +
+                               "\" are not numbers");
     }
     weights[row[nameColumn]] = {static_cast<float>(male), static_cast<float>(female)};
   }
@@ -112,7 +116,8 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     dimension.name = spec.name;
     dimension.id = static_cast<int>(d) + 1;
     const auto weight = weights.find(spec.name);
-    if (weight == weights.end()) throw std::runtime_error(std::string(kSkewWeightsFile) + ": no skew weights for \"" + spec.name + "\"");
+    if (weight == weights.end())
+      throw std::runtime_error(std::string(kSkewWeightsFile) + ": no skew weights for \"" + spec.name + "\"");
     dimension.maleSkewWeight = weight->second.first;
     dimension.femaleSkewWeight = weight->second.second;
     dimension.slumpApplies = spec.slump;
@@ -129,13 +134,14 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     }
     std::string sources;
     for (const Survey survey : surveys) sources += (sources.empty() ? "" : "; ") + SurveyTitle(survey);
-    dimension.notes = spec.notes + (sources.empty() ? std::string(" No survey data yet.") : " Sources: " + sources + ".");
+    dimension.notes =
+        spec.notes + (sources.empty() ? std::string(" No survey data yet.") : " Sources: " + sources + ".");
     source.dimensions.push_back(std::move(dimension));
   }
   for (std::size_t p = 0; p < built.populations.size(); ++p) {
     if (!populationHasData[p]) {
-      throw std::runtime_error("population \"" + built.populations[p].name + "\", \"" + built.populations[p].age +
-                               "\" has no figures for any dimension");
+      throw std::runtime_error("population \"" + built.populations[p].name + "\", \"" +
+                               built.populations[p].age + "\" has no figures for any dimension");
     }
   }
   built.encoded = EncodeDatabase(source);
@@ -144,7 +150,8 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
   const char terminator = static_cast<char>('\n' + kScrambleOffset);
   while (start < built.encoded.dataFile.size()) {
     const std::size_t end = built.encoded.dataFile.find(terminator, start);
-    if (end - start + 1 > kMaxLineBytes) throw std::runtime_error("a data line is longer than the program reads");
+    if (end - start + 1 > kMaxLineBytes)
+      throw std::runtime_error("a data line is longer than the program reads");
     start = end + 1;
   }
   return built;
@@ -166,7 +173,8 @@ std::vector<PercentileTable::Row> ReadPercentiles(const std::string& path) {
     if (!rows.empty() && !(static_cast<float>(p) > rows.back().first)) {
       throw std::runtime_error(path + ": the percentiles must rise from row to row");
     }
-    rows.push_back({static_cast<float>(p), PercentileEntry{static_cast<float>(zn), static_cast<float>(zm), static_cast<float>(zf)}});
+    rows.push_back({static_cast<float>(p),
+                    PercentileEntry{static_cast<float>(zn), static_cast<float>(zm), static_cast<float>(zf)}});
   }
   if (rows.empty()) throw std::runtime_error(path + ": no percentiles");
   return rows;
@@ -174,18 +182,22 @@ std::vector<PercentileTable::Row> ReadPercentiles(const std::string& path) {
 
 // The factory-default groups: four lines of key, population name and age band, each naming a population.
 void CheckDefaults(const std::string& text, const BuiltSet& adults, const BuiltSet& infants) {
-  const std::vector<std::string> keys = {"adult-smallest", "adult-largest", "infant-smallest", "infant-largest"};
+  const std::vector<std::string> keys = {"adult-smallest", "adult-largest", "infant-smallest",
+                                         "infant-largest"};
   std::set<std::string> seen;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) throw std::runtime_error(std::string(kDefaultsFile) + ": the last line has no line feed");
+    if (end == std::string::npos)
+      throw std::runtime_error(std::string(kDefaultsFile) + ": the last line has no line feed");
     const std::string line = text.substr(start, end - start);
     start = end + 1;
     const std::size_t tab1 = line.find('\t');
     const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos || line.find('\r') != std::string::npos) {
-      throw std::runtime_error(std::string(kDefaultsFile) + ": \"" + line + "\" is not key, name and age separated by tabs");
+    if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos ||
+        line.find('\r') != std::string::npos) {
+      throw std::runtime_error(std::string(kDefaultsFile) + ": \"" + line +
+                               "\" is not key, name and age separated by tabs");
     }
     const std::string key = line.substr(0, tab1);
     const std::string name = line.substr(tab1 + 1, tab2 - tab1 - 1);
@@ -196,19 +208,23 @@ void CheckDefaults(const std::string& text, const BuiltSet& adults, const BuiltS
     const BuiltSet& set = key.rfind("infant", 0) == 0 ? infants : adults;
     if (std::none_of(set.populations.begin(), set.populations.end(),
                      [&](const PopulationSpec& p) { return p.name == name && p.age == age; })) {
-      throw std::runtime_error(std::string(kDefaultsFile) + ": no population \"" + name + "\", \"" + age + "\" for " + key);
+      throw std::runtime_error(std::string(kDefaultsFile) + ": no population \"" + name + "\", \"" + age +
+                               "\" for " + key);
     }
   }
-  if (seen.size() != keys.size()) throw std::runtime_error(std::string(kDefaultsFile) + ": four groups are needed");
+  if (seen.size() != keys.size())
+    throw std::runtime_error(std::string(kDefaultsFile) + ": four groups are needed");
 }
 
 }  // namespace
 
 void Build(const std::string& dataFolder, const std::string& systemFolder) {
   const CsvTable skew = CsvTable::Read(dataFolder + kSkewWeightsFile);
-  const BuiltSet adults = BuildSet(dataFolder, {"adult", kAdultCatalogueFile, kAdultPopulationsFile, kAdultStatisticsFile, false}, skew);
+  const BuiltSet adults = BuildSet(
+      dataFolder, {"adult", kAdultCatalogueFile, kAdultPopulationsFile, kAdultStatisticsFile, false}, skew);
   const BuiltSet infants =
-      BuildSet(dataFolder, {"infant", kInfantCatalogueFile, kInfantPopulationsFile, kInfantStatisticsFile, true}, skew);
+      BuildSet(dataFolder,
+               {"infant", kInfantCatalogueFile, kInfantPopulationsFile, kInfantStatisticsFile, true}, skew);
   const std::vector<PercentileTable::Row> percentiles = ReadPercentiles(dataFolder + kPercentilesFile);
   const std::vector<TableSpec> tables = ReadTables(dataFolder + kTablesFile);
   const std::string defaults = ReadTextFile(dataFolder + kDefaultsFile);

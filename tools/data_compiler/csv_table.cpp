@@ -81,7 +81,8 @@ CsvTable CsvTable::Parse(std::string_view text, const std::string& label) {
       fieldStarted = true;
     }
   }
-  if (quoted) throw std::runtime_error(label + ": a quoted field is not closed (line " + std::to_string(line) + ")");
+  if (quoted)
+    throw std::runtime_error(label + ": a quoted field is not closed (line " + std::to_string(line) + ")");
   if (fieldStarted || !field.empty() || !record.empty()) endRecord();
   if (records.empty()) throw std::runtime_error(label + ": the file has no header line");
 
@@ -115,7 +116,8 @@ int CsvTable::ColumnOfAny(const std::vector<std::string>& names) const {
     const int index = FindColumn(name);
     if (index >= 0) return index;
   }
-  throw std::runtime_error(label_ + ": no column \"" + (names.empty() ? std::string() : names.front()) + "\"");
+  throw std::runtime_error(label_ + ": no column \"" + (names.empty() ? std::string() : names.front()) +
+                           "\"");
 }
 
 std::string CsvField(std::string_view text) {

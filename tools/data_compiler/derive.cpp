@@ -55,8 +55,8 @@ struct DataSet {
   Catalogue catalogue;
   std::vector<PopulationSpec> populations;
   SubjectSet subjects;
-  std::vector<std::vector<std::size_t>> members;  // per population, subject indices
-  std::vector<std::vector<Cell>> cells;           // [population][dimension]
+  std::vector<std::vector<std::size_t>> members;   // per population, subject indices
+  std::vector<std::vector<Cell>> cells;            // [population][dimension]
   std::vector<std::array<double, 2>> skewWeights;  // per dimension: male, female
   std::vector<std::string> dropped;                // report lines
 };
@@ -72,7 +72,8 @@ void ComputeCells(DataSet& set) {
     if (!HasMicrodata(population)) continue;
     for (std::size_t s = 0; s < set.subjects.subjects.size(); ++s) {
       const Subject& subject = set.subjects.subjects[s];
-      if (subject.survey == population.survey && population.Contains(subject.sex, subject.ageYears, subject.ageMonths)) {
+      if (subject.survey == population.survey &&
+          population.Contains(subject.sex, subject.ageYears, subject.ageMonths)) {
         set.members[p].push_back(s);
       }
     }
@@ -83,7 +84,8 @@ void ComputeCells(DataSet& set) {
       std::size_t eligible = 0;
       for (const std::size_t s : set.members[p]) {
         const Subject& subject = set.subjects.subjects[s];
-        if (population.survey == Survey::Nhanes && set.subjects.nhanesCycles[d].count(subject.cycle) == 0) continue;
+        if (population.survey == Survey::Nhanes && set.subjects.nhanesCycles[d].count(subject.cycle) == 0)
+          continue;
         if (subject.pregnant && set.subjects.pregnancyAffected[d]) continue;
         ++eligible;
         if (IsPresent(subject.values[d])) sample.Add(subject.values[d], subject.weight);
@@ -91,10 +93,12 @@ void ComputeCells(DataSet& set) {
       Cell& cell = set.cells[p][d];
       cell.count = sample.size();
       cell.eligible = eligible;
-      if (sample.size() < kMinimumSubjects || static_cast<double>(sample.size()) < kMinimumCoverage * eligible) {
+      if (sample.size() < kMinimumSubjects ||
+          static_cast<double>(sample.size()) < kMinimumCoverage * eligible) {
         if (sample.size() > 0) {
-          set.dropped.push_back("| " + population.name + " | " + population.age + " | " + dimension.name + " | " +
-                                std::to_string(sample.size()) + " | " + std::to_string(eligible) + " |");
+          set.dropped.push_back("| " + population.name + " | " + population.age + " | " + dimension.name +
+                                " | " + std::to_string(sample.size()) + " | " + std::to_string(eligible) +
+                                " |");
         }
         continue;
       }
@@ -105,7 +109,8 @@ void ComputeCells(DataSet& set) {
       cell.sd = RoundTo(summary.sd, decimals);
       cell.skewness = summary.skewness;
       const EmpiricalDistribution distribution(sample);
-      for (const double percentile : kFitPercentiles) cell.empirical[percentile] = distribution.Percentile(percentile);
+      for (const double percentile : kFitPercentiles)
+        cell.empirical[percentile] = distribution.Percentile(percentile);
     }
   }
 }
@@ -138,7 +143,9 @@ PercentileRows MakePercentileRows(const DataSet& adults) {
   for (std::size_t p = 0; p < adults.populations.size() && weight >= 0; ++p) {
     const PopulationSpec& population = adults.populations[p];
     const Cell& cell = adults.cells[p][weight];
-    if (!cell.kept || !population.stratum || IsChildName(population.name) || population.sex == SexFilter::Both) continue;
+    if (!cell.kept || !population.stratum || IsChildName(population.name) ||
+        population.sex == SexFilter::Both)
+      continue;
     const int sex = population.sex == SexFilter::Male ? 0 : 1;
     sums[sex] += cell.skewness;
     ++counts[sex];
@@ -153,8 +160,10 @@ PercentileRows MakePercentileRows(const DataSet& adults) {
     ParseNumber(FormatReal(static_cast<float>(percent)), key);
     PercentileEntry entry;
     entry.normalZ = static_cast<float>(RoundTo(InverseNormal(percent / 100.0), 6));
-    entry.maleSkewZ = static_cast<float>(RoundTo(StandardisedLogNormalZ(percent / 100.0, result.maleShape), 6));
-    entry.femaleSkewZ = static_cast<float>(RoundTo(StandardisedLogNormalZ(percent / 100.0, result.femaleShape), 6));
+    entry.maleSkewZ =
+        static_cast<float>(RoundTo(StandardisedLogNormalZ(percent / 100.0, result.maleShape), 6));
+    entry.femaleSkewZ =
+        static_cast<float>(RoundTo(StandardisedLogNormalZ(percent / 100.0, result.femaleShape), 6));
     result.rows.push_back({static_cast<float>(key), entry});
   }
   return result;
@@ -174,8 +183,9 @@ const PercentileEntry& EntryAt(const PercentileRows& table, double percent) {
 // some measures the other way); the infant data set has only children.
 void FitSkewWeights(DataSet& set, const PercentileRows& table) {
   const std::size_t dimensionCount = set.catalogue.dimensions.size();
-  const bool hasAdults = std::any_of(set.populations.begin(), set.populations.end(),
-                                     [](const PopulationSpec& population) { return !IsChildName(population.name); });
+  const bool hasAdults =
+      std::any_of(set.populations.begin(), set.populations.end(),
+                  [](const PopulationSpec& population) { return !IsChildName(population.name); });
   set.skewWeights.assign(dimensionCount, {0.0, 0.0});
   for (std::size_t d = 0; d < dimensionCount; ++d) {
     for (int sex = 0; sex < 2; ++sex) {
@@ -184,8 +194,8 @@ void FitSkewWeights(DataSet& set, const PercentileRows& table) {
       for (std::size_t p = 0; p < set.populations.size(); ++p) {
         const PopulationSpec& population = set.populations[p];
         const Cell& cell = set.cells[p][d];
-        if (!cell.kept || population.sex != (sex == 0 ? SexFilter::Male : SexFilter::Female) || !(cell.sd > 0.0) ||
-            (hasAdults && IsChildName(population.name))) {
+        if (!cell.kept || population.sex != (sex == 0 ? SexFilter::Male : SexFilter::Female) ||
+            !(cell.sd > 0.0) || (hasAdults && IsChildName(population.name))) {
           continue;
         }
         for (const double percent : kFitPercentiles) {
@@ -207,17 +217,20 @@ void FitSkewWeights(DataSet& set, const PercentileRows& table) {
 }
 
 void WriteStatistics(const DataSet& set, const std::string& path) {
-  std::string text = CsvLine({"population", "age", "dimension", "n", "mean", "sd", "skewness", "p1", "p5", "p50",
-                              "p95", "p99"});
+  std::string text = CsvLine(
+      {"population", "age", "dimension", "n", "mean", "sd", "skewness", "p1", "p5", "p50", "p95", "p99"});
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
       const Cell& cell = set.cells[p][d];
       if (!cell.kept) continue;
       const std::string& name = set.catalogue.dimensions[d].name;
       const int decimals = DecimalsOf(name);
-      std::vector<std::string> fields{set.populations[p].name, set.populations[p].age, name, std::to_string(cell.count),
-                                      Fixed(cell.mean, decimals), Fixed(cell.sd, decimals), Fixed(cell.skewness, 3)};
-      for (const double percent : kReportPercentiles) fields.push_back(Fixed(cell.empirical.at(percent), decimals));
+      std::vector<std::string> fields{
+          set.populations[p].name,    set.populations[p].age,     name,
+          std::to_string(cell.count), Fixed(cell.mean, decimals), Fixed(cell.sd, decimals),
+          Fixed(cell.skewness, 3)};
+      for (const double percent : kReportPercentiles)
+        fields.push_back(Fixed(cell.empirical.at(percent), decimals));
       text += CsvLine(fields);
     }
   }
@@ -286,7 +299,8 @@ Correlation FromStrata(const DataSet& set, const std::vector<std::size_t>& strat
     const double r = sxy[at] / std::sqrt(sxx[at] * syy[at]);
     return RoundTo(std::clamp(r, -1.0, 1.0), kCorrelationDecimals);
   };
-  // Dimensions join in catalogue order while every pair is well observed and the table stays positive definite.
+  // Dimensions join in catalogue order while every pair is well observed and the table stays positive
+  // definite.
   for (std::size_t d = 0; d < n; ++d) {
     if (pairs[d * n + d] < kMinimumPairs) continue;
     std::string reason;
@@ -319,10 +333,12 @@ Correlation FromStrata(const DataSet& set, const std::vector<std::size_t>& strat
 Correlation Average(const Correlation& a, const Correlation& b) {
   Correlation result;
   for (const int d : a.dimensions) {
-    if (std::find(b.dimensions.begin(), b.dimensions.end(), d) != b.dimensions.end()) result.dimensions.push_back(d);
+    if (std::find(b.dimensions.begin(), b.dimensions.end(), d) != b.dimensions.end())
+      result.dimensions.push_back(d);
   }
   auto at = [](const Correlation& table, int d) {
-    return static_cast<int>(std::find(table.dimensions.begin(), table.dimensions.end(), d) - table.dimensions.begin());
+    return static_cast<int>(std::find(table.dimensions.begin(), table.dimensions.end(), d) -
+                            table.dimensions.begin());
   };
   const int k = static_cast<int>(result.dimensions.size());
   const int na = static_cast<int>(a.dimensions.size());
@@ -366,16 +382,18 @@ struct TableOutcome {
   Correlation table;
 };
 
-std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const DataSet& adults, const DataSet& infants) {
+std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const DataSet& adults,
+                                     const DataSet& infants) {
   std::vector<TableOutcome> outcomes;
   const DataSet* sets[] = {&adults, &infants};
   // Every table a population names must be listed.
   for (const DataSet* set : sets) {
     for (const auto& population : set->populations) {
       const std::string file = population.TableFile();
-      if (std::none_of(specs.begin(), specs.end(), [&](const TableSpec& spec) { return spec.file == file; })) {
-        throw std::runtime_error("population \"" + population.name + "\", \"" + population.age + "\" uses " + file +
-                                 ", which " + kTablesFile + " does not list");
+      if (std::none_of(specs.begin(), specs.end(),
+                       [&](const TableSpec& spec) { return spec.file == file; })) {
+        throw std::runtime_error("population \"" + population.name + "\", \"" + population.age + "\" uses " +
+                                 file + ", which " + kTablesFile + " does not list");
       }
     }
   }
@@ -400,12 +418,14 @@ std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const 
     } else if (spec.recipe == "all strata adult" || spec.recipe == "all strata infant") {
       outcome.set = spec.recipe == "all strata adult" ? &adults : &infants;
       for (std::size_t p = 0; p < outcome.set->populations.size(); ++p) {
-        if (outcome.set->populations[p].stratum && HasMicrodata(outcome.set->populations[p])) strata.push_back(p);
+        if (outcome.set->populations[p].stratum && HasMicrodata(outcome.set->populations[p]))
+          strata.push_back(p);
       }
     } else {
       throw std::runtime_error(spec.file + ": unknown recipe \"" + spec.recipe + "\"");
     }
-    if (strata.empty() || outcome.set == nullptr) throw std::runtime_error(spec.file + ": no population with microdata feeds it");
+    if (strata.empty() || outcome.set == nullptr)
+      throw std::runtime_error(spec.file + ": no population with microdata feeds it");
     outcome.table = FromStrata(*outcome.set, strata);
     outcomes.push_back(std::move(outcome));
   }
@@ -422,7 +442,8 @@ std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const 
       if (outcome.spec.file == second) b = &outcome;
     }
     if (a == nullptr || b == nullptr || a->set != b->set) {
-      throw std::runtime_error(spec.file + ": the average needs two tables of one data set, not \"" + rest + "\"");
+      throw std::runtime_error(spec.file + ": the average needs two tables of one data set, not \"" + rest +
+                               "\"");
     }
     TableOutcome outcome;
     outcome.spec = spec;
@@ -487,21 +508,26 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
       rows.push_back(row);
     }
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const ReportRow& a, const ReportRow& b) { return a.worst > b.worst; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const ReportRow& a, const ReportRow& b) { return a.worst > b.worst; });
   return rows;
 }
 
 std::string ReportTable(const std::vector<ReportRow>& rows, std::size_t limit) {
   std::string text =
-      "| population | age | dimension | n | P1 fit / data | P5 fit / data | P50 fit / data | P95 fit / data | "
+      "| population | age | dimension | n | P1 fit / data | P5 fit / data | P50 fit / data | P95 fit / data "
+      "| "
       "P99 fit / data | largest error | in SD |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
     const ReportRow& row = rows[i];
-    text += "| " + row.population + " | " + row.age + " | " + row.dimension + " | " + std::to_string(row.count) + " |";
+    text += "| " + row.population + " | " + row.age + " | " + row.dimension + " | " +
+            std::to_string(row.count) + " |";
     for (int k = 0; k < 5; ++k) {
-      text += " " + Fixed(row.predicted[k], row.decimals) + " / " + Fixed(row.empirical[k], row.decimals) + " |";
+      text +=
+          " " + Fixed(row.predicted[k], row.decimals) + " / " + Fixed(row.empirical[k], row.decimals) + " |";
     }
-    text += " " + Fixed(row.worstAbsolute, row.decimals) + " " + row.unit + " | " + Fixed(row.worst, 3) + " |\n";
+    text +=
+        " " + Fixed(row.worstAbsolute, row.decimals) + " " + row.unit + " | " + Fixed(row.worst, 3) + " |\n";
   }
   return text;
 }
@@ -521,7 +547,8 @@ double LmsMedianOverBand(const CsvTable& curve, int sexCode, double fromMonths, 
   int count = 0;
   for (const auto& row : curve.Rows()) {
     double rowSex = 0.0, rowAge = 0.0, value = 0.0;
-    if (!ParseNumber(row[sex], rowSex) || !ParseNumber(row[age], rowAge) || !ParseNumber(row[median], value)) continue;
+    if (!ParseNumber(row[sex], rowSex) || !ParseNumber(row[age], rowAge) || !ParseNumber(row[median], value))
+      continue;
     if (static_cast<int>(rowSex) != sexCode + 1) continue;
     // Half-month midpoints stand for whole months of age.
     if (rowAge >= fromMonths + 0.25 && rowAge <= toMonths + 0.75) {
@@ -532,10 +559,11 @@ double LmsMedianOverBand(const CsvTable& curve, int sexCode, double fromMonths, 
   return count > 0 ? sum / count : 0.0;
 }
 
-std::string CurveSection(const std::string& rawFolder, const DataSet& set, const std::vector<CurveCheck>& checks,
-                         bool months) {
+std::string CurveSection(const std::string& rawFolder, const DataSet& set,
+                         const std::vector<CurveCheck>& checks, bool months) {
   std::string text =
-      "| population | age | dimension | survey median | CDC 2000 median | difference |\n|---|---|---|---|---|---|\n";
+      "| population | age | dimension | survey median | CDC 2000 median | difference "
+      "|\n|---|---|---|---|---|---|\n";
   for (const auto& check : checks) {
     const std::string path = (std::filesystem::path(rawFolder) / "cdc2000" / check.file).string();
     if (!std::filesystem::exists(path)) continue;
@@ -571,27 +599,33 @@ std::string CurveSection(const std::string& rawFolder, const DataSet& set, const
       if (reference <= 0.0) continue;
       const int decimals = DecimalsOf(check.dimension);
       const double median = cell.empirical.at(50);
-      text += "| " + population.name + " | " + population.age + " | " + check.dimension + " | " + Fixed(median, decimals) +
-              " | " + Fixed(reference, decimals) + " | " + Fixed(median - reference, decimals) + " |\n";
+      text += "| " + population.name + " | " + population.age + " | " + check.dimension + " | " +
+              Fixed(median, decimals) + " | " + Fixed(reference, decimals) + " | " +
+              Fixed(median - reference, decimals) + " |\n";
     }
   }
   return text;
 }
 
-void WriteQuality(const std::string& rawFolder, const std::string& path, const DataSet& adults, const DataSet& infants,
-                  const PercentileRows& table, const std::vector<TableOutcome>& tables) {
+void WriteQuality(const std::string& rawFolder, const std::string& path, const DataSet& adults,
+                  const DataSet& infants, const PercentileRows& table,
+                  const std::vector<TableOutcome>& tables) {
   std::vector<ReportRow> all = ReportRows(adults, table);
   const std::vector<ReportRow> infantRows = ReportRows(infants, table);
   std::string text;
   text += "# Quality of the data set\n\n";
   text += "Written by the data compiler (`derive`); do not edit by hand.\n\n";
-  text += "For every population and dimension with microdata, the percentiles the program predicts "
-          "(mean + SD x z, z from the shipped percentile table blended with the fitted skew weights) against "
-          "the empirical percentiles of the raw data (survey-weighted for NHANES). Errors are given in the "
-          "dimension's unit and in standard deviations; the rows are ordered by the error in SD, largest first.\n\n";
-  text += "Skewed reference distributions: standardised log-normals whose skewness is the mean skewness of adult "
-          "body mass: men " + Fixed(table.maleSkewness, 3) + " (shape " + Fixed(table.maleShape, 4) + "), women " +
-          Fixed(table.femaleSkewness, 3) + " (shape " + Fixed(table.femaleShape, 4) + ").\n\n";
+  text +=
+      "For every population and dimension with microdata, the percentiles the program predicts "
+      "(mean + SD x z, z from the shipped percentile table blended with the fitted skew weights) against "
+      "the empirical percentiles of the raw data (survey-weighted for NHANES). Errors are given in the "
+      "dimension's unit and in standard deviations; the rows are ordered by the error in SD, largest "
+      "first.\n\n";
+  text +=
+      "Skewed reference distributions: standardised log-normals whose skewness is the mean skewness of adult "
+      "body mass: men " +
+      Fixed(table.maleSkewness, 3) + " (shape " + Fixed(table.maleShape, 4) + "), women " +
+      Fixed(table.femaleSkewness, 3) + " (shape " + Fixed(table.femaleShape, 4) + ").\n\n";
   auto summary = [](const std::vector<ReportRow>& rows, const std::string& title) {
     std::size_t within = 0;
     double worst = 0.0;
@@ -607,27 +641,34 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
   text += "## Adult data set: the 40 largest errors\n\n" + ReportTable(all, 40) + "\n";
   text += "## Infant data set: all populations\n\n" + ReportTable(infantRows, infantRows.size()) + "\n";
   text += "## Growth curves: the survey medians against the CDC 2000 charts\n\n";
-  text += "The CDC medians are averaged over the whole months of each band; the survey medians are the weighted "
-          "NHANES medians of the band.\n\n";
+  text +=
+      "The CDC medians are averaged over the whole months of each band; the survey medians are the weighted "
+      "NHANES medians of the band.\n\n";
   text += CurveSection(rawFolder, infants,
-                       {{"lenageinf.csv", "Recumbent length", 10.0}, {"wtageinf.csv", "Weight", 1.0},
+                       {{"lenageinf.csv", "Recumbent length", 10.0},
+                        {"wtageinf.csv", "Weight", 1.0},
                         {"hcageinf.csv", "Head circumference", 10.0}},
                        true);
   text += "\n";
-  text += CurveSection(rawFolder, adults, {{"statage.csv", "Stature", 10.0}, {"wtage.csv", "Weight", 1.0}}, false);
-  text += "\n## Correlation tables\n\n| file | description | dimensions | subjects | left out |\n|---|---|---|---|---|\n";
+  text += CurveSection(rawFolder, adults, {{"statage.csv", "Stature", 10.0}, {"wtage.csv", "Weight", 1.0}},
+                       false);
+  text +=
+      "\n## Correlation tables\n\n| file | description | dimensions | subjects | left out "
+      "|\n|---|---|---|---|---|\n";
   for (const auto& outcome : tables) {
     std::string leftOut;
     for (const auto& item : outcome.table.leftOut) leftOut += (leftOut.empty() ? "" : "; ") + item;
     text += "| " + outcome.spec.file + " | " + outcome.spec.description + " | " +
-            std::to_string(outcome.table.dimensions.size()) + " | " + std::to_string(outcome.table.subjects) + " | " +
-            (leftOut.empty() ? "-" : leftOut) + " |\n";
+            std::to_string(outcome.table.dimensions.size()) + " | " + std::to_string(outcome.table.subjects) +
+            " | " + (leftOut.empty() ? "-" : leftOut) + " |\n";
   }
-  text += "\n## Figures left out\n\nA population gets no figure for a dimension when fewer than " +
-          std::to_string(kMinimumSubjects) + " of its subjects were measured, or fewer than " +
-          Fixed(kMinimumCoverage * 100, 0) + " % of those the survey meant to measure (so that a measure taken at "
-          "only some ages of a band does not stand for the band).\n\n| population | age | dimension | measured | "
-          "eligible |\n|---|---|---|---|---|\n";
+  text +=
+      "\n## Figures left out\n\nA population gets no figure for a dimension when fewer than " +
+      std::to_string(kMinimumSubjects) + " of its subjects were measured, or fewer than " +
+      Fixed(kMinimumCoverage * 100, 0) +
+      " % of those the survey meant to measure (so that a measure taken at "
+      "only some ages of a band does not stand for the band).\n\n| population | age | dimension | measured | "
+      "eligible |\n|---|---|---|---|---|\n";
   for (const DataSet* set : {&adults, &infants}) {
     for (const auto& line : set->dropped) text += line + "\n";
   }
@@ -671,7 +712,8 @@ void Derive(const std::string& rawFolder, const std::string& dataFolder) {
 
   std::string percentiles = CsvLine({"percentile", "normal z", "male skew z", "female skew z"});
   for (const auto& [key, entry] : table.rows) {
-    percentiles += CsvLine({FormatReal(key), Fixed(entry.normalZ, 6), Fixed(entry.maleSkewZ, 6), Fixed(entry.femaleSkewZ, 6)});
+    percentiles += CsvLine(
+        {FormatReal(key), Fixed(entry.normalZ, 6), Fixed(entry.maleSkewZ, 6), Fixed(entry.femaleSkewZ, 6)});
   }
   WriteTextFile(dataFolder + kPercentilesFile, percentiles);
 

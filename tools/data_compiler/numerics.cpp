@@ -13,10 +13,10 @@ double NormalCdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 double InverseNormal(double p) {
   if (!(p > 0.0 && p < 1.0)) throw std::invalid_argument("InverseNormal needs 0 < p < 1");
   // Rational starting point (about 1e-9 relative error), then Newton steps on the exact distribution.
-  static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
+  static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
                              1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
   static const double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
-                             6.680131188771972e+01,  -1.328068155288572e+01};
+                             6.680131188771972e+01, -1.328068155288572e+01};
   static const double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
                              -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
   static const double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
@@ -119,12 +119,16 @@ double LogNormalShapeForSkewness(double skewness) {
   double high = 2.0;
   for (int i = 0; i < 200; ++i) {
     const double middle = 0.5 * (low + high);
-    if (LogNormalSkewness(middle) < skewness) low = middle; else high = middle;
+    if (LogNormalSkewness(middle) < skewness)
+      low = middle;
+    else
+      high = middle;
   }
   return 0.5 * (low + high);
 }
 
-bool CholeskyFactor(const std::vector<double>& matrix, int n, double minimumPivot, std::vector<double>* factor) {
+bool CholeskyFactor(const std::vector<double>& matrix, int n, double minimumPivot,
+                    std::vector<double>* factor) {
   std::vector<double> l(static_cast<std::size_t>(n) * n, 0.0);
   for (int j = 0; j < n; ++j) {
     double pivot = matrix[j * n + j];

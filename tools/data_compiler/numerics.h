@@ -50,6 +50,7 @@ double LogNormalShapeForSkewness(double skewness);
 
 // Lower-triangular Cholesky factor of a symmetric matrix (row-major, n x n); false when a pivot is not
 // above minimumPivot, which means the matrix is not (safely) positive definite.
-bool CholeskyFactor(const std::vector<double>& matrix, int n, double minimumPivot, std::vector<double>* factor);
+bool CholeskyFactor(const std::vector<double>& matrix, int n, double minimumPivot,
+                    std::vector<double>* factor);
 
 }  // namespace quendalrix::data_compiler

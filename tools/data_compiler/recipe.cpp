@@ -35,10 +35,14 @@ void CheckPlainText(const std::string& text, const std::string& where) {
 const std::string& DimensionSpec::ColumnFor(Survey survey) const {
   static const std::string none;
   switch (survey) {
-    case Survey::Ansur2: return sourceColumns[0];
-    case Survey::Ansur1988: return sourceColumns[1];
-    case Survey::Nhanes: return sourceColumns[2];
-    default: return none;
+    case Survey::Ansur2:
+      return sourceColumns[0];
+    case Survey::Ansur1988:
+      return sourceColumns[1];
+    case Survey::Nhanes:
+      return sourceColumns[2];
+    default:
+      return none;
   }
 }
 
@@ -70,8 +74,10 @@ Catalogue ReadCatalogue(const std::string& path) {
     DimensionSpec dimension;
     dimension.name = row[name];
     if (dimension.name.empty()) throw std::runtime_error(where + ": the dimension has no name");
-    if (dimension.name.size() > 100) throw std::runtime_error(where + ": the name is longer than 100 characters");
-    if (!seen.insert(dimension.name).second) throw std::runtime_error(where + ": \"" + dimension.name + "\" twice");
+    if (dimension.name.size() > 100)
+      throw std::runtime_error(where + ": the name is longer than 100 characters");
+    if (!seen.insert(dimension.name).second)
+      throw std::runtime_error(where + ": \"" + dimension.name + "\" twice");
     CheckPlainText(dimension.name, where);
     for (int i = 0; i < 3; ++i) dimension.sourceColumns[i] = row[sources[i]];
     dimension.slump = ParseWholeNumber(row[slump], where);
@@ -94,19 +100,27 @@ Catalogue ReadCatalogue(const std::string& path) {
 
 std::string SurveyKey(Survey survey) {
   switch (survey) {
-    case Survey::Ansur2: return "ansur2";
-    case Survey::Ansur1988: return "ansur1988";
-    case Survey::Nhanes: return "nhanes";
-    default: return "published";
+    case Survey::Ansur2:
+      return "ansur2";
+    case Survey::Ansur1988:
+      return "ansur1988";
+    case Survey::Nhanes:
+      return "nhanes";
+    default:
+      return "published";
   }
 }
 
 std::string SurveyTitle(Survey survey) {
   switch (survey) {
-    case Survey::Ansur2: return "ANSUR II (US Army, 2010-2012)";
-    case Survey::Ansur1988: return "ANSUR 1988 (US Army)";
-    case Survey::Nhanes: return "NHANES 2003-2018 (US civilians, weighted)";
-    default: return "published summary statistics";
+    case Survey::Ansur2:
+      return "ANSUR II (US Army, 2010-2012)";
+    case Survey::Ansur1988:
+      return "ANSUR 1988 (US Army)";
+    case Survey::Nhanes:
+      return "NHANES 2003-2018 (US civilians, weighted)";
+    default:
+      return "published summary statistics";
   }
 }
 
@@ -148,32 +162,46 @@ std::vector<PopulationSpec> ReadPopulations(const std::string& path) {
     PopulationSpec population;
     population.name = row[name];
     population.age = row[age];
-    if (population.name.empty() || population.age.empty()) throw std::runtime_error(where + ": name and age are needed");
+    if (population.name.empty() || population.age.empty())
+      throw std::runtime_error(where + ": name and age are needed");
     if (population.name.size() > 255 || population.age.size() > 255) {
       throw std::runtime_error(where + ": name or age longer than 255 characters");
     }
     CheckPlainText(population.name, where);
     CheckPlainText(population.age, where);
     if (!seen.insert({population.name, population.age}).second) {
-      throw std::runtime_error(where + ": population \"" + population.name + "\", \"" + population.age + "\" twice");
+      throw std::runtime_error(where + ": population \"" + population.name + "\", \"" + population.age +
+                               "\" twice");
     }
     const std::string& surveyText = row[survey];
-    if (surveyText == "ansur2") population.survey = Survey::Ansur2;
-    else if (surveyText == "ansur1988") population.survey = Survey::Ansur1988;
-    else if (surveyText == "nhanes") population.survey = Survey::Nhanes;
-    else if (surveyText == "published") population.survey = Survey::Published;
-    else throw std::runtime_error(where + ": unknown survey \"" + surveyText + "\"");
+    if (surveyText == "ansur2")
+      population.survey = Survey::Ansur2;
+    else if (surveyText == "ansur1988")
+      population.survey = Survey::Ansur1988;
+    else if (surveyText == "nhanes")
+      population.survey = Survey::Nhanes;
+    else if (surveyText == "published")
+      population.survey = Survey::Published;
+    else
+      throw std::runtime_error(where + ": unknown survey \"" + surveyText + "\"");
     const std::string& sexText = row[sex];
-    if (sexText == "male") population.sex = SexFilter::Male;
-    else if (sexText == "female") population.sex = SexFilter::Female;
-    else if (sexText == "both") population.sex = SexFilter::Both;
-    else throw std::runtime_error(where + ": sex must be male, female or both, not \"" + sexText + "\"");
-    if (row[unit] == "months") population.ageInMonths = true;
-    else if (row[unit] != "years") throw std::runtime_error(where + ": the age unit must be years or months");
+    if (sexText == "male")
+      population.sex = SexFilter::Male;
+    else if (sexText == "female")
+      population.sex = SexFilter::Female;
+    else if (sexText == "both")
+      population.sex = SexFilter::Both;
+    else
+      throw std::runtime_error(where + ": sex must be male, female or both, not \"" + sexText + "\"");
+    if (row[unit] == "months")
+      population.ageInMonths = true;
+    else if (row[unit] != "years")
+      throw std::runtime_error(where + ": the age unit must be years or months");
     if (population.survey != Survey::Published) {
       population.ageFrom = ParseWholeNumber(row[from], where);
       population.ageTo = ParseWholeNumber(row[to], where);
-      if (population.ageTo < population.ageFrom) throw std::runtime_error(where + ": the age band ends before it starts");
+      if (population.ageTo < population.ageFrom)
+        throw std::runtime_error(where + ": the age band ends before it starts");
     }
     population.correlationTable = row[correlation];
     CheckPlainText(population.correlationTable, where);
@@ -200,7 +228,8 @@ std::vector<TableSpec> ReadTables(const std::string& path) {
     if (spec.file.size() < 5 || spec.file.substr(spec.file.size() - 4) != ".cor") {
       throw std::runtime_error(where + ": a table file name ends in .cor");
     }
-    if (spec.file.find_first_of("/\\") != std::string::npos) throw std::runtime_error(where + ": no folders in a table name");
+    if (spec.file.find_first_of("/\\") != std::string::npos)
+      throw std::runtime_error(where + ": no folders in a table name");
     // The chooser reads the description up to its first "(" and lines starting otherwise than with a
     // letter or digit are not entries.
     if (spec.description.empty() || !std::isalnum(static_cast<unsigned char>(spec.description.front())) ||

@@ -11,8 +11,8 @@ namespace quendalrix::data_compiler {
 namespace {
 
 // Pregnancy changes these, so pregnant women are left out of them.
-const std::set<std::string> kPregnancyAffected = {"BMXWT", "BMXWAIST", "BMXHIP", "BMXARMC",
-                                                  "BMXTHICR", "BMXCALF", "BMDAVSAD"};
+const std::set<std::string> kPregnancyAffected = {"BMXWT",    "BMXWAIST", "BMXHIP",  "BMXARMC",
+                                                  "BMXTHICR", "BMXCALF",  "BMDAVSAD"};
 
 double Number(const std::string& text) {
   double value = 0.0;
@@ -58,7 +58,8 @@ void LoadNhanesCycle(const std::string& path, int cycleIndex, const Catalogue& c
   const int weight = table.Column("WTMEC2YR");
   const int pregnant = table.FindColumn("RIDEXPRG");
   // Age in months at the examination; the variable changed in 2011.
-  const int examMonths = table.FindColumn("RIDEXAGM") >= 0 ? table.FindColumn("RIDEXAGM") : table.FindColumn("RIDAGEEX");
+  const int examMonths =
+      table.FindColumn("RIDEXAGM") >= 0 ? table.FindColumn("RIDEXAGM") : table.FindColumn("RIDAGEEX");
   const int screenMonths = table.FindColumn("RIDAGEMN");
   std::vector<int> columns;
   std::vector<double> scale;
@@ -126,12 +127,16 @@ SubjectSet LoadSubjects(const std::string& rawFolder, const Catalogue& catalogue
   set.nhanesCycles.resize(catalogue.dimensions.size());
   set.pregnancyAffected.assign(catalogue.dimensions.size(), false);
   if (UsesSurvey(catalogue, Survey::Ansur2)) {
-    LoadMilitary(RawPath(rawFolder, "ansur2", "ANSUR II MALE Public.csv"), Survey::Ansur2, 0, "Age", catalogue, set);
-    LoadMilitary(RawPath(rawFolder, "ansur2", "ANSUR II FEMALE Public.csv"), Survey::Ansur2, 1, "Age", catalogue, set);
+    LoadMilitary(RawPath(rawFolder, "ansur2", "ANSUR II MALE Public.csv"), Survey::Ansur2, 0, "Age",
+                 catalogue, set);
+    LoadMilitary(RawPath(rawFolder, "ansur2", "ANSUR II FEMALE Public.csv"), Survey::Ansur2, 1, "Age",
+                 catalogue, set);
   }
   if (UsesSurvey(catalogue, Survey::Ansur1988)) {
-    LoadMilitary(RawPath(rawFolder, "ansur1988", "ansur88_men.csv"), Survey::Ansur1988, 0, "AGE-ANSUR88", catalogue, set);
-    LoadMilitary(RawPath(rawFolder, "ansur1988", "ansur88_women.csv"), Survey::Ansur1988, 1, "AGE-ANSUR88", catalogue, set);
+    LoadMilitary(RawPath(rawFolder, "ansur1988", "ansur88_men.csv"), Survey::Ansur1988, 0, "AGE-ANSUR88",
+                 catalogue, set);
+    LoadMilitary(RawPath(rawFolder, "ansur1988", "ansur88_women.csv"), Survey::Ansur1988, 1, "AGE-ANSUR88",
+                 catalogue, set);
   }
   if (UsesSurvey(catalogue, Survey::Nhanes)) {
     const auto& files = NhanesCycleFiles();

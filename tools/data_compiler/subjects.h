@@ -20,7 +20,7 @@ struct Subject {
   double ageMonths = kMissing;
   double weight = 1.0;  // survey weight
   bool pregnant = false;
-  int cycle = 0;        // NHANES cycle, 0 for the oldest file; 0 for the military surveys
+  int cycle = 0;               // NHANES cycle, 0 for the oldest file; 0 for the military surveys
   std::vector<double> values;  // per catalogue dimension; kMissing where not measured or dropped
 };
 

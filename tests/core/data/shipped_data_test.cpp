@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -137,7 +137,10 @@ long double InverseNormalByBisection(long double p) {
   long double low = -10.0L, high = 10.0L;
   for (int i = 0; i < 200; ++i) {
     const long double middle = 0.5L * (low + high);
-    if (0.5L * std::erfc(-middle / std::sqrt(2.0L)) < p) low = middle; else high = middle;
+    if (0.5L * std::erfc(-middle / std::sqrt(2.0L)) < p)
+      low = middle;
+    else
+      high = middle;
   }
   return 0.5L * (low + high);
 }
@@ -179,7 +182,8 @@ TEST_F(ShippedData, EveryIndexedDimensionReadsItsOwnLine) {
       EXPECT_LE(name.size(), 100u);
       // The index's availability agrees with the means of the record.
       for (int column = 0; column < data->populationCount(); ++column) {
-        EXPECT_EQ(dimension.IsAvailableFor(column), dimension.MeanAt(column) != 0.0f) << name << " column " << column;
+        EXPECT_EQ(dimension.IsAvailableFor(column), dimension.MeanAt(column) != 0.0f)
+            << name << " column " << column;
         if (dimension.MeanAt(column) != 0.0f) {
           EXPECT_GT(dimension.SdAt(column), 0.0f) << name << " column " << column;
         }
@@ -219,7 +223,8 @@ TEST_F(ShippedData, WeightIsTheOnlyMass) {
     for (std::size_t i = 0; i + 1 < data->Dimensions().size(); ++i) {
       Measurement& dimension = data->FindDimension(data->Dimensions()[i]->name);
       std::string lower = dimension.name;
-      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::transform(lower.begin(), lower.end(), lower.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       if (dimension.IsMass()) {
         ++masses;
       } else {
@@ -279,12 +284,14 @@ TEST_F(ShippedData, EveryTableThatIsNamedIsListedWithTheDescriptionsTheChooserSe
     for (const auto& population : data->Populations()) {
       const std::string file = DefaultCorrelationFile(*population);
       EXPECT_TRUE(byFile.count(file)) << population->name << " " << population->age << " uses " << file;
-      if (population->isInfant) wanted.insert("Infants " + population->age.substr(0, population->age.find(' ')) + " months");
+      if (population->isInfant)
+        wanted.insert("Infants " + population->age.substr(0, population->age.find(' ')) + " months");
     }
   }
   for (const auto& description : wanted) EXPECT_TRUE(descriptions.count(description)) << description;
   // The tables the name rule gives, used by composites of the kind.
-  for (const std::string file : {"male.cor", "female.cor", "child.cor", "infUS.cor"}) EXPECT_TRUE(byFile.count(file)) << file;
+  for (const std::string file : {"male.cor", "female.cor", "child.cor", "infUS.cor"})
+    EXPECT_TRUE(byFile.count(file)) << file;
 }
 
 TEST_F(ShippedData, FactoryDefaultGroupsExist) {
@@ -307,24 +314,28 @@ TEST_F(ShippedData, FactoryDefaultGroupsExist) {
   for (const auto& [key, group] : groups) {
     PeopleData& data = key.rfind("infant", 0) == 0 ? *infants : *adults;
     const char* dimension = key.rfind("infant", 0) == 0 ? "Recumbent length" : "Stature";
-    EXPECT_TRUE(GroupValueAtPercentile(*group, data.FindDimension(dimension), 5.0f, ToleranceMode::Graded)) << key;
+    EXPECT_TRUE(GroupValueAtPercentile(*group, data.FindDimension(dimension), 5.0f, ToleranceMode::Graded))
+        << key;
   }
 }
 
 TEST_F(ShippedData, PercentileTableHoldsTheListsAndTheExactNormal) {
   const auto& table = PercentileTable::Process();
   ASSERT_TRUE(table.IsLoaded());
-  for (const char* text : {"0.01", "0.1", "0.5", "1", "2", "2.5", "3", "5", "10", "50", "90", "95", "97", "97.5", "98",
-                           "99", "99.5", "99.9", "99.99", "0.001", "99.999"}) {
+  for (const char* text : {"0.01", "0.1", "0.5",  "1",  "2",  "2.5",  "3",    "5",     "10",    "50",    "90",
+                           "95",   "97",  "97.5", "98", "99", "99.5", "99.9", "99.99", "0.001", "99.999"}) {
     EXPECT_NE(table.Find(ParseReal(text)), nullptr) << text;
   }
   // A fine grid between 1 and 99 for the searches.
   for (int tenths = 10; tenths <= 990; ++tenths) {
-    EXPECT_NE(table.Find(ParseReal(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10))), nullptr) << tenths;
+    EXPECT_NE(table.Find(ParseReal(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10))), nullptr)
+        << tenths;
   }
   const PercentileEntry* previous = nullptr;
   for (const auto& [percentile, entry] : table.Rows()) {
-    EXPECT_NEAR(entry.normalZ, static_cast<double>(InverseNormalByBisection(DecimalOf(percentile) / 100.0L)), 5e-6) << percentile;
+    EXPECT_NEAR(entry.normalZ, static_cast<double>(InverseNormalByBisection(DecimalOf(percentile) / 100.0L)),
+                5e-6)
+        << percentile;
     if (previous != nullptr) {
       EXPECT_GT(entry.normalZ, previous->normalZ);
       EXPECT_GT(entry.maleSkewZ, previous->maleSkewZ);
@@ -348,7 +359,8 @@ struct RawColumn {
 double EmpiricalPercentile(const RawColumn& column, double percent) {
   std::vector<std::size_t> order(column.values.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return column.values[a] < column.values[b]; });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return column.values[a] < column.values[b]; });
   double total = 0.0;
   for (const double w : column.weights) total += w;
   const double target = percent / 100.0 * total;
@@ -358,7 +370,8 @@ double EmpiricalPercentile(const RawColumn& column, double percent) {
     const double position = before + 0.5 * column.weights[i];
     if (position >= target) {
       if (position == previousPosition) return column.values[i];
-      return previousValue + (target - previousPosition) / (position - previousPosition) * (column.values[i] - previousValue);
+      return previousValue +
+             (target - previousPosition) / (position - previousPosition) * (column.values[i] - previousValue);
     }
     previousPosition = position;
     previousValue = column.values[i];
@@ -369,8 +382,8 @@ double EmpiricalPercentile(const RawColumn& column, double percent) {
 
 // One column of a raw comma-separated file (these files hold no quoted fields), filtered by a row test.
 template <typename Keep>
-RawColumn ReadRawColumn(const std::string& path, const std::string& name, double scale, const std::string& weightName,
-                        Keep keep) {
+RawColumn ReadRawColumn(const std::string& path, const std::string& name, double scale,
+                        const std::string& weightName, Keep keep) {
   RawColumn column;
   const auto lines = SplitLines(ReadText(path));
   const auto header = Split(lines.at(0), ',');
@@ -407,7 +420,8 @@ TEST_F(ShippedData, StatureOfTheMilitaryAllAgesGroupsMatchesTheRawPercentiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.population);
-    const RawColumn raw = ReadRawColumn(RawFolder() + "/" + c.file, c.column, 1.0, "", [](auto&) { return true; });
+    const RawColumn raw =
+        ReadRawColumn(RawFolder() + "/" + c.file, c.column, 1.0, "", [](auto&) { return true; });
     Population* group = adults->FindPopulation(c.population, c.age);
     ASSERT_NE(group, nullptr);
     Measurement& stature = adults->FindDimension("Stature");
@@ -424,12 +438,13 @@ TEST_F(ShippedData, StatureOfTheMilitaryAllAgesGroupsMatchesTheRawPercentiles) {
 TEST_F(ShippedData, CivilianAdultStatureIsSurveyWeighted) {
   if (!std::filesystem::exists(RawFolder())) GTEST_SKIP() << "raw survey data not present";
   RawColumn pooled;
-  for (const char* cycle : {"2003-2004", "2005-2006", "2007-2008", "2009-2010", "2011-2012", "2013-2014", "2015-2016",
-                            "2017-2018"}) {
-    const RawColumn part = ReadRawColumn(RawFolder() + "/nhanes/" + cycle + ".csv", "BMXHT", 10.0, "WTMEC2YR", [](auto& cell) {
-      const double age = std::strtod(cell("RIDAGEYR").c_str(), nullptr);
-      return cell("RIAGENDR") == "2" && age >= 25 && age <= 34;
-    });
+  for (const char* cycle : {"2003-2004", "2005-2006", "2007-2008", "2009-2010", "2011-2012", "2013-2014",
+                            "2015-2016", "2017-2018"}) {
+    const RawColumn part =
+        ReadRawColumn(RawFolder() + "/nhanes/" + cycle + ".csv", "BMXHT", 10.0, "WTMEC2YR", [](auto& cell) {
+          const double age = std::strtod(cell("RIDAGEYR").c_str(), nullptr);
+          return cell("RIAGENDR") == "2" && age >= 25 && age <= 34;
+        });
     pooled.values.insert(pooled.values.end(), part.values.begin(), part.values.end());
     pooled.weights.insert(pooled.weights.end(), part.weights.begin(), part.weights.end());
   }

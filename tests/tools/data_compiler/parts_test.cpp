@@ -126,12 +126,15 @@ std::string WriteFile(const testing::TempFolder& folder, const std::string& name
   return folder.File(name);
 }
 
-const char* const kCatalogueHeader = "name,ansur2,ansur1988,nhanes,slump,Headwear,Footwear,Thin,Thick,Gloves,notes\n";
+const char* const kCatalogueHeader =
+    "name,ansur2,ansur1988,nhanes,slump,Headwear,Footwear,Thin,Thick,Gloves,notes\n";
 
 TEST(Recipe, CatalogueGivesCaptionsAndRejectsFaults) {
   testing::TempFolder folder;
-  const Catalogue catalogue = ReadCatalogue(WriteFile(
-      folder, "c.csv", std::string(kCatalogueHeader) + "Stature,stature,STATURE,BMXHT,0,1,1,,,,Head to floor.\nWeight,w,,,0,n/a,,,,,Mass.\n"));
+  const Catalogue catalogue = ReadCatalogue(
+      WriteFile(folder, "c.csv",
+                std::string(kCatalogueHeader) +
+                    "Stature,stature,STATURE,BMXHT,0,1,1,,,,Head to floor.\nWeight,w,,,0,n/a,,,,,Mass.\n"));
   EXPECT_EQ(catalogue.captions[0], "Headwear");
   EXPECT_EQ(catalogue.captions[4], "Gloves");
   ASSERT_EQ(catalogue.dimensions.size(), 2u);
@@ -143,10 +146,8 @@ TEST(Recipe, CatalogueGivesCaptionsAndRejectsFaults) {
     const char* rows;
     const char* message;
   } cases[] = {
-      {"A,,,,0,,,,,,x\nA,,,,0,,,,,,y\n", "twice"},
-      {"A,,,,0,x,,,,,x\n", "is not a number"},
-      {"A,,,,yes,,,,,,x\n", "not a whole number"},
-      {",,,,0,,,,,,x\n", "no name"},
+      {"A,,,,0,,,,,,x\nA,,,,0,,,,,,y\n", "twice"}, {"A,,,,0,x,,,,,x\n", "is not a number"},
+      {"A,,,,yes,,,,,,x\n", "not a whole number"}, {",,,,0,,,,,,x\n", "no name"},
       {"A,,,,0,,,,,,\"tab\there\"\n", "tab"},
   };
   for (const auto& c : cases) {
@@ -163,10 +164,11 @@ const char* const kPopulationHeader = "name,age,survey,sex,age unit,from,to,corr
 
 TEST(Recipe, PopulationsKnowTheirBandAndTable) {
   testing::TempFolder folder;
-  const auto populations = ReadPopulations(WriteFile(folder, "p.csv", std::string(kPopulationHeader) +
-                                                                          "US Army Female 2012,17-58 years,ansur2,female,years,17,58,,0\n"
-                                                                          "US Infants,6-8 months,nhanes,both,months,6,8,inf6-8,0\n"
-                                                                          "US Boys,8 years,nhanes,male,years,8,8,,1\n"));
+  const auto populations = ReadPopulations(WriteFile(
+      folder, "p.csv",
+      std::string(kPopulationHeader) + "US Army Female 2012,17-58 years,ansur2,female,years,17,58,,0\n"
+                                       "US Infants,6-8 months,nhanes,both,months,6,8,inf6-8,0\n"
+                                       "US Boys,8 years,nhanes,male,years,8,8,,1\n"));
   ASSERT_EQ(populations.size(), 3u);
   EXPECT_EQ(populations[0].TableFile(), "female.cor");
   EXPECT_EQ(populations[1].TableFile(), "inf6-8.cor");
@@ -202,8 +204,9 @@ TEST(Recipe, TableDescriptionsAreWhatTheChooserCanRead) {
   testing::TempFolder folder;
   const std::string header = "file,description,recipe\n";
   EXPECT_EQ(ReadTables(WriteFile(folder, "t.csv", header + "male.cor,Male Adults,strata\n")).size(), 1u);
-  for (const char* row : {"male.cor,Male Adults (Army),strata\n", "male.cor,#Male,strata\n", "male.txt,Male,strata\n",
-                          "sub/male.cor,Male,strata\n", "male.cor,A,strata\nmale.cor,B,strata\n"}) {
+  for (const char* row :
+       {"male.cor,Male Adults (Army),strata\n", "male.cor,#Male,strata\n", "male.txt,Male,strata\n",
+        "sub/male.cor,Male,strata\n", "male.cor,A,strata\nmale.cor,B,strata\n"}) {
     EXPECT_THROW(ReadTables(WriteFile(folder, "bad.csv", header + row)), std::runtime_error) << row;
   }
 }

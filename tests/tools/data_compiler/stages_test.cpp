@@ -1,4 +1,6 @@
 // Both stages on small fixtures, and the re-run of both from the raw surveys.
+#include "data_compiler/stages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,6 @@
 #include "core/data/population.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/recipe.h"
-#include "data_compiler/stages.h"
 #include "recording_front_end.h"
 #include "temp_folder.h"
 
@@ -54,7 +55,8 @@ std::map<std::string, std::string> BuildFixture() {
        "US Army Male 2012,17-58 years,Stature,4082,1756.2,68.5,0.1,1600,1647,1755,1870,1927\n"
        "US Army Male 2012,17-58 years,Weight,4082,85.52,14.22,0.5,58,64,84,110,124\n"
        "US Army Male 2012,17-58 years,Sitting height,4082,918.3,35.7,0.0,835,860,918,977,1001\n"},
-      {kPublishedStatisticsFile, "population,age,dimension,n,mean,sd\nDutch Female,20-60 years,Stature,,1680,71\n"},
+      {kPublishedStatisticsFile,
+       "population,age,dimension,n,mean,sd\nDutch Female,20-60 years,Stature,,1680,71\n"},
       {kInfantStatisticsFile,
        "population,age,dimension,n,mean,sd,skewness,p1,p5,p50,p95,p99\n"
        "US Infants,6-8 months,Weight,700,8.3,1.05,0.2,6,6.6,8.2,10,11\n"},
@@ -67,7 +69,8 @@ std::map<std::string, std::string> BuildFixture() {
       {kTablesFile,
        "file,description,recipe\nmale.cor,Male Adults,strata\nfemale.cor,Female Adults,strata\n"
        "inf6-8.cor,Infants 6-8 months,strata\n"},
-      {std::string(kCorrelationFolder) + "/male.cor", "\tStature\tSitting height\nStature\t1\t0.7\nSitting height\t0.7\t1\n"},
+      {std::string(kCorrelationFolder) + "/male.cor",
+       "\tStature\tSitting height\nStature\t1\t0.7\nSitting height\t0.7\t1\n"},
       {std::string(kCorrelationFolder) + "/female.cor", "\tStature\nStature\t1\n"},
       {std::string(kCorrelationFolder) + "/inf6-8.cor", "\tWeight\nWeight\t1\n"},
       {kDefaultsFile,
@@ -115,7 +118,9 @@ TEST_F(BuildStage, WritesFilesTheEngineReads) {
   EXPECT_FLOAT_EQ(stature.femaleSkewWeight, 0.12f);
   EXPECT_FLOAT_EQ(stature.adjustments[0], 1.0f);
   EXPECT_FALSE(stature.adjustmentPresent[2]);
-  EXPECT_EQ(stature.notes, "Floor to the top of the head. Sources: ANSUR II (US Army, 2010-2012); published summary statistics.");
+  EXPECT_EQ(
+      stature.notes,
+      "Floor to the top of the head. Sources: ANSUR II (US Army, 2010-2012); published summary statistics.");
 
   Measurement& sitting = adults.FindDimension("Sitting height");
   EXPECT_EQ(sitting.slumpApplies, 1);
@@ -143,21 +148,29 @@ TEST_F(BuildStage, RefusesFaultyDataAndWritesNothing) {
     std::function<std::string(std::string)> change;
     const char* message;
   } cases[] = {
-      {kDefaultsFile, [](std::string t) { return t.replace(t.find("Dutch"), 5, "Swiss"); }, "no population \"Swiss Female\""},
+      {kDefaultsFile, [](std::string t) { return t.replace(t.find("Dutch"), 5, "Swiss"); },
+       "no population \"Swiss Female\""},
       {kDefaultsFile, [](std::string t) { return t.substr(0, t.size() - 1); }, "no line feed"},
-      {kDefaultsFile, [](std::string t) { return t.replace(0, 14, "adult-smallish"); }, "unknown or repeated key"},
-      {kAdultStatisticsFile, [](std::string t) { return t + "US Army Male 2012,17-58 years,Span,1,1,1,0,0,0,0,0,0\n"; },
+      {kDefaultsFile, [](std::string t) { return t.replace(0, 14, "adult-smallish"); },
+       "unknown or repeated key"},
+      {kAdultStatisticsFile,
+       [](std::string t) { return t + "US Army Male 2012,17-58 years,Span,1,1,1,0,0,0,0,0,0\n"; },
        "no dimension \"Span\""},
-      {kAdultStatisticsFile, [](std::string t) { return t + "US Army Male 2012,17-58 years,Stature,1,1,1,0,0,0,0,0,0\n"; },
+      {kAdultStatisticsFile,
+       [](std::string t) { return t + "US Army Male 2012,17-58 years,Stature,1,1,1,0,0,0,0,0,0\n"; },
        "given twice"},
       {kAdultStatisticsFile, [](std::string t) { return t + "Nobody,1 years,Stature,1,1,1,0,0,0,0,0,0\n"; },
        "no population \"Nobody\""},
-      {kPublishedStatisticsFile, [](std::string t) { return t.replace(t.find("1680"), 4, "-5"); }, "positive number"},
-      {kPublishedStatisticsFile, [](std::string) { return std::string("population,age,dimension,n,mean,sd\n"); },
+      {kPublishedStatisticsFile, [](std::string t) { return t.replace(t.find("1680"), 4, "-5"); },
+       "positive number"},
+      {kPublishedStatisticsFile,
+       [](std::string) { return std::string("population,age,dimension,n,mean,sd\n"); },
        "\"Dutch Female\", \"20-60 years\" has no figures"},
-      {kTablesFile, [](std::string t) { return t.replace(t.find("female.cor,Female Adults,strata\n"), 31, ""); },
+      {kTablesFile,
+       [](std::string t) { return t.replace(t.find("female.cor,Female Adults,strata\n"), 31, ""); },
        "female.cor, which is not listed"},
-      {kSkewWeightsFile, [](std::string t) { return t.replace(t.find("adult,Weight,0.85"), 17, "adult,Weight,abc"); },
+      {kSkewWeightsFile,
+       [](std::string t) { return t.replace(t.find("adult,Weight,0.85"), 17, "adult,Weight,abc"); },
        "not numbers"},
       {kPercentilesFile, [](std::string t) { return t + "50,0,0,0\n"; }, "must rise"},
   };
@@ -187,39 +200,46 @@ class DeriveStage : public ::testing::Test {
     auto add = [&](int sex, int years, int months, bool pregnant, double weight, const std::string& height,
                    const std::string& mass, const std::string& length) {
       rows += std::to_string(sex) + "," + std::to_string(years) + "," + std::to_string(months) + "," +
-              std::to_string(months) + "," + (pregnant ? "1" : "2") + "," + Fixed(weight, 1) + "," + height + "," +
-              mass + "," + length + "\n";
+              std::to_string(months) + "," + (pregnant ? "1" : "2") + "," + Fixed(weight, 1) + "," + height +
+              "," + mass + "," + length + "\n";
     };
     for (int i = 0; i < 120; ++i) {
-      add(1, 30, 0, false, i % 2 == 0 ? 1.0 : 3.0, Fixed(170 + (i % 20) * 0.5, 1), Fixed(60 + i * 0.2, 1), "");
+      add(1, 30, 0, false, i % 2 == 0 ? 1.0 : 3.0, Fixed(170 + (i % 20) * 0.5, 1), Fixed(60 + i * 0.2, 1),
+          "");
     }
-    for (int i = 0; i < 110; ++i) add(2, 30, 0, false, 2.0, Fixed(160 + i % 10, 1), Fixed(55 + i % 11, 1), "");
+    for (int i = 0; i < 110; ++i)
+      add(2, 30, 0, false, 2.0, Fixed(160 + i % 10, 1), Fixed(55 + i % 11, 1), "");
     // Pregnant women count for stature, not for weight.
     for (int i = 0; i < 40; ++i) add(2, 30, 0, true, 2.0, "160.0", "90.0", "");
     // Infants of 6 to 8 months; only some had their length taken.
     for (int sex = 1; sex <= 2; ++sex) {
       for (int i = 0; i < 110; ++i) {
-        add(sex, 0, 6 + i % 3, false, 1.0, "", Fixed(8 + (i % 10) * 0.1, 1), i < 60 ? Fixed(68 + (i % 10) * 0.3, 1) : "");
+        add(sex, 0, 6 + i % 3, false, 1.0, "", Fixed(8 + (i % 10) * 0.1, 1),
+            i < 60 ? Fixed(68 + (i % 10) * 0.3, 1) : "");
       }
     }
     const std::string header = "RIAGENDR,RIDAGEYR,RIDAGEMN,RIDEXAGM,RIDEXPRG,WTMEC2YR,BMXHT,BMXWT,BMXRECUM\n";
     const char* cycles[] = {"2003-2004", "2005-2006", "2007-2008", "2009-2010",
                             "2011-2012", "2013-2014", "2015-2016", "2017-2018"};
-    for (const char* cycle : cycles) Put(raw.Path(), std::string("nhanes/") + cycle + ".csv", header + (cycle == cycles[0] ? rows : ""));
+    for (const char* cycle : cycles)
+      Put(raw.Path(), std::string("nhanes/") + cycle + ".csv", header + (cycle == cycles[0] ? rows : ""));
 
     const std::string dimensionHeader =
         "name,ansur2,ansur1988,nhanes,slump,Headwear,Footwear,Thin clothing,Thick clothing,Gloves,notes\n";
     const std::string populationHeader = "name,age,survey,sex,age unit,from,to,correlation table,stratum\n";
-    Put(data.Path(), kAdultCatalogueFile, dimensionHeader + "Stature,,,BMXHT,0,1,1,,,,S.\nWeight,,,BMXWT,0,n/a,,,,,W.\n");
+    Put(data.Path(), kAdultCatalogueFile,
+        dimensionHeader + "Stature,,,BMXHT,0,1,1,,,,S.\nWeight,,,BMXWT,0,n/a,,,,,W.\n");
     Put(data.Path(), kInfantCatalogueFile,
         dimensionHeader + "Recumbent length,,,BMXRECUM,0,1,1,,,,L.\nWeight,,,BMXWT,0,n/a,,,,,W.\n");
     Put(data.Path(), kAdultPopulationsFile,
-        populationHeader + "US Civilian Male,25-34 years,nhanes,male,years,25,34,civmale,1\n"
-                           "US Civilian Female,25-34 years,nhanes,female,years,25,34,civfemale,1\n");
+        populationHeader +
+            "US Civilian Male,25-34 years,nhanes,male,years,25,34,civmale,1\n"
+            "US Civilian Female,25-34 years,nhanes,female,years,25,34,civfemale,1\n");
     Put(data.Path(), kInfantPopulationsFile,
-        populationHeader + "US Infant Boys,6-8 months,nhanes,male,months,6,8,inf6-8,1\n"
-                           "US Infant Girls,6-8 months,nhanes,female,months,6,8,inf6-8,1\n"
-                           "US Infants,6-8 months,nhanes,both,months,6,8,inf6-8,0\n");
+        populationHeader +
+            "US Infant Boys,6-8 months,nhanes,male,months,6,8,inf6-8,1\n"
+            "US Infant Girls,6-8 months,nhanes,female,months,6,8,inf6-8,1\n"
+            "US Infants,6-8 months,nhanes,both,months,6,8,inf6-8,0\n");
     Put(data.Path(), kTablesFile,
         "file,description,recipe\ncivmale.cor,Male Adults,strata\ncivfemale.cor,Female Adults,strata\n"
         "mixed.cor,Mixed Adults,average civmale.cor civfemale.cor\ninf6-8.cor,Infants 6-8 months,strata\n");
@@ -290,7 +310,8 @@ TEST_F(DeriveStage, CorrelationTablesFollowTheRecipes) {
 
 TEST_F(DeriveStage, SameInputsGiveTheSameFilesAndABuildableFolder) {
   Derive(raw.Path(), data.Path());
-  const std::string first = ReadTextFile(data.File(kAdultStatisticsFile)) + ReadTextFile(data.File(kQualityFile)) +
+  const std::string first = ReadTextFile(data.File(kAdultStatisticsFile)) +
+                            ReadTextFile(data.File(kQualityFile)) +
                             ReadTextFile(data.File("correlation/civmale.cor"));
   Derive(raw.Path(), data.Path());
   EXPECT_EQ(ReadTextFile(data.File(kAdultStatisticsFile)) + ReadTextFile(data.File(kQualityFile)) +
@@ -336,9 +357,9 @@ TEST(CommittedDataSet, RebuildsByteForByteFromTheRawSurveys) {
   testing::TempFolder data;
   testing::TempFolder system;
   // The hand-written recipe goes in; everything else must come out again.
-  const std::set<std::string> recipe = {kAdultCatalogueFile, kInfantCatalogueFile, kAdultPopulationsFile,
-                                        kInfantPopulationsFile, kTablesFile, kDefaultsFile, kPublishedStatisticsFile,
-                                        "README.md"};
+  const std::set<std::string> recipe = {kAdultCatalogueFile,      kInfantCatalogueFile, kAdultPopulationsFile,
+                                        kInfantPopulationsFile,   kTablesFile,          kDefaultsFile,
+                                        kPublishedStatisticsFile, "README.md"};
   for (const auto& name : recipe) {
     if (fs::exists(source / "data" / name)) fs::copy_file(source / "data" / name, data.File(name));
   }
@@ -349,12 +370,14 @@ TEST(CommittedDataSet, RebuildsByteForByteFromTheRawSurveys) {
   EXPECT_EQ(FilesUnder(data.Path()), committed);
   for (const auto& name : committed) {
     if (recipe.count(name)) continue;
-    EXPECT_TRUE(ReadTextFile(data.File(name)) == ReadTextFile((source / "data" / name).string())) << name << " drifted";
+    EXPECT_TRUE(ReadTextFile(data.File(name)) == ReadTextFile((source / "data" / name).string()))
+        << name << " drifted";
   }
   const auto shipped = FilesUnder(source / "share" / "SYSTEM");
   EXPECT_EQ(FilesUnder(system.Path()), shipped);
   for (const auto& name : shipped) {
-    EXPECT_TRUE(ReadTextFile(system.File(name)) == ReadTextFile((source / "share" / "SYSTEM" / name).string()))
+    EXPECT_TRUE(ReadTextFile(system.File(name)) ==
+                ReadTextFile((source / "share" / "SYSTEM" / name).string()))
         << name << " drifted";
   }
 }
