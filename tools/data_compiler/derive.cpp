@@ -134,7 +134,9 @@ struct PercentileRows {
   double femaleSkewness = 0.0;
 };
 
-// The skewed columns are a standardised log-normal per sex whose skewness is that of adult body mass.
+// The skewed columns are a standardised log-normal per sex whose skewness is the mean skewness of body mass
+// over the single-sex bands of the adult data set (children's body mass is the more skewed, and one skew
+// weight per dimension must serve them too).
 PercentileRows MakePercentileRows(const DataSet& adults) {
   PercentileRows result;
   const int weight = adults.catalogue.Find(kWeightDimensionName);
@@ -143,9 +145,7 @@ PercentileRows MakePercentileRows(const DataSet& adults) {
   for (std::size_t p = 0; p < adults.populations.size() && weight >= 0; ++p) {
     const PopulationSpec& population = adults.populations[p];
     const Cell& cell = adults.cells[p][weight];
-    if (!cell.kept || !population.stratum || IsChildName(population.name) ||
-        population.sex == SexFilter::Both)
-      continue;
+    if (!cell.kept || !population.stratum || population.sex == SexFilter::Both) continue;
     const int sex = population.sex == SexFilter::Male ? 0 : 1;
     sums[sex] += cell.skewness;
     ++counts[sex];
@@ -178,14 +178,10 @@ const PercentileEntry& EntryAt(const PercentileRows& table, double percent) {
 }
 
 // Per dimension and sex, the least-squares weight of the skewed column over the populations of that sex
-// with microdata; kept within [0, 1] and set to 0 when the fit hardly leaves the normal. One weight serves
-// adults and children alike, so in the adult data set the adults decide it (children's growth spurts skew
-// some measures the other way); the infant data set has only children.
+// with microdata, adults and children alike (one weight serves both); kept within [0, 1] and set to 0 when
+// the fit hardly leaves the normal.
 void FitSkewWeights(DataSet& set, const PercentileRows& table) {
   const std::size_t dimensionCount = set.catalogue.dimensions.size();
-  const bool hasAdults =
-      std::any_of(set.populations.begin(), set.populations.end(),
-                  [](const PopulationSpec& population) { return !IsChildName(population.name); });
   set.skewWeights.assign(dimensionCount, {0.0, 0.0});
   for (std::size_t d = 0; d < dimensionCount; ++d) {
     for (int sex = 0; sex < 2; ++sex) {
@@ -195,7 +191,7 @@ void FitSkewWeights(DataSet& set, const PercentileRows& table) {
         const PopulationSpec& population = set.populations[p];
         const Cell& cell = set.cells[p][d];
         if (!cell.kept || population.sex != (sex == 0 ? SexFilter::Male : SexFilter::Female) ||
-            !(cell.sd > 0.0) || (hasAdults && IsChildName(population.name))) {
+            !(cell.sd > 0.0)) {
           continue;
         }
         for (const double percent : kFitPercentiles) {
@@ -532,6 +528,27 @@ std::string ReportTable(const std::vector<ReportRow>& rows, std::size_t limit) {
   return text;
 }
 
+// Per population in column order: how many dimensions, the typical and the largest error.
+std::string PopulationSummary(const DataSet& set, const std::vector<ReportRow>& rows) {
+  std::string text =
+      "| population | age | dimensions | median error in SD | largest error | dimension "
+      "|\n|---|---|---|---|---|---|\n";
+  for (const auto& population : set.populations) {
+    std::vector<const ReportRow*> own;
+    for (const auto& row : rows) {
+      if (row.population == population.name && row.age == population.age) own.push_back(&row);
+    }
+    if (own.empty()) continue;
+    // The rows are ordered by error, largest first.
+    const ReportRow& worst = *own.front();
+    const double median = own[own.size() / 2]->worst;
+    text += "| " + population.name + " | " + population.age + " | " + std::to_string(own.size()) + " | " +
+            Fixed(median, 3) + " | " + Fixed(worst.worstAbsolute, worst.decimals) + " " + worst.unit + " (" +
+            Fixed(worst.worst, 3) + " SD) | " + worst.dimension + " |\n";
+  }
+  return text;
+}
+
 // The CDC 2000 growth curves (LMS) at the middle of a band, against the weighted survey median.
 struct CurveCheck {
   std::string file;
@@ -622,8 +639,8 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       "dimension's unit and in standard deviations; the rows are ordered by the error in SD, largest "
       "first.\n\n";
   text +=
-      "Skewed reference distributions: standardised log-normals whose skewness is the mean skewness of adult "
-      "body mass: men " +
+      "Skewed reference distributions: standardised log-normals whose skewness is the mean skewness of body "
+      "mass over the single-sex bands of the adult data set, adults and children: men " +
       Fixed(table.maleSkewness, 3) + " (shape " + Fixed(table.maleShape, 4) + "), women " +
       Fixed(table.femaleSkewness, 3) + " (shape " + Fixed(table.femaleShape, 4) + ").\n\n";
   auto summary = [](const std::vector<ReportRow>& rows, const std::string& title) {
@@ -638,6 +655,7 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
            Fixed(worst, 3) + " SD.\n";
   };
   text += "## Summary\n\n" + summary(all, "Adult data set") + summary(infantRows, "Infant data set") + "\n";
+  text += "## Largest error of each population\n\n" + PopulationSummary(adults, all) + "\n";
   text += "## Adult data set: the 40 largest errors\n\n" + ReportTable(all, 40) + "\n";
   text += "## Infant data set: all populations\n\n" + ReportTable(infantRows, infantRows.size()) + "\n";
   text += "## Growth curves: the survey medians against the CDC 2000 charts\n\n";
