@@ -373,9 +373,16 @@ TEST(CommittedDataSet, RebuildsByteForByteFromTheRawSurveys) {
     EXPECT_TRUE(ReadTextFile(data.File(name)) == ReadTextFile((source / "data" / name).string()))
         << name << " drifted";
   }
-  const auto shipped = FilesUnder(source / "share" / "SYSTEM");
+  // Other tools draw their files into the same folder; the data set's own files are these.
+  std::set<std::string> shipped;
+  for (const auto& name : FilesUnder(source / "share" / "SYSTEM")) {
+    const std::set<std::string> fixed = {kAdultDataFile,   kAdultIndexFile,      kInfantDataFile,
+                                         kInfantIndexFile, kPercentileTableFile, kTableListFile,
+                                         kDefaultsFile};
+    if (fixed.count(name) || fs::path(name).extension() == ".cor") shipped.insert(name);
+  }
   EXPECT_EQ(FilesUnder(system.Path()), shipped);
-  for (const auto& name : shipped) {
+  for (const auto& name : FilesUnder(system.Path())) {
     EXPECT_TRUE(ReadTextFile(system.File(name)) ==
                 ReadTextFile((source / "share" / "SYSTEM" / name).string()))
         << name << " drifted";
