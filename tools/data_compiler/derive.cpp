@@ -239,6 +239,7 @@ struct Correlation {
   std::vector<int> dimensions;  // catalogue indices, in catalogue order
   std::vector<double> values;   // rounded, row-major
   std::vector<std::string> leftOut;
+  std::vector<std::string> estimated;  // "<dimension> with <dimensions>": coefficients not measured
   std::size_t subjects = 0;
 };
 
@@ -297,32 +298,124 @@ Correlation FromStrata(const DataSet& set, const std::vector<std::size_t>& strat
   };
   // Dimensions join in catalogue order while every pair is well observed and the table stays positive
   // definite.
+  std::vector<int>& dims = result.dimensions;
+  std::vector<double>& matrix = result.values;
+  std::vector<char> observed;  // per pair of table dimensions: measured together (not estimated)
+  auto grown = [&](const std::vector<double>& newRow) {
+    const int k = static_cast<int>(dims.size());
+    std::vector<double> trial(static_cast<std::size_t>(k + 1) * (k + 1));
+    for (int a = 0; a < k; ++a) {
+      for (int b = 0; b < k; ++b) trial[a * (k + 1) + b] = matrix[a * k + b];
+      trial[a * (k + 1) + k] = trial[k * (k + 1) + a] = newRow[a];
+    }
+    trial[k * (k + 1) + k] = 1.0;
+    return trial;
+  };
+  auto accept = [&](int d, std::vector<double> trial, const std::vector<char>& measured) {
+    const int k = static_cast<int>(dims.size());
+    std::vector<char> marks(static_cast<std::size_t>(k + 1) * (k + 1), 1);
+    for (int a = 0; a < k; ++a) {
+      for (int b = 0; b < k; ++b) marks[a * (k + 1) + b] = observed[a * k + b];
+      marks[a * (k + 1) + k] = marks[k * (k + 1) + a] = measured[a];
+    }
+    dims.push_back(d);
+    matrix = std::move(trial);
+    observed = std::move(marks);
+  };
+  std::vector<int> unpaired;  // left out only for want of subjects measured with another table dimension
   for (std::size_t d = 0; d < n; ++d) {
     if (pairs[d * n + d] < kMinimumPairs) continue;
+    bool allPaired = true;
+    for (const int e : dims) allPaired = allPaired && pairs[d * n + e] >= kMinimumPairs;
+    if (!allPaired) {
+      unpaired.push_back(static_cast<int>(d));
+      continue;
+    }
+    std::vector<double> row;
+    for (const int e : dims) row.push_back(coefficient(static_cast<int>(d), e));
+    std::vector<double> trial = grown(row);
+    if (CholeskyFactor(trial, static_cast<int>(dims.size()) + 1, kMinimumPivot, nullptr)) {
+      accept(static_cast<int>(d), std::move(trial), std::vector<char>(dims.size(), 1));
+    } else {
+      result.leftOut.push_back(set.catalogue.dimensions[d].name +
+                               " (the table would not stay positive definite)");
+    }
+  }
+  // A dimension never measured together with some table dimension (the surveys took them in different
+  // years) joins with those coefficients estimated from the dimensions measured with both, C:
+  // r(d, e) = r(d, C) R(C, C)^-1 r(C, e), the value under which d and e are independent given C.
+  for (const int d : unpaired) {
+    const int k = static_cast<int>(dims.size());
+    std::vector<double> row(k, 0.0);
+    std::vector<char> measured(k, 0);
+    std::vector<std::string> estimated;
     std::string reason;
-    for (const int e : result.dimensions) {
-      if (pairs[d * n + e] < kMinimumPairs) {
-        reason = "too few subjects measured with " + set.catalogue.dimensions[e].name;
+    for (int a = 0; a < k; ++a) {
+      measured[a] = pairs[static_cast<std::size_t>(d) * n + dims[a]] >= kMinimumPairs;
+      if (measured[a]) row[a] = coefficient(d, dims[a]);
+    }
+    for (int a = 0; a < k && reason.empty(); ++a) {
+      if (measured[a]) continue;
+      std::vector<int> common;
+      for (int c = 0; c < k; ++c) {
+        if (measured[c] && observed[c * k + a]) common.push_back(c);
+      }
+      if (common.size() < 2) {
+        reason = "too few dimensions measured with both it and " + set.catalogue.dimensions[dims[a]].name;
         break;
       }
+      const int m = static_cast<int>(common.size());
+      std::vector<double> block(static_cast<std::size_t>(m) * m), factor;
+      for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < m; ++j) block[i * m + j] = matrix[common[i] * k + common[j]];
+      }
+      if (!CholeskyFactor(block, m, kMinimumPivot, &factor)) {
+        reason = "its estimate from the other dimensions is unstable";
+        break;
+      }
+      // Solve R(C, C) x = r(C, e) by the two triangular systems, then r(d, C) . x.
+      std::vector<double> x(m);
+      for (int i = 0; i < m; ++i) {
+        double sum = matrix[common[i] * k + a];
+        for (int j = 0; j < i; ++j) sum -= factor[i * m + j] * x[j];
+        x[i] = sum / factor[i * m + i];
+      }
+      for (int i = m - 1; i >= 0; --i) {
+        double sum = x[i];
+        for (int j = i + 1; j < m; ++j) sum -= factor[j * m + i] * x[j];
+        x[i] = sum / factor[i * m + i];
+      }
+      double r = 0.0;
+      for (int i = 0; i < m; ++i) r += row[common[i]] * x[i];
+      row[a] = RoundTo(std::clamp(r, -1.0, 1.0), kCorrelationDecimals);
+      estimated.push_back(set.catalogue.dimensions[dims[a]].name);
     }
     if (reason.empty()) {
-      std::vector<int> trial = result.dimensions;
-      trial.push_back(static_cast<int>(d));
-      const int k = static_cast<int>(trial.size());
-      std::vector<double> matrix(static_cast<std::size_t>(k) * k);
-      for (int a = 0; a < k; ++a) {
-        for (int b = 0; b < k; ++b) matrix[a * k + b] = coefficient(trial[a], trial[b]);
-      }
-      if (CholeskyFactor(matrix, k, kMinimumPivot, nullptr)) {
-        result.dimensions = std::move(trial);
-        result.values = std::move(matrix);
+      std::vector<double> trial = grown(row);
+      if (CholeskyFactor(trial, k + 1, kMinimumPivot, nullptr)) {
+        accept(d, std::move(trial), measured);
+        std::string with;
+        for (const auto& name : estimated) with += (with.empty() ? "" : ", ") + name;
+        result.estimated.push_back(set.catalogue.dimensions[d].name + " with " + with);
         continue;
       }
       reason = "the table would not stay positive definite";
     }
     result.leftOut.push_back(set.catalogue.dimensions[d].name + " (" + reason + ")");
   }
+  // Back into catalogue order.
+  const int k = static_cast<int>(dims.size());
+  std::vector<int> order(k);
+  for (int i = 0; i < k; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return dims[a] < dims[b]; });
+  std::vector<int> sortedDims(k);
+  std::vector<double> sortedValues(static_cast<std::size_t>(k) * k);
+  for (int i = 0; i < k; ++i) {
+    sortedDims[i] = dims[order[i]];
+    for (int j = 0; j < k; ++j) sortedValues[i * k + j] = matrix[order[i] * k + order[j]];
+  }
+  result.dimensions = std::move(sortedDims);
+  result.values = std::move(sortedValues);
   return result;
 }
 
@@ -671,14 +764,21 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
   text += CurveSection(rawFolder, adults, {{"statage.csv", "Stature", 10.0}, {"wtage.csv", "Weight", 1.0}},
                        false);
   text +=
-      "\n## Correlation tables\n\n| file | description | dimensions | subjects | left out "
-      "|\n|---|---|---|---|---|\n";
+      "\n## Correlation tables\n\nCoefficients of dimensions that no subject had measured together (the "
+      "civilian "
+      "survey took some measures in a few cycles only) are estimated from the dimensions measured with both, "
+      "as "
+      "the value that makes the two independent given those; they are listed as estimated.\n\n"
+      "| file | description | dimensions | subjects | estimated | left out |\n|---|---|---|---|---|---|\n";
+  auto joined = [](const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : "; ") + item;
+    return text.empty() ? std::string("-") : text;
+  };
   for (const auto& outcome : tables) {
-    std::string leftOut;
-    for (const auto& item : outcome.table.leftOut) leftOut += (leftOut.empty() ? "" : "; ") + item;
     text += "| " + outcome.spec.file + " | " + outcome.spec.description + " | " +
             std::to_string(outcome.table.dimensions.size()) + " | " + std::to_string(outcome.table.subjects) +
-            " | " + (leftOut.empty() ? "-" : leftOut) + " |\n";
+            " | " + joined(outcome.table.estimated) + " | " + joined(outcome.table.leftOut) + " |\n";
   }
   text +=
       "\n## Figures left out\n\nA population gets no figure for a dimension when fewer than " +
