@@ -516,6 +516,8 @@ std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const 
     if (strata.empty() || outcome.set == nullptr)
       throw std::runtime_error(spec.file + ": no population with microdata feeds it");
     outcome.table = FromStrata(*outcome.set, strata);
+    if (outcome.table.dimensions.empty())
+      throw std::runtime_error(spec.file + ": no dimension has data for it");
     outcomes.push_back(std::move(outcome));
   }
   for (const auto& spec : specs) {

@@ -308,6 +308,73 @@ TEST_F(DeriveStage, CorrelationTablesFollowTheRecipes) {
   EXPECT_EQ(read("inf6-8.cor"), "\tWeight\nWeight\t1\n");
 }
 
+TEST_F(DeriveStage, EstimatesCoefficientsOfMeasuresNeverTakenTogether) {
+  // Calf in the first cycle, hip in the last: no man has both.
+  unsigned state = 12345;
+  auto normal = [&] {
+    double sum = 0.0;
+    for (int i = 0; i < 12; ++i) {
+      state = state * 1103515245u + 12345u;
+      sum += ((state >> 8) & 0xFFFF) / 65536.0;
+    }
+    return sum - 6.0;
+  };
+  auto rows = [&](bool calf) {
+    std::string text;
+    for (int i = 0; i < 150; ++i) {
+      const double size = normal(), height = normal();
+      const double stature = 1700 + 70 * (0.3 * size + 0.95 * height);
+      const double weight = 80 + 12 * (0.9 * size + 0.3 * height + 0.3 * normal());
+      const double girth = 400 + 40 * (0.8 * size + 0.6 * normal());
+      text += "1,30,0,0,2,1.0," + Fixed(stature / 10, 1) + "," + Fixed(weight, 1) + "," +
+              Fixed(girth / 10, 1) + "\n";
+    }
+    // The infant groups of the recipe keep their weights.
+    for (int i = 0; i < 220 && !calf; ++i) {
+      text += std::to_string(1 + i % 2) + ",0,7,7,2,1.0,," + Fixed(8 + (i % 10) * 0.1, 1) + ",\n";
+    }
+    return (calf ? "RIAGENDR,RIDAGEYR,RIDAGEMN,RIDEXAGM,RIDEXPRG,WTMEC2YR,BMXHT,BMXWT,BMXCALF\n"
+                 : "RIAGENDR,RIDAGEYR,RIDAGEMN,RIDEXAGM,RIDEXPRG,WTMEC2YR,BMXHT,BMXWT,BMXHIP\n") +
+           text;
+  };
+  const std::string empty = "RIAGENDR,RIDAGEYR,RIDAGEMN,RIDEXAGM,RIDEXPRG,WTMEC2YR,BMXHT,BMXWT,BMXRECUM\n";
+  for (const char* cycle : {"2005-2006", "2007-2008", "2009-2010", "2011-2012", "2013-2014", "2015-2016"}) {
+    Put(raw.Path(), std::string("nhanes/") + cycle + ".csv", empty);
+  }
+  Put(raw.Path(), "nhanes/2003-2004.csv", rows(true));
+  Put(raw.Path(), "nhanes/2017-2018.csv", rows(false));
+  Put(data.Path(), kAdultCatalogueFile,
+      "name,ansur2,ansur1988,nhanes,slump,Headwear,Footwear,Thin clothing,Thick clothing,Gloves,notes\n"
+      "Stature,,,BMXHT,0,1,1,,,,S.\nWeight,,,BMXWT,0,n/a,,,,,W.\n"
+      "Hip circumference,,,BMXHIP,0,,,6.28,6.28,,H.\n"
+      "Calf circumference,,,BMXCALF,0,,,6.28,6.28,,C.\n");
+  Put(data.Path(), kAdultPopulationsFile,
+      "name,age,survey,sex,age unit,from,to,correlation table,stratum\n"
+      "US Civilian Male,25-34 years,nhanes,male,years,25,34,civmale,1\n");
+  Put(data.Path(), kTablesFile,
+      "file,description,recipe\ncivmale.cor,Male Adults,strata\ninf6-8.cor,Infants 6-8 months,strata\n");
+  Put(data.Path(), kDefaultsFile,
+      "adult-smallest\tUS Civilian Male\t25-34 years\nadult-largest\tUS Civilian Male\t25-34 years\n"
+      "infant-smallest\tUS Infants\t6-8 months\ninfant-largest\tUS Infants\t6-8 months\n");
+  Derive(raw.Path(), data.Path());
+  const CsvTable table = CsvTable::Parse(
+      [&] {
+        std::string text = ReadTextFile(data.File("correlation/civmale.cor"));
+        for (char& c : text) c = c == '\t' ? ',' : c;
+        return "name" + text;
+      }(),
+      "civmale.cor");
+  ASSERT_EQ(table.Header(), (std::vector<std::string>{"name", "Stature", "Weight", "Hip circumference",
+                                                      "Calf circumference"}));
+  auto r = [&](int i, int j) { return std::strtod(table.Rows().at(i).at(j + 1).c_str(), nullptr); };
+  // r(calf, hip) = r(calf, C) R(C, C)^-1 r(C, hip) with C = stature and weight.
+  const double det = 1 - r(0, 1) * r(0, 1);
+  const double x0 = (r(0, 2) - r(0, 1) * r(1, 2)) / det;
+  const double x1 = (r(1, 2) - r(0, 1) * r(0, 2)) / det;
+  EXPECT_NEAR(r(3, 2), r(3, 0) * x0 + r(3, 1) * x1, 2e-5);
+  EXPECT_GT(r(3, 2), 0.3);
+}
+
 TEST_F(DeriveStage, SameInputsGiveTheSameFilesAndABuildableFolder) {
   Derive(raw.Path(), data.Path());
   const std::string first = ReadTextFile(data.File(kAdultStatisticsFile)) +
