@@ -8,6 +8,7 @@
 #include "core/data/database_writer.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
+#include "core/data/population.h"
 #include "core/data/scrambled_line_reader.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/recipe.h"
@@ -83,6 +84,14 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
   BuiltSet built;
   const Catalogue catalogue = ReadCatalogue(dataFolder + files.catalogue);
   built.populations = ReadPopulations(dataFolder + files.populations);
+  // The program takes a population for an infant group exactly when its name says "Infant".
+  for (const auto& population : built.populations) {
+    if (IsInfantName(population.name) != files.infants) {
+      throw std::runtime_error(
+          std::string(files.populations) + ": \"" + population.name + "\" " +
+          (files.infants ? "must say Infant in its name" : "says Infant but is not an infant group"));
+    }
+  }
   std::map<Key, Figures> figures;
   ReadStatistics(dataFolder + files.statistics, catalogue, built.populations, false, figures);
   if (std::filesystem::exists(dataFolder + kPublishedStatisticsFile)) {

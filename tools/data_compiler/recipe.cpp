@@ -76,8 +76,14 @@ Catalogue ReadCatalogue(const std::string& path) {
     if (dimension.name.empty()) throw std::runtime_error(where + ": the dimension has no name");
     if (dimension.name.size() > 100)
       throw std::runtime_error(where + ": the name is longer than 100 characters");
-    if (!seen.insert(dimension.name).second)
-      throw std::runtime_error(where + ": \"" + dimension.name + "\" twice");
+    // The program finds dimensions by name ignoring case and skips an index line named ".cor".
+    std::string folded = dimension.name;
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!seen.insert(folded).second) {
+      throw std::runtime_error(where + ": \"" + dimension.name +
+                               "\" twice (names are compared ignoring case)");
+    }
+    if (folded == ".cor") throw std::runtime_error(where + ": \".cor\" cannot name a dimension");
     CheckPlainText(dimension.name, where);
     for (int i = 0; i < 3; ++i) dimension.sourceColumns[i] = row[sources[i]];
     dimension.slump = ParseWholeNumber(row[slump], where);

@@ -146,8 +146,12 @@ TEST(Recipe, CatalogueGivesCaptionsAndRejectsFaults) {
     const char* rows;
     const char* message;
   } cases[] = {
-      {"A,,,,0,,,,,,x\nA,,,,0,,,,,,y\n", "twice"}, {"A,,,,0,x,,,,,x\n", "is not a number"},
-      {"A,,,,yes,,,,,,x\n", "not a whole number"}, {",,,,0,,,,,,x\n", "no name"},
+      {"A,,,,0,,,,,,x\nA,,,,0,,,,,,y\n", "twice"},
+      {"Weight,,,,0,,,,,,x\nweight,,,,0,,,,,,y\n", "ignoring case"},
+      {".COR,,,,0,,,,,,x\n", "cannot name a dimension"},
+      {"A,,,,0,x,,,,,x\n", "is not a number"},
+      {"A,,,,yes,,,,,,x\n", "not a whole number"},
+      {",,,,0,,,,,,x\n", "no name"},
       {"A,,,,0,,,,,,\"tab\there\"\n", "tab"},
   };
   for (const auto& c : cases) {

@@ -173,6 +173,11 @@ TEST_F(BuildStage, RefusesFaultyDataAndWritesNothing) {
        [](std::string t) { return t.replace(t.find("adult,Weight,0.85"), 17, "adult,Weight,abc"); },
        "not numbers"},
       {kPercentilesFile, [](std::string t) { return t + "50,0,0,0\n"; }, "must rise"},
+      {kAdultPopulationsFile,
+       [](std::string t) { return t.replace(t.find("Dutch Female"), 12, "Dutch Infant"); },
+       "says Infant but is not an infant group"},
+      {kInfantPopulationsFile, [](std::string t) { return t.replace(t.find("US Infants"), 10, "US Babies"); },
+       "must say Infant"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
