@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 
@@ -80,6 +81,49 @@ struct BuiltSet {
   EncodedDatabase encoded;
 };
 
+// Reads the encoded files back the way the program does: every line fits its reader, every index line
+// leads to its dimension's line, and every line holds all its fields.
+void VerifyEncoded(const EncodedDatabase& encoded, const DatabaseSource& source, const std::string& label) {
+  std::size_t start = 0;
+  const char terminator = static_cast<char>('\n' + kScrambleOffset);
+  while (start < encoded.dataFile.size()) {
+    const std::size_t end = encoded.dataFile.find(terminator, start);
+    if (end == std::string::npos || end - start + 1 > kMaxLineBytes) {
+      throw std::runtime_error(label + ": a data line is longer than the program reads");
+    }
+    start = end + 1;
+  }
+  std::istringstream index(encoded.indexFile);
+  std::istringstream data(encoded.dataFile);
+  ScrambledLineReader indexReader(index);
+  std::size_t count = 0;
+  const std::size_t fields = 10 + 2 * source.columns.size() + 1;
+  while (indexReader.ReadNextCountingLine()) {
+    FieldCursor entry = indexReader.Fields();
+    const std::string name(entry.Text());
+    entry.NextField();
+    const int offset = entry.Integer();
+    if (count >= source.dimensions.size() || name != source.dimensions[count].name) {
+      throw std::runtime_error(label + ": the index does not follow the dimensions");
+    }
+    data.clear();
+    data.seekg(offset);
+    ScrambledLineReader dataReader(data);
+    if (!dataReader.ReadDataLine()) throw std::runtime_error(label + ": no data line for " + name);
+    FieldCursor field = dataReader.Fields();
+    std::size_t seen = 1;
+    std::string fourth;
+    do {
+      if (seen == 4) fourth = std::string(field.Text());
+    } while (field.NextField() && ++seen);
+    if (fourth != name || seen != fields) {
+      throw std::runtime_error(label + ": the data line of " + name + " does not read back");
+    }
+    ++count;
+  }
+  if (count != source.dimensions.size()) throw std::runtime_error(label + ": the index misses dimensions");
+}
+
 BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const CsvTable& skew) {
   BuiltSet built;
   const Catalogue catalogue = ReadCatalogue(dataFolder + files.catalogue);
@@ -154,15 +198,7 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     }
   }
   built.encoded = EncodeDatabase(source);
-  // The program reads lines of at most 31,999 bytes.
-  std::size_t start = 0;
-  const char terminator = static_cast<char>('\n' + kScrambleOffset);
-  while (start < built.encoded.dataFile.size()) {
-    const std::size_t end = built.encoded.dataFile.find(terminator, start);
-    if (end - start + 1 > kMaxLineBytes)
-      throw std::runtime_error("a data line is longer than the program reads");
-    start = end + 1;
-  }
+  VerifyEncoded(built.encoded, source, files.populations);
   return built;
 }
 
