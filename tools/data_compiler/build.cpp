@@ -1,0 +1,306 @@
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <tuple>
+
+#include "core/data/database_writer.h"
+#include "core/data/people_data.h"
+#include "core/data/percentile_table.h"
+#include "core/data/population.h"
+#include "core/data/scrambled_line_reader.h"
+#include "data_compiler/csv_table.h"
+#include "data_compiler/recipe.h"
+#include "data_compiler/stages.h"
+
+namespace quendalrix::data_compiler {
+
+namespace {
+
+using Key = std::tuple<std::string, std::string, std::string>;  // population, age, dimension
+
+struct Figures {
+  double mean = 0.0;
+  double sd = 0.0;
+};
+
+void ReadStatistics(const std::string& path, const Catalogue& catalogue,
+                    const std::vector<PopulationSpec>& populations, bool published,
+                    std::map<Key, Figures>& figures) {
+  const CsvTable table = CsvTable::Read(path);
+  const int population = table.Column("population");
+  const int age = table.Column("age");
+  const int dimension = table.Column("dimension");
+  const int mean = table.Column("mean");
+  const int sd = table.Column("sd");
+  int line = 1;
+  for (const auto& row : table.Rows()) {
+    ++line;
+    const std::string where = path + " line " + std::to_string(line);
+    const auto spec =
+        std::find_if(populations.begin(), populations.end(), [&](const PopulationSpec& candidate) {
+          return candidate.name == row[population] && candidate.age == row[age];
+        });
+    // Rows of the other data set's populations belong to its own build.
+    if (spec == populations.end()) {
+      if (published) continue;
+      throw std::runtime_error(where + ": no population \"" + row[population] + "\", \"" + row[age] + "\"");
+    }
+    if (published != (spec->survey == Survey::Published)) {
+      throw std::runtime_error(where + ": \"" + row[population] + "\" is " +
+                               (published ? "derived from microdata" : "a published population"));
+    }
+    if (catalogue.Find(row[dimension]) < 0) {
+      throw std::runtime_error(where + ": no dimension \"" + row[dimension] + "\" in the catalogue");
+    }
+    Figures value;
+    if (!ParseNumber(row[mean], value.mean) || !ParseNumber(row[sd], value.sd) || !(value.mean > 0.0) ||
+        value.sd < 0.0) {
+      throw std::runtime_error(where +
+                               ": the mean must be a positive number and the SD a number not below 0");
+    }
+    if (!figures.emplace(Key{row[population], row[age], row[dimension]}, value).second) {
+      throw std::runtime_error(where + ": the figures of this population and dimension are given twice");
+    }
+  }
+}
+
+struct SetFiles {
+  const char* key;
+  const char* catalogue;
+  const char* populations;
+  const char* statistics;
+  bool infants;
+};
+
+struct BuiltSet {
+  DatabaseSource source;
+  std::vector<PopulationSpec> populations;
+  EncodedDatabase encoded;
+};
+
+// Reads the encoded files back the way the program does: every line fits its reader, every index line
+// leads to its dimension's line, and every line holds all its fields.
+void VerifyEncoded(const EncodedDatabase& encoded, const DatabaseSource& source, const std::string& label) {
+  std::size_t start = 0;
+  const char terminator = static_cast<char>('\n' + kScrambleOffset);
+  while (start < encoded.dataFile.size()) {
+    const std::size_t end = encoded.dataFile.find(terminator, start);
+    if (end == std::string::npos || end - start + 1 > kMaxLineBytes) {
+      throw std::runtime_error(label + ": a data line is longer than the program reads");
+    }
+    start = end + 1;
+  }
+  std::istringstream index(encoded.indexFile);
+  std::istringstream data(encoded.dataFile);
+  ScrambledLineReader indexReader(index);
+  std::size_t count = 0;
+  const std::size_t fields = 10 + 2 * source.columns.size() + 1;
+  while (indexReader.ReadNextCountingLine()) {
+    FieldCursor entry = indexReader.Fields();
+    const std::string name(entry.Text());
+    entry.NextField();
+    const int offset = entry.Integer();
+    if (count >= source.dimensions.size() || name != source.dimensions[count].name) {
+      throw std::runtime_error(label + ": the index does not follow the dimensions");
+    }
+    data.clear();
+    data.seekg(offset);
+    ScrambledLineReader dataReader(data);
+    if (!dataReader.ReadDataLine()) throw std::runtime_error(label + ": no data line for " + name);
+    FieldCursor field = dataReader.Fields();
+    std::size_t seen = 1;
+    std::string fourth;
+    do {
+      if (seen == 4) fourth = std::string(field.Text());
+    } while (field.NextField() && ++seen);
+    if (fourth != name || seen != fields) {
+      throw std::runtime_error(label + ": the data line of " + name + " does not read back");
+    }
+    ++count;
+  }
+  if (count != source.dimensions.size()) throw std::runtime_error(label + ": the index misses dimensions");
+}
+
+BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const CsvTable& skew) {
+  BuiltSet built;
+  const Catalogue catalogue = ReadCatalogue(dataFolder + files.catalogue);
+  built.populations = ReadPopulations(dataFolder + files.populations);
+  // The program takes a population for an infant group exactly when its name says "Infant".
+  for (const auto& population : built.populations) {
+    if (IsInfantName(population.name) != files.infants) {
+      throw std::runtime_error(
+          std::string(files.populations) + ": \"" + population.name + "\" " +
+          (files.infants ? "must say Infant in its name" : "says Infant but is not an infant group"));
+    }
+  }
+  std::map<Key, Figures> figures;
+  ReadStatistics(dataFolder + files.statistics, catalogue, built.populations, false, figures);
+  if (std::filesystem::exists(dataFolder + kPublishedStatisticsFile)) {
+    ReadStatistics(dataFolder + kPublishedStatisticsFile, catalogue, built.populations, true, figures);
+  }
+
+  std::map<std::string, std::pair<float, float>> weights;
+  const int setColumn = skew.Column("data set");
+  const int nameColumn = skew.Column("dimension");
+  const int maleColumn = skew.Column("male skew");
+  const int femaleColumn = skew.Column("female skew");
+  for (const auto& row : skew.Rows()) {
+    if (row[setColumn] != files.key) continue;
+    double male = 0.0, female = 0.0;
+    if (!ParseNumber(row[maleColumn], male) || !ParseNumber(row[femaleColumn], female)) {
+      throw std::runtime_error(skew.Label() + ": the skew weights of \"" + row[nameColumn] +
+                               "\" are not numbers");
+    }
+    weights[row[nameColumn]] = {static_cast<float>(male), static_cast<float>(female)};
+  }
+
+  DatabaseSource& source = built.source;
+  source.adjustmentCaptions = catalogue.captions;
+  for (const auto& population : built.populations) {
+    source.columns.push_back({population.name, population.age, population.correlationTable});
+  }
+  std::vector<bool> populationHasData(built.populations.size(), false);
+  for (std::size_t d = 0; d < catalogue.dimensions.size(); ++d) {
+    const DimensionSpec& spec = catalogue.dimensions[d];
+    DatabaseSource::Dimension dimension;
+    dimension.name = spec.name;
+    dimension.id = static_cast<int>(d) + 1;
+    const auto weight = weights.find(spec.name);
+    if (weight == weights.end())
+      throw std::runtime_error(std::string(kSkewWeightsFile) + ": no skew weights for \"" + spec.name + "\"");
+    dimension.maleSkewWeight = weight->second.first;
+    dimension.femaleSkewWeight = weight->second.second;
+    dimension.slumpApplies = spec.slump;
+    dimension.adjustments = spec.adjustments;
+    std::set<Survey> surveys;
+    for (std::size_t p = 0; p < built.populations.size(); ++p) {
+      const auto found = figures.find(Key{built.populations[p].name, built.populations[p].age, spec.name});
+      dimension.means.push_back(found == figures.end() ? 0.0f : static_cast<float>(found->second.mean));
+      dimension.sds.push_back(found == figures.end() ? 0.0f : static_cast<float>(found->second.sd));
+      if (found != figures.end()) {
+        populationHasData[p] = true;
+        surveys.insert(built.populations[p].survey);
+      }
+    }
+    std::string sources;
+    for (const Survey survey : surveys) sources += (sources.empty() ? "" : "; ") + SurveyTitle(survey);
+    dimension.notes =
+        spec.notes + (sources.empty() ? std::string(" No survey data yet.") : " Sources: " + sources + ".");
+    source.dimensions.push_back(std::move(dimension));
+  }
+  for (std::size_t p = 0; p < built.populations.size(); ++p) {
+    if (!populationHasData[p]) {
+      throw std::runtime_error("population \"" + built.populations[p].name + "\", \"" +
+                               built.populations[p].age + "\" has no figures for any dimension");
+    }
+  }
+  built.encoded = EncodeDatabase(source);
+  VerifyEncoded(built.encoded, source, files.populations);
+  return built;
+}
+
+std::vector<PercentileTable::Row> ReadPercentiles(const std::string& path) {
+  const CsvTable table = CsvTable::Read(path);
+  const int percentile = table.Column("percentile");
+  const int normal = table.Column("normal z");
+  const int male = table.Column("male skew z");
+  const int female = table.Column("female skew z");
+  std::vector<PercentileTable::Row> rows;
+  for (const auto& row : table.Rows()) {
+    double p = 0.0, zn = 0.0, zm = 0.0, zf = 0.0;
+    if (!ParseNumber(row[percentile], p) || !ParseNumber(row[normal], zn) || !ParseNumber(row[male], zm) ||
+        !ParseNumber(row[female], zf) || !(p > 0.0 && p < 100.0)) {
+      throw std::runtime_error(path + ": a row is not four numbers with a percentile between 0 and 100");
+    }
+    if (!rows.empty() && !(static_cast<float>(p) > rows.back().first)) {
+      throw std::runtime_error(path + ": the percentiles must rise from row to row");
+    }
+    rows.push_back({static_cast<float>(p),
+                    PercentileEntry{static_cast<float>(zn), static_cast<float>(zm), static_cast<float>(zf)}});
+  }
+  if (rows.empty()) throw std::runtime_error(path + ": no percentiles");
+  return rows;
+}
+
+// The factory-default groups: four lines of key, population name and age band, each naming a population.
+void CheckDefaults(const std::string& text, const BuiltSet& adults, const BuiltSet& infants) {
+  const std::vector<std::string> keys = {"adult-smallest", "adult-largest", "infant-smallest",
+                                         "infant-largest"};
+  std::set<std::string> seen;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      throw std::runtime_error(std::string(kDefaultsFile) + ": the last line has no line feed");
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos ||
+        line.find('\r') != std::string::npos) {
+      throw std::runtime_error(std::string(kDefaultsFile) + ": \"" + line +
+                               "\" is not key, name and age separated by tabs");
+    }
+    const std::string key = line.substr(0, tab1);
+    const std::string name = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const std::string age = line.substr(tab2 + 1);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end() || !seen.insert(key).second) {
+      throw std::runtime_error(std::string(kDefaultsFile) + ": unknown or repeated key \"" + key + "\"");
+    }
+    const BuiltSet& set = key.rfind("infant", 0) == 0 ? infants : adults;
+    if (std::none_of(set.populations.begin(), set.populations.end(),
+                     [&](const PopulationSpec& p) { return p.name == name && p.age == age; })) {
+      throw std::runtime_error(std::string(kDefaultsFile) + ": no population \"" + name + "\", \"" + age +
+                               "\" for " + key);
+    }
+  }
+  if (seen.size() != keys.size())
+    throw std::runtime_error(std::string(kDefaultsFile) + ": four groups are needed");
+}
+
+}  // namespace
+
+void Build(const std::string& dataFolder, const std::string& systemFolder) {
+  const CsvTable skew = CsvTable::Read(dataFolder + kSkewWeightsFile);
+  const BuiltSet adults = BuildSet(
+      dataFolder, {"adult", kAdultCatalogueFile, kAdultPopulationsFile, kAdultStatisticsFile, false}, skew);
+  const BuiltSet infants =
+      BuildSet(dataFolder,
+               {"infant", kInfantCatalogueFile, kInfantPopulationsFile, kInfantStatisticsFile, true}, skew);
+  const std::vector<PercentileTable::Row> percentiles = ReadPercentiles(dataFolder + kPercentilesFile);
+  const std::vector<TableSpec> tables = ReadTables(dataFolder + kTablesFile);
+  const std::string defaults = ReadTextFile(dataFolder + kDefaultsFile);
+  CheckDefaults(defaults, adults, infants);
+
+  std::map<std::string, std::string> tableTexts;
+  std::string list = "# Correlation tables: description, a tab, the file name.\n";
+  for (const auto& table : tables) {
+    tableTexts[table.file] =
+        ReadTextFile((std::filesystem::path(dataFolder) / kCorrelationFolder / table.file).string());
+    list += table.description + "\t" + table.file + "\n";
+  }
+  for (const BuiltSet* set : {&adults, &infants}) {
+    for (const auto& population : set->populations) {
+      if (tableTexts.count(population.TableFile()) == 0) {
+        throw std::runtime_error("population \"" + population.name + "\" uses " + population.TableFile() +
+                                 ", which is not listed");
+      }
+    }
+  }
+
+  // Everything is checked; now the files are written.
+  std::filesystem::create_directories(systemFolder);
+  WriteBinaryFile(systemFolder + kAdultDataFile, adults.encoded.dataFile);
+  WriteBinaryFile(systemFolder + kAdultIndexFile, adults.encoded.indexFile);
+  WriteBinaryFile(systemFolder + kInfantDataFile, infants.encoded.dataFile);
+  WriteBinaryFile(systemFolder + kInfantIndexFile, infants.encoded.indexFile);
+  WritePercentileTable(systemFolder, percentiles);
+  for (const auto& [file, text] : tableTexts) WriteTextFile(systemFolder + file, text);
+  WriteTextFile(systemFolder + kTableListFile, list);
+  WriteTextFile(systemFolder + kDefaultsFile, defaults);
+}
+
+}  // namespace quendalrix::data_compiler

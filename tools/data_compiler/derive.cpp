@@ -1,0 +1,849 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "core/data/database_writer.h"
+#include "core/data/measurement.h"
+#include "core/data/percentile_table.h"
+#include "core/data/population.h"
+#include "data_compiler/csv_table.h"
+#include "data_compiler/numerics.h"
+#include "data_compiler/recipe.h"
+#include "data_compiler/stages.h"
+#include "data_compiler/subjects.h"
+
+namespace quendalrix::data_compiler {
+
+namespace {
+
+// A population needs this many measured subjects for a dimension...
+constexpr std::size_t kMinimumSubjects = 100;
+// ...and they must be this share of the persons of its band whom the survey meant to measure, so that a
+// measure taken at only some ages of a band does not stand for the whole band.
+constexpr double kMinimumCoverage = 0.7;
+// Correlation tables keep a dimension only with this many subjects per pair and this pivot.
+constexpr std::size_t kMinimumPairs = 100;
+constexpr double kMinimumPivot = 1e-4;
+constexpr int kCorrelationDecimals = 5;
+
+// The percentiles the skew weights are fitted to, and those the quality report compares.
+const double kFitPercentiles[] = {1, 2, 5, 10, 25, 50, 75, 90, 95, 98, 99};
+const double kReportPercentiles[] = {1, 5, 50, 95, 99};
+
+int DecimalsOf(const std::string& dimension) { return dimension == kWeightDimensionName ? 2 : 1; }
+
+double RoundTo(double value, int decimals) {
+  double parsed = 0.0;
+  ParseNumber(Fixed(value, decimals), parsed);
+  return parsed;
+}
+
+struct Cell {
+  bool kept = false;
+  std::size_t count = 0;
+  std::size_t eligible = 0;
+  double mean = 0.0;  // rounded as stored
+  double sd = 0.0;
+  double skewness = 0.0;
+  std::map<double, double> empirical;  // percentile -> value
+};
+
+struct DataSet {
+  std::string key;  // "adult" or "infant"
+  Catalogue catalogue;
+  std::vector<PopulationSpec> populations;
+  SubjectSet subjects;
+  std::vector<std::vector<std::size_t>> members;   // per population, subject indices
+  std::vector<std::vector<Cell>> cells;            // [population][dimension]
+  std::vector<std::array<double, 2>> skewWeights;  // per dimension: male, female
+  std::vector<std::string> dropped;                // report lines
+};
+
+bool HasMicrodata(const PopulationSpec& population) { return population.survey != Survey::Published; }
+
+void ComputeCells(DataSet& set) {
+  const std::size_t dimensionCount = set.catalogue.dimensions.size();
+  set.members.assign(set.populations.size(), {});
+  set.cells.assign(set.populations.size(), std::vector<Cell>(dimensionCount));
+  for (std::size_t p = 0; p < set.populations.size(); ++p) {
+    const PopulationSpec& population = set.populations[p];
+    if (!HasMicrodata(population)) continue;
+    for (std::size_t s = 0; s < set.subjects.subjects.size(); ++s) {
+      const Subject& subject = set.subjects.subjects[s];
+      if (subject.survey == population.survey &&
+          population.Contains(subject.sex, subject.ageYears, subject.ageMonths)) {
+        set.members[p].push_back(s);
+      }
+    }
+    for (std::size_t d = 0; d < dimensionCount; ++d) {
+      const DimensionSpec& dimension = set.catalogue.dimensions[d];
+      if (dimension.ColumnFor(population.survey).empty()) continue;
+      WeightedSample sample;
+      std::size_t eligible = 0;
+      for (const std::size_t s : set.members[p]) {
+        const Subject& subject = set.subjects.subjects[s];
+        if (population.survey == Survey::Nhanes && set.subjects.nhanesCycles[d].count(subject.cycle) == 0)
+          continue;
+        if (subject.pregnant && set.subjects.pregnancyAffected[d]) continue;
+        ++eligible;
+        if (IsPresent(subject.values[d])) sample.Add(subject.values[d], subject.weight);
+      }
+      Cell& cell = set.cells[p][d];
+      cell.count = sample.size();
+      cell.eligible = eligible;
+      if (sample.size() < kMinimumSubjects ||
+          static_cast<double>(sample.size()) < kMinimumCoverage * eligible) {
+        if (sample.size() > 0) {
+          set.dropped.push_back("| " + population.name + " | " + population.age + " | " + dimension.name +
+                                " | " + std::to_string(sample.size()) + " | " + std::to_string(eligible) +
+                                " |");
+        }
+        continue;
+      }
+      const SampleSummary summary = Summarise(sample);
+      const int decimals = DecimalsOf(dimension.name);
+      cell.kept = true;
+      cell.mean = RoundTo(summary.mean, decimals);
+      cell.sd = RoundTo(summary.sd, decimals);
+      cell.skewness = summary.skewness;
+      const EmpiricalDistribution distribution(sample);
+      for (const double percentile : kFitPercentiles)
+        cell.empirical[percentile] = distribution.Percentile(percentile);
+    }
+  }
+}
+
+// The percentile grid: fine in the tails, 0.1 apart between 1 and 99, in thousandths of a percent.
+std::vector<int> PercentileGrid() {
+  std::vector<int> grid;
+  for (int k = 1; k < 10; ++k) grid.push_back(k);
+  for (int k = 10; k < 1000; k += 10) grid.push_back(k);
+  for (int k = 1000; k <= 99000; k += 100) grid.push_back(k);
+  for (int k = 99010; k < 99991; k += 10) grid.push_back(k);
+  for (int k = 99991; k <= 99999; ++k) grid.push_back(k);
+  return grid;
+}
+
+struct PercentileRows {
+  std::vector<PercentileTable::Row> rows;
+  double maleShape = 0.0;
+  double femaleShape = 0.0;
+  double maleSkewness = 0.0;
+  double femaleSkewness = 0.0;
+};
+
+// The skewed columns are a standardised log-normal per sex whose skewness is the mean skewness of body mass
+// over the single-sex bands of the adult data set (children's body mass is the more skewed, and one skew
+// weight per dimension must serve them too).
+PercentileRows MakePercentileRows(const DataSet& adults) {
+  PercentileRows result;
+  const int weight = adults.catalogue.Find(kWeightDimensionName);
+  double sums[2] = {0, 0};
+  int counts[2] = {0, 0};
+  for (std::size_t p = 0; p < adults.populations.size() && weight >= 0; ++p) {
+    const PopulationSpec& population = adults.populations[p];
+    const Cell& cell = adults.cells[p][weight];
+    if (!cell.kept || !population.stratum || population.sex == SexFilter::Both) continue;
+    const int sex = population.sex == SexFilter::Male ? 0 : 1;
+    sums[sex] += cell.skewness;
+    ++counts[sex];
+  }
+  result.maleSkewness = counts[0] > 0 ? sums[0] / counts[0] : 0.0;
+  result.femaleSkewness = counts[1] > 0 ? sums[1] / counts[1] : 0.0;
+  result.maleShape = LogNormalShapeForSkewness(result.maleSkewness);
+  result.femaleShape = LogNormalShapeForSkewness(result.femaleSkewness);
+  for (const int thousandths : PercentileGrid()) {
+    const double percent = thousandths / 1000.0;
+    double key = 0.0;
+    ParseNumber(FormatReal(static_cast<float>(percent)), key);
+    PercentileEntry entry;
+    entry.normalZ = static_cast<float>(RoundTo(InverseNormal(percent / 100.0), 6));
+    entry.maleSkewZ =
+        static_cast<float>(RoundTo(StandardisedLogNormalZ(percent / 100.0, result.maleShape), 6));
+    entry.femaleSkewZ =
+        static_cast<float>(RoundTo(StandardisedLogNormalZ(percent / 100.0, result.femaleShape), 6));
+    result.rows.push_back({static_cast<float>(key), entry});
+  }
+  return result;
+}
+
+const PercentileEntry& EntryAt(const PercentileRows& table, double percent) {
+  const float key = static_cast<float>(percent);
+  for (const auto& row : table.rows) {
+    if (row.first == key) return row.second;
+  }
+  throw std::logic_error("percentile " + Fixed(percent, 3) + " is not tabulated");
+}
+
+// Per dimension and sex, the least-squares weight of the skewed column over the populations of that sex
+// with microdata, adults and children alike (one weight serves both); kept within [0, 1] and set to 0 when
+// the fit hardly leaves the normal.
+void FitSkewWeights(DataSet& set, const PercentileRows& table) {
+  const std::size_t dimensionCount = set.catalogue.dimensions.size();
+  set.skewWeights.assign(dimensionCount, {0.0, 0.0});
+  for (std::size_t d = 0; d < dimensionCount; ++d) {
+    for (int sex = 0; sex < 2; ++sex) {
+      double numerator = 0.0;
+      double denominator = 0.0;
+      for (std::size_t p = 0; p < set.populations.size(); ++p) {
+        const PopulationSpec& population = set.populations[p];
+        const Cell& cell = set.cells[p][d];
+        if (!cell.kept || population.sex != (sex == 0 ? SexFilter::Male : SexFilter::Female) ||
+            !(cell.sd > 0.0)) {
+          continue;
+        }
+        for (const double percent : kFitPercentiles) {
+          const PercentileEntry& entry = EntryAt(table, percent);
+          const double skewZ = sex == 0 ? entry.maleSkewZ : entry.femaleSkewZ;
+          const double residual = (cell.empirical.at(percent) - cell.mean) / cell.sd - entry.normalZ;
+          const double direction = skewZ - entry.normalZ;
+          numerator += residual * direction;
+          denominator += direction * direction;
+        }
+      }
+      double weight = denominator > 0.0 ? numerator / denominator : 0.0;
+      weight = std::clamp(weight, 0.0, 1.0);
+      weight = RoundTo(weight, 2);
+      if (weight < 0.05) weight = 0.0;
+      set.skewWeights[d][sex] = weight;
+    }
+  }
+}
+
+void WriteStatistics(const DataSet& set, const std::string& path) {
+  std::string text = CsvLine(
+      {"population", "age", "dimension", "n", "mean", "sd", "skewness", "p1", "p5", "p50", "p95", "p99"});
+  for (std::size_t p = 0; p < set.populations.size(); ++p) {
+    for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
+      const Cell& cell = set.cells[p][d];
+      if (!cell.kept) continue;
+      const std::string& name = set.catalogue.dimensions[d].name;
+      const int decimals = DecimalsOf(name);
+      std::vector<std::string> fields{
+          set.populations[p].name,    set.populations[p].age,     name,
+          std::to_string(cell.count), Fixed(cell.mean, decimals), Fixed(cell.sd, decimals),
+          Fixed(cell.skewness, 3)};
+      for (const double percent : kReportPercentiles)
+        fields.push_back(Fixed(cell.empirical.at(percent), decimals));
+      text += CsvLine(fields);
+    }
+  }
+  WriteTextFile(path, text);
+}
+
+// ---- correlation tables ----
+
+struct Correlation {
+  std::vector<int> dimensions;  // catalogue indices, in catalogue order
+  std::vector<double> values;   // rounded, row-major
+  std::vector<std::string> leftOut;
+  std::vector<std::string> estimated;  // "<dimension> with <dimensions>": coefficients not measured
+  std::size_t subjects = 0;
+};
+
+Correlation FromStrata(const DataSet& set, const std::vector<std::size_t>& strata) {
+  const std::size_t n = set.catalogue.dimensions.size();
+  std::vector<double> sxy(n * n, 0.0), sxx(n * n, 0.0), syy(n * n, 0.0);
+  std::vector<std::size_t> pairs(n * n, 0);
+  Correlation result;
+  std::vector<double> z(n);
+  std::vector<int> present;
+  for (const std::size_t p : strata) {
+    // Standardised within the stratum, so that differences between bands and sexes add nothing.
+    std::vector<double> mean(n, 0.0), sd(n, 0.0);
+    std::vector<bool> use(n, false);
+    for (std::size_t d = 0; d < n; ++d) {
+      if (!set.cells[p][d].kept) continue;
+      WeightedSample sample;
+      for (const std::size_t s : set.members[p]) {
+        const Subject& subject = set.subjects.subjects[s];
+        if (IsPresent(subject.values[d])) sample.Add(subject.values[d], subject.weight);
+      }
+      const SampleSummary summary = Summarise(sample);
+      if (!(summary.sd > 0.0)) continue;
+      use[d] = true;
+      mean[d] = summary.mean;
+      sd[d] = summary.sd;
+    }
+    for (const std::size_t s : set.members[p]) {
+      const Subject& subject = set.subjects.subjects[s];
+      present.clear();
+      for (std::size_t d = 0; d < n; ++d) {
+        if (use[d] && IsPresent(subject.values[d])) {
+          z[d] = (subject.values[d] - mean[d]) / sd[d];
+          present.push_back(static_cast<int>(d));
+        }
+      }
+      if (present.empty()) continue;
+      ++result.subjects;
+      const double w = subject.weight;
+      for (const int i : present) {
+        for (const int j : present) {
+          const std::size_t at = static_cast<std::size_t>(i) * n + j;
+          sxy[at] += w * z[i] * z[j];
+          sxx[at] += w * z[i] * z[i];
+          syy[at] += w * z[j] * z[j];
+          ++pairs[at];
+        }
+      }
+    }
+  }
+  auto coefficient = [&](int i, int j) {
+    const std::size_t at = static_cast<std::size_t>(i) * n + j;
+    if (i == j) return 1.0;
+    const double r = sxy[at] / std::sqrt(sxx[at] * syy[at]);
+    return RoundTo(std::clamp(r, -1.0, 1.0), kCorrelationDecimals);
+  };
+  // Dimensions join in catalogue order while every pair is well observed and the table stays positive
+  // definite.
+  std::vector<int>& dims = result.dimensions;
+  std::vector<double>& matrix = result.values;
+  std::vector<char> observed;  // per pair of table dimensions: measured together (not estimated)
+  auto grown = [&](const std::vector<double>& newRow) {
+    const int k = static_cast<int>(dims.size());
+    std::vector<double> trial(static_cast<std::size_t>(k + 1) * (k + 1));
+    for (int a = 0; a < k; ++a) {
+      for (int b = 0; b < k; ++b) trial[a * (k + 1) + b] = matrix[a * k + b];
+      trial[a * (k + 1) + k] = trial[k * (k + 1) + a] = newRow[a];
+    }
+    trial[k * (k + 1) + k] = 1.0;
+    return trial;
+  };
+  auto accept = [&](int d, std::vector<double> trial, const std::vector<char>& measured) {
+    const int k = static_cast<int>(dims.size());
+    std::vector<char> marks(static_cast<std::size_t>(k + 1) * (k + 1), 1);
+    for (int a = 0; a < k; ++a) {
+      for (int b = 0; b < k; ++b) marks[a * (k + 1) + b] = observed[a * k + b];
+      marks[a * (k + 1) + k] = marks[k * (k + 1) + a] = measured[a];
+    }
+    dims.push_back(d);
+    matrix = std::move(trial);
+    observed = std::move(marks);
+  };
+  std::vector<int> unpaired;  // left out only for want of subjects measured with another table dimension
+  for (std::size_t d = 0; d < n; ++d) {
+    if (pairs[d * n + d] < kMinimumPairs) continue;
+    bool allPaired = true;
+    for (const int e : dims) allPaired = allPaired && pairs[d * n + e] >= kMinimumPairs;
+    if (!allPaired) {
+      unpaired.push_back(static_cast<int>(d));
+      continue;
+    }
+    std::vector<double> row;
+    for (const int e : dims) row.push_back(coefficient(static_cast<int>(d), e));
+    std::vector<double> trial = grown(row);
+    if (CholeskyFactor(trial, static_cast<int>(dims.size()) + 1, kMinimumPivot, nullptr)) {
+      accept(static_cast<int>(d), std::move(trial), std::vector<char>(dims.size(), 1));
+    } else {
+      result.leftOut.push_back(set.catalogue.dimensions[d].name +
+                               " (the table would not stay positive definite)");
+    }
+  }
+  // A dimension never measured together with some table dimension (the surveys took them in different
+  // years) joins with those coefficients estimated from the dimensions measured with both, C:
+  // r(d, e) = r(d, C) R(C, C)^-1 r(C, e), the value under which d and e are independent given C.
+  for (const int d : unpaired) {
+    const int k = static_cast<int>(dims.size());
+    std::vector<double> row(k, 0.0);
+    std::vector<char> measured(k, 0);
+    std::vector<std::string> estimated;
+    std::string reason;
+    for (int a = 0; a < k; ++a) {
+      measured[a] = pairs[static_cast<std::size_t>(d) * n + dims[a]] >= kMinimumPairs;
+      if (measured[a]) row[a] = coefficient(d, dims[a]);
+    }
+    for (int a = 0; a < k && reason.empty(); ++a) {
+      if (measured[a]) continue;
+      std::vector<int> common;
+      for (int c = 0; c < k; ++c) {
+        if (measured[c] && observed[c * k + a]) common.push_back(c);
+      }
+      if (common.size() < 2) {
+        reason = "too few dimensions measured with both it and " + set.catalogue.dimensions[dims[a]].name;
+        break;
+      }
+      const int m = static_cast<int>(common.size());
+      std::vector<double> block(static_cast<std::size_t>(m) * m), factor;
+      for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < m; ++j) block[i * m + j] = matrix[common[i] * k + common[j]];
+      }
+      if (!CholeskyFactor(block, m, kMinimumPivot, &factor)) {
+        reason = "its estimate from the other dimensions is unstable";
+        break;
+      }
+      // Solve R(C, C) x = r(C, e) by the two triangular systems, then r(d, C) . x.
+      std::vector<double> x(m);
+      for (int i = 0; i < m; ++i) {
+        double sum = matrix[common[i] * k + a];
+        for (int j = 0; j < i; ++j) sum -= factor[i * m + j] * x[j];
+        x[i] = sum / factor[i * m + i];
+      }
+      for (int i = m - 1; i >= 0; --i) {
+        double sum = x[i];
+        for (int j = i + 1; j < m; ++j) sum -= factor[j * m + i] * x[j];
+        x[i] = sum / factor[i * m + i];
+      }
+      double r = 0.0;
+      for (int i = 0; i < m; ++i) r += row[common[i]] * x[i];
+      row[a] = RoundTo(std::clamp(r, -1.0, 1.0), kCorrelationDecimals);
+      estimated.push_back(set.catalogue.dimensions[dims[a]].name);
+    }
+    if (reason.empty()) {
+      std::vector<double> trial = grown(row);
+      if (CholeskyFactor(trial, k + 1, kMinimumPivot, nullptr)) {
+        accept(d, std::move(trial), measured);
+        std::string with;
+        for (const auto& name : estimated) with += (with.empty() ? "" : ", ") + name;
+        result.estimated.push_back(set.catalogue.dimensions[d].name + " with " + with);
+        continue;
+      }
+      reason = "the table would not stay positive definite";
+    }
+    result.leftOut.push_back(set.catalogue.dimensions[d].name + " (" + reason + ")");
+  }
+  // Back into catalogue order.
+  const int k = static_cast<int>(dims.size());
+  std::vector<int> order(k);
+  for (int i = 0; i < k; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return dims[a] < dims[b]; });
+  std::vector<int> sortedDims(k);
+  std::vector<double> sortedValues(static_cast<std::size_t>(k) * k);
+  for (int i = 0; i < k; ++i) {
+    sortedDims[i] = dims[order[i]];
+    for (int j = 0; j < k; ++j) sortedValues[i * k + j] = matrix[order[i] * k + order[j]];
+  }
+  result.dimensions = std::move(sortedDims);
+  result.values = std::move(sortedValues);
+  return result;
+}
+
+Correlation Average(const Correlation& a, const Correlation& b) {
+  Correlation result;
+  for (const int d : a.dimensions) {
+    if (std::find(b.dimensions.begin(), b.dimensions.end(), d) != b.dimensions.end())
+      result.dimensions.push_back(d);
+  }
+  auto at = [](const Correlation& table, int d) {
+    return static_cast<int>(std::find(table.dimensions.begin(), table.dimensions.end(), d) -
+                            table.dimensions.begin());
+  };
+  const int k = static_cast<int>(result.dimensions.size());
+  const int na = static_cast<int>(a.dimensions.size());
+  const int nb = static_cast<int>(b.dimensions.size());
+  result.values.resize(static_cast<std::size_t>(k) * k);
+  for (int i = 0; i < k; ++i) {
+    for (int j = 0; j < k; ++j) {
+      const int d = result.dimensions[i];
+      const int e = result.dimensions[j];
+      const double va = a.values[at(a, d) * na + at(a, e)];
+      const double vb = b.values[at(b, d) * nb + at(b, e)];
+      result.values[i * k + j] = i == j ? 1.0 : RoundTo(0.5 * (va + vb), kCorrelationDecimals);
+    }
+  }
+  if (!CholeskyFactor(result.values, k, kMinimumPivot, nullptr)) {
+    throw std::runtime_error("the averaged correlation table is not positive definite");
+  }
+  result.subjects = a.subjects + b.subjects;
+  return result;
+}
+
+std::string CorText(const Catalogue& catalogue, const Correlation& table) {
+  std::string text;
+  for (const int d : table.dimensions) text += "\t" + catalogue.dimensions[d].name;
+  text += "\n";
+  const std::size_t k = table.dimensions.size();
+  for (std::size_t i = 0; i < k; ++i) {
+    text += catalogue.dimensions[table.dimensions[i]].name;
+    for (std::size_t j = 0; j < k; ++j) {
+      text += "\t";
+      text += i == j ? std::string("1") : Fixed(table.values[i * k + j], kCorrelationDecimals);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+struct TableOutcome {
+  TableSpec spec;
+  const DataSet* set = nullptr;
+  Correlation table;
+};
+
+std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const DataSet& adults,
+                                     const DataSet& infants) {
+  std::vector<TableOutcome> outcomes;
+  const DataSet* sets[] = {&adults, &infants};
+  // Every table a population names must be listed.
+  for (const DataSet* set : sets) {
+    for (const auto& population : set->populations) {
+      const std::string file = population.TableFile();
+      if (std::none_of(specs.begin(), specs.end(),
+                       [&](const TableSpec& spec) { return spec.file == file; })) {
+        throw std::runtime_error("population \"" + population.name + "\", \"" + population.age + "\" uses " +
+                                 file + ", which " + kTablesFile + " does not list");
+      }
+    }
+  }
+  for (const auto& spec : specs) {
+    if (spec.recipe.rfind("average ", 0) == 0) continue;
+    TableOutcome outcome;
+    outcome.spec = spec;
+    std::vector<std::size_t> strata;
+    if (spec.recipe == "strata") {
+      for (const DataSet* set : sets) {
+        for (std::size_t p = 0; p < set->populations.size(); ++p) {
+          const PopulationSpec& population = set->populations[p];
+          if (population.stratum && HasMicrodata(population) && population.TableFile() == spec.file) {
+            if (outcome.set != nullptr && outcome.set != set) {
+              throw std::runtime_error(spec.file + ": populations of both data sets use it");
+            }
+            outcome.set = set;
+            strata.push_back(p);
+          }
+        }
+      }
+    } else if (spec.recipe == "all strata adult" || spec.recipe == "all strata infant") {
+      outcome.set = spec.recipe == "all strata adult" ? &adults : &infants;
+      for (std::size_t p = 0; p < outcome.set->populations.size(); ++p) {
+        if (outcome.set->populations[p].stratum && HasMicrodata(outcome.set->populations[p]))
+          strata.push_back(p);
+      }
+    } else {
+      throw std::runtime_error(spec.file + ": unknown recipe \"" + spec.recipe + "\"");
+    }
+    if (strata.empty() || outcome.set == nullptr)
+      throw std::runtime_error(spec.file + ": no population with microdata feeds it");
+    outcome.table = FromStrata(*outcome.set, strata);
+    if (outcome.table.dimensions.empty())
+      throw std::runtime_error(spec.file + ": no dimension has data for it");
+    outcomes.push_back(std::move(outcome));
+  }
+  for (const auto& spec : specs) {
+    if (spec.recipe.rfind("average ", 0) != 0) continue;
+    const std::string rest = spec.recipe.substr(8);
+    const std::size_t space = rest.find(' ');
+    const std::string first = rest.substr(0, space);
+    const std::string second = space == std::string::npos ? std::string() : rest.substr(space + 1);
+    const TableOutcome* a = nullptr;
+    const TableOutcome* b = nullptr;
+    for (const auto& outcome : outcomes) {
+      if (outcome.spec.file == first) a = &outcome;
+      if (outcome.spec.file == second) b = &outcome;
+    }
+    if (a == nullptr || b == nullptr || a->set != b->set) {
+      throw std::runtime_error(spec.file + ": the average needs two tables of one data set, not \"" + rest +
+                               "\"");
+    }
+    TableOutcome outcome;
+    outcome.spec = spec;
+    outcome.set = a->set;
+    outcome.table = Average(a->table, b->table);
+    outcomes.push_back(std::move(outcome));
+  }
+  // Keep the list's order.
+  std::vector<TableOutcome> ordered;
+  for (const auto& spec : specs) {
+    for (auto& outcome : outcomes) {
+      if (outcome.spec.file == spec.file) ordered.push_back(std::move(outcome));
+    }
+  }
+  return ordered;
+}
+
+// ---- quality report ----
+
+struct ReportRow {
+  std::string population;
+  std::string age;
+  std::string dimension;
+  std::string unit;
+  int decimals = 1;
+  std::size_t count = 0;
+  double predicted[5] = {};
+  double empirical[5] = {};
+  double worst = 0.0;  // largest |error| / SD
+  double worstAbsolute = 0.0;
+};
+
+std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& table) {
+  std::vector<ReportRow> rows;
+  for (std::size_t p = 0; p < set.populations.size(); ++p) {
+    const PopulationSpec& population = set.populations[p];
+    for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
+      const Cell& cell = set.cells[p][d];
+      if (!cell.kept) continue;
+      ReportRow row;
+      row.population = population.name;
+      row.age = population.age;
+      row.dimension = set.catalogue.dimensions[d].name;
+      row.unit = row.dimension == kWeightDimensionName ? "kg" : "mm";
+      row.decimals = DecimalsOf(row.dimension);
+      row.count = cell.count;
+      Measurement dimension;
+      dimension.name = row.dimension;
+      dimension.maleSkewWeight = static_cast<float>(set.skewWeights[d][0]);
+      dimension.femaleSkewWeight = static_cast<float>(set.skewWeights[d][1]);
+      const int sexCode = SexCodeFromName(population.name);
+      const float maleShare = sexCode == kSexMale ? 1.0f : sexCode == kSexFemale ? 0.0f : 0.5f;
+      for (int i = 0; i < 5; ++i) {
+        const double percent = kReportPercentiles[i];
+        const float z = SkewedZ(EntryAt(table, percent), sexCode, dimension, maleShare);
+        row.predicted[i] = static_cast<float>(cell.mean) + static_cast<float>(cell.sd) * z;
+        row.empirical[i] = cell.empirical.at(percent);
+        const double error = std::fabs(row.predicted[i] - row.empirical[i]);
+        row.worstAbsolute = std::max(row.worstAbsolute, error);
+        if (cell.sd > 0.0) row.worst = std::max(row.worst, error / cell.sd);
+      }
+      rows.push_back(row);
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const ReportRow& a, const ReportRow& b) { return a.worst > b.worst; });
+  return rows;
+}
+
+std::string ReportTable(const std::vector<ReportRow>& rows, std::size_t limit) {
+  std::string text =
+      "| population | age | dimension | n | P1 fit / data | P5 fit / data | P50 fit / data | P95 fit / data "
+      "| "
+      "P99 fit / data | largest error | in SD |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+  for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+    const ReportRow& row = rows[i];
+    text += "| " + row.population + " | " + row.age + " | " + row.dimension + " | " +
+            std::to_string(row.count) + " |";
+    for (int k = 0; k < 5; ++k) {
+      text +=
+          " " + Fixed(row.predicted[k], row.decimals) + " / " + Fixed(row.empirical[k], row.decimals) + " |";
+    }
+    text +=
+        " " + Fixed(row.worstAbsolute, row.decimals) + " " + row.unit + " | " + Fixed(row.worst, 3) + " |\n";
+  }
+  return text;
+}
+
+// Per population in column order: how many dimensions, the typical and the largest error.
+std::string PopulationSummary(const DataSet& set, const std::vector<ReportRow>& rows) {
+  std::string text =
+      "| population | age | dimensions | median error in SD | largest error | dimension "
+      "|\n|---|---|---|---|---|---|\n";
+  for (const auto& population : set.populations) {
+    std::vector<const ReportRow*> own;
+    for (const auto& row : rows) {
+      if (row.population == population.name && row.age == population.age) own.push_back(&row);
+    }
+    if (own.empty()) continue;
+    // The rows are ordered by error, largest first.
+    const ReportRow& worst = *own.front();
+    const double median = own[own.size() / 2]->worst;
+    text += "| " + population.name + " | " + population.age + " | " + std::to_string(own.size()) + " | " +
+            Fixed(median, 3) + " | " + Fixed(worst.worstAbsolute, worst.decimals) + " " + worst.unit + " (" +
+            Fixed(worst.worst, 3) + " SD) | " + worst.dimension + " |\n";
+  }
+  return text;
+}
+
+// The CDC 2000 growth curves (LMS) at the middle of a band, against the weighted survey median.
+struct CurveCheck {
+  std::string file;
+  std::string dimension;
+  double scale;  // curve unit -> stored unit
+};
+
+double LmsMedianOverBand(const CsvTable& curve, int sexCode, double fromMonths, double toMonths) {
+  const int sex = curve.Column("Sex");
+  const int age = curve.Column("Agemos");
+  const int median = curve.Column("M");
+  double sum = 0.0;
+  int count = 0;
+  for (const auto& row : curve.Rows()) {
+    double rowSex = 0.0, rowAge = 0.0, value = 0.0;
+    if (!ParseNumber(row[sex], rowSex) || !ParseNumber(row[age], rowAge) || !ParseNumber(row[median], value))
+      continue;
+    if (static_cast<int>(rowSex) != sexCode + 1) continue;
+    // Half-month midpoints stand for whole months of age.
+    if (rowAge >= fromMonths + 0.25 && rowAge <= toMonths + 0.75) {
+      sum += value;
+      ++count;
+    }
+  }
+  return count > 0 ? sum / count : 0.0;
+}
+
+std::string CurveSection(const std::string& rawFolder, const DataSet& set,
+                         const std::vector<CurveCheck>& checks, bool months) {
+  std::string text =
+      "| population | age | dimension | survey median | CDC 2000 median | difference "
+      "|\n|---|---|---|---|---|---|\n";
+  for (const auto& check : checks) {
+    const std::string path = (std::filesystem::path(rawFolder) / "cdc2000" / check.file).string();
+    if (!std::filesystem::exists(path)) continue;
+    const CsvTable curve = [&] {
+      // The repeated header line where the second sex begins is no data.
+      std::string raw = ReadTextFile(path);
+      std::string cleaned;
+      std::size_t start = 0;
+      bool first = true;
+      while (start < raw.size()) {
+        std::size_t end = raw.find('\n', start);
+        if (end == std::string::npos) end = raw.size() - 1;
+        const std::string line = raw.substr(start, end - start + 1);
+        if (first || line.rfind("Sex", 0) != 0) cleaned += line;
+        first = false;
+        start = end + 1;
+      }
+      return CsvTable::Parse(cleaned, path);
+    }();
+    const int d = set.catalogue.Find(check.dimension);
+    if (d < 0) continue;
+    for (std::size_t p = 0; p < set.populations.size(); ++p) {
+      const PopulationSpec& population = set.populations[p];
+      const Cell& cell = set.cells[p][d];
+      if (!cell.kept || population.sex == SexFilter::Both || population.ageInMonths != months ||
+          !IsChildName(population.name)) {
+        continue;
+      }
+      const int sexCode = population.sex == SexFilter::Male ? 0 : 1;
+      const double from = months ? population.ageFrom : population.ageFrom * 12.0;
+      const double to = months ? population.ageTo : population.ageTo * 12.0 + 11.0;
+      const double reference = LmsMedianOverBand(curve, sexCode, from, to) * check.scale;
+      if (reference <= 0.0) continue;
+      const int decimals = DecimalsOf(check.dimension);
+      const double median = cell.empirical.at(50);
+      text += "| " + population.name + " | " + population.age + " | " + check.dimension + " | " +
+              Fixed(median, decimals) + " | " + Fixed(reference, decimals) + " | " +
+              Fixed(median - reference, decimals) + " |\n";
+    }
+  }
+  return text;
+}
+
+void WriteQuality(const std::string& rawFolder, const std::string& path, const DataSet& adults,
+                  const DataSet& infants, const PercentileRows& table,
+                  const std::vector<TableOutcome>& tables) {
+  std::vector<ReportRow> all = ReportRows(adults, table);
+  const std::vector<ReportRow> infantRows = ReportRows(infants, table);
+  std::string text;
+  text += "# Quality of the data set\n\n";
+  text += "Written by the data compiler (`derive`); do not edit by hand.\n\n";
+  text +=
+      "For every population and dimension with microdata, the percentiles the program predicts "
+      "(mean + SD x z, z from the shipped percentile table blended with the fitted skew weights) against "
+      "the empirical percentiles of the raw data (survey-weighted for NHANES). Errors are given in the "
+      "dimension's unit and in standard deviations; the rows are ordered by the error in SD, largest "
+      "first.\n\n";
+  text +=
+      "Skewed reference distributions: standardised log-normals whose skewness is the mean skewness of body "
+      "mass over the single-sex bands of the adult data set, adults and children: men " +
+      Fixed(table.maleSkewness, 3) + " (shape " + Fixed(table.maleShape, 4) + "), women " +
+      Fixed(table.femaleSkewness, 3) + " (shape " + Fixed(table.femaleShape, 4) + ").\n\n";
+  auto summary = [](const std::vector<ReportRow>& rows, const std::string& title) {
+    std::size_t within = 0;
+    double worst = 0.0;
+    for (const auto& row : rows) {
+      if (row.worst <= 0.1) ++within;
+      worst = std::max(worst, row.worst);
+    }
+    return "- " + title + ": " + std::to_string(rows.size()) + " population-dimension pairs; " +
+           std::to_string(within) + " have every compared percentile within 0.1 SD; the largest error is " +
+           Fixed(worst, 3) + " SD.\n";
+  };
+  text += "## Summary\n\n" + summary(all, "Adult data set") + summary(infantRows, "Infant data set") + "\n";
+  text += "## Largest error of each population\n\n" + PopulationSummary(adults, all) + "\n";
+  text += "## Adult data set: the 40 largest errors\n\n" + ReportTable(all, 40) + "\n";
+  text += "## Infant data set: all populations\n\n" + ReportTable(infantRows, infantRows.size()) + "\n";
+  text += "## Growth curves: the survey medians against the CDC 2000 charts\n\n";
+  text +=
+      "The CDC medians are averaged over the whole months of each band; the survey medians are the weighted "
+      "NHANES medians of the band.\n\n";
+  text += CurveSection(rawFolder, infants,
+                       {{"lenageinf.csv", "Recumbent length", 10.0},
+                        {"wtageinf.csv", "Weight", 1.0},
+                        {"hcageinf.csv", "Head circumference", 10.0}},
+                       true);
+  text += "\n";
+  text += CurveSection(rawFolder, adults, {{"statage.csv", "Stature", 10.0}, {"wtage.csv", "Weight", 1.0}},
+                       false);
+  text +=
+      "\n## Correlation tables\n\nCoefficients of dimensions that no subject had measured together (the "
+      "civilian "
+      "survey took some measures in a few cycles only) are estimated from the dimensions measured with both, "
+      "as "
+      "the value that makes the two independent given those; they are listed as estimated.\n\n"
+      "| file | description | dimensions | subjects | estimated | left out |\n|---|---|---|---|---|---|\n";
+  auto joined = [](const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : "; ") + item;
+    return text.empty() ? std::string("-") : text;
+  };
+  for (const auto& outcome : tables) {
+    text += "| " + outcome.spec.file + " | " + outcome.spec.description + " | " +
+            std::to_string(outcome.table.dimensions.size()) + " | " + std::to_string(outcome.table.subjects) +
+            " | " + joined(outcome.table.estimated) + " | " + joined(outcome.table.leftOut) + " |\n";
+  }
+  text +=
+      "\n## Figures left out\n\nA population gets no figure for a dimension when fewer than " +
+      std::to_string(kMinimumSubjects) + " of its subjects were measured, or fewer than " +
+      Fixed(kMinimumCoverage * 100, 0) +
+      " % of those the survey meant to measure (so that a measure taken at "
+      "only some ages of a band does not stand for the band).\n\n| population | age | dimension | measured | "
+      "eligible |\n|---|---|---|---|---|\n";
+  for (const DataSet* set : {&adults, &infants}) {
+    for (const auto& line : set->dropped) text += line + "\n";
+  }
+  text += "\n## Adult data set: every population and dimension\n\n" + ReportTable(all, all.size());
+  WriteTextFile(path, text);
+}
+
+DataSet LoadSet(const std::string& key, const std::string& rawFolder, const std::string& dataFolder,
+                const char* catalogueFile, const char* populationsFile) {
+  DataSet set;
+  set.key = key;
+  set.catalogue = ReadCatalogue(dataFolder + catalogueFile);
+  set.populations = ReadPopulations(dataFolder + populationsFile);
+  set.subjects = LoadSubjects(rawFolder, set.catalogue);
+  ComputeCells(set);
+  return set;
+}
+
+}  // namespace
+
+void Derive(const std::string& rawFolder, const std::string& dataFolder) {
+  DataSet adults = LoadSet("adult", rawFolder, dataFolder, kAdultCatalogueFile, kAdultPopulationsFile);
+  DataSet infants = LoadSet("infant", rawFolder, dataFolder, kInfantCatalogueFile, kInfantPopulationsFile);
+  const std::vector<TableSpec> specs = ReadTables(dataFolder + kTablesFile);
+
+  const PercentileRows table = MakePercentileRows(adults);
+  FitSkewWeights(adults, table);
+  FitSkewWeights(infants, table);
+
+  WriteStatistics(adults, dataFolder + kAdultStatisticsFile);
+  WriteStatistics(infants, dataFolder + kInfantStatisticsFile);
+
+  std::string skew = CsvLine({"data set", "dimension", "male skew", "female skew"});
+  for (const DataSet* set : {&adults, &infants}) {
+    for (std::size_t d = 0; d < set->catalogue.dimensions.size(); ++d) {
+      skew += CsvLine({set->key, set->catalogue.dimensions[d].name, Fixed(set->skewWeights[d][0], 2),
+                       Fixed(set->skewWeights[d][1], 2)});
+    }
+  }
+  WriteTextFile(dataFolder + kSkewWeightsFile, skew);
+
+  std::string percentiles = CsvLine({"percentile", "normal z", "male skew z", "female skew z"});
+  for (const auto& [key, entry] : table.rows) {
+    percentiles += CsvLine(
+        {FormatReal(key), Fixed(entry.normalZ, 6), Fixed(entry.maleSkewZ, 6), Fixed(entry.femaleSkewZ, 6)});
+  }
+  WriteTextFile(dataFolder + kPercentilesFile, percentiles);
+
+  const std::vector<TableOutcome> tables = MakeTables(specs, adults, infants);
+  const std::filesystem::path folder = std::filesystem::path(dataFolder) / kCorrelationFolder;
+  std::filesystem::create_directories(folder);
+  for (const auto& outcome : tables) {
+    WriteTextFile((folder / outcome.spec.file).string(), CorText(outcome.set->catalogue, outcome.table));
+  }
+  WriteQuality(rawFolder, dataFolder + kQualityFile, adults, infants, table, tables);
+}
+
+}  // namespace quendalrix::data_compiler

@@ -1,0 +1,149 @@
+#include "data_compiler/numerics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+#include <stdexcept>
+
+namespace quendalrix::data_compiler {
+
+double NormalCdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
+
+double InverseNormal(double p) {
+  if (!(p > 0.0 && p < 1.0)) throw std::invalid_argument("InverseNormal needs 0 < p < 1");
+  // Rational starting point (about 1e-9 relative error), then Newton steps on the exact distribution.
+  static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
+                             1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+  static const double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                             6.680131188771972e+01, -1.328068155288572e+01};
+  static const double c[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                             -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+  static const double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                             3.754408661907416e+00};
+  const double low = 0.02425;
+  double x;
+  if (p < low) {
+    const double q = std::sqrt(-2.0 * std::log(p));
+    x = (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
+        ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1.0);
+  } else if (p <= 1.0 - low) {
+    const double q = p - 0.5;
+    const double r = q * q;
+    x = (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q /
+        (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1.0);
+  } else {
+    const double q = std::sqrt(-2.0 * std::log(1.0 - p));
+    x = -(((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
+        ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1.0);
+  }
+  for (int step = 0; step < 3; ++step) {
+    const double density = std::exp(-0.5 * x * x) / std::sqrt(2.0 * std::numbers::pi);
+    // Work on the smaller tail so that p near 1 keeps its precision.
+    const double error = x < 0.0 ? NormalCdf(x) - p : (1.0 - p) - 0.5 * std::erfc(x / std::sqrt(2.0));
+    x -= error / density;
+  }
+  return x;
+}
+
+SampleSummary Summarise(const WeightedSample& sample) {
+  SampleSummary summary;
+  summary.count = sample.size();
+  if (sample.size() == 0) return summary;
+  double totalWeight = 0.0;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    totalWeight += sample.weights[i];
+    sum += sample.weights[i] * sample.values[i];
+  }
+  if (!(totalWeight > 0.0)) return summary;
+  summary.mean = sum / totalWeight;
+  double second = 0.0;
+  double third = 0.0;
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    const double deviation = sample.values[i] - summary.mean;
+    second += sample.weights[i] * deviation * deviation;
+    third += sample.weights[i] * deviation * deviation * deviation;
+  }
+  second /= totalWeight;
+  third /= totalWeight;
+  const double n = static_cast<double>(sample.size());
+  summary.sd = sample.size() > 1 ? std::sqrt(second * n / (n - 1.0)) : 0.0;
+  summary.skewness = second > 0.0 ? third / std::pow(second, 1.5) : 0.0;
+  return summary;
+}
+
+EmpiricalDistribution::EmpiricalDistribution(const WeightedSample& sample) {
+  std::vector<std::size_t> order(sample.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return sample.values[a] < sample.values[b]; });
+  double total = 0.0;
+  for (const double weight : sample.weights) total += weight;
+  double before = 0.0;
+  for (const std::size_t i : order) {
+    values_.push_back(sample.values[i]);
+    positions_.push_back(total > 0.0 ? (before + 0.5 * sample.weights[i]) / total : 0.5);
+    before += sample.weights[i];
+  }
+}
+
+double EmpiricalDistribution::Percentile(double percent) const {
+  if (values_.empty()) return 0.0;
+  const double p = percent / 100.0;
+  if (p <= positions_.front()) return values_.front();
+  if (p >= positions_.back()) return values_.back();
+  const auto upper = std::upper_bound(positions_.begin(), positions_.end(), p);
+  const std::size_t k = static_cast<std::size_t>(upper - positions_.begin());
+  const double span = positions_[k] - positions_[k - 1];
+  const double share = span > 0.0 ? (p - positions_[k - 1]) / span : 0.0;
+  return values_[k - 1] + share * (values_[k] - values_[k - 1]);
+}
+
+double LogNormalSkewness(double shape) {
+  const double e = std::exp(shape * shape);
+  return (e + 2.0) * std::sqrt(e - 1.0);
+}
+
+double StandardisedLogNormalZ(double p, double shape) {
+  if (shape <= 0.0) return InverseNormal(p);
+  const double e = std::exp(shape * shape);
+  const double mean = std::exp(0.5 * shape * shape);
+  const double sd = std::sqrt((e - 1.0) * e);
+  return (std::exp(shape * InverseNormal(p)) - mean) / sd;
+}
+
+double LogNormalShapeForSkewness(double skewness) {
+  if (skewness <= 0.0) return 0.0;
+  double low = 0.0;
+  double high = 2.0;
+  for (int i = 0; i < 200; ++i) {
+    const double middle = 0.5 * (low + high);
+    if (LogNormalSkewness(middle) < skewness)
+      low = middle;
+    else
+      high = middle;
+  }
+  return 0.5 * (low + high);
+}
+
+bool CholeskyFactor(const std::vector<double>& matrix, int n, double minimumPivot,
+                    std::vector<double>* factor) {
+  std::vector<double> l(static_cast<std::size_t>(n) * n, 0.0);
+  for (int j = 0; j < n; ++j) {
+    double pivot = matrix[j * n + j];
+    for (int k = 0; k < j; ++k) pivot -= l[j * n + k] * l[j * n + k];
+    if (!(pivot > minimumPivot)) return false;
+    const double root = std::sqrt(pivot);
+    l[j * n + j] = root;
+    for (int i = j + 1; i < n; ++i) {
+      double sum = matrix[i * n + j];
+      for (int k = 0; k < j; ++k) sum -= l[i * n + k] * l[j * n + k];
+      l[i * n + j] = sum / root;
+    }
+  }
+  if (factor != nullptr) *factor = std::move(l);
+  return true;
+}
+
+}  // namespace quendalrix::data_compiler
