@@ -77,8 +77,8 @@ std::string AdjustExportExtension(const std::string& fileName, bool rtf, bool cs
   const auto dot = fileName.find_last_of('.');
   if (dot == std::string::npos) return fileName;
   const std::string extension = fileName.substr(dot + 1);
-  const bool mismatch = (extension == "rtf" && !rtf) || (extension == "txt" && (rtf || csv)) ||
-                        (extension == "csv" && !csv);
+  const bool mismatch =
+      (extension == "rtf" && !rtf) || (extension == "txt" && (rtf || csv)) || (extension == "csv" && !csv);
   if (!mismatch) return fileName;
   return fileName.substr(0, dot + 1) + ExtensionFor(rtf, csv);
 }

@@ -195,7 +195,8 @@ void DrawIllustration(MetafileWriter& writer, const TriangleFile& illustration, 
 
 }  // namespace
 
-std::vector<std::uint8_t> MakeMetafile(const DibImage& picture, const TriangleFile* illustration, bool flashing) {
+std::vector<std::uint8_t> MakeMetafile(const DibImage& picture, const TriangleFile* illustration,
+                                       bool flashing) {
   if (picture.width < 1 || picture.height < 1 || picture.width > kMaxMetafileSide ||
       picture.height > kMaxMetafileSide) {
     throw EngineError("Picture: a size of " + std::to_string(picture.width) + " x " +
@@ -226,8 +227,8 @@ std::vector<std::uint8_t> MakeMetafile(const DibImage& picture, const TriangleFi
   return writer.Finish();
 }
 
-std::vector<std::uint8_t> WithPlaceableHeader(const std::vector<std::uint8_t>& metafile, int width, int height,
-                                              int unitsPerInch) {
+std::vector<std::uint8_t> WithPlaceableHeader(const std::vector<std::uint8_t>& metafile, int width,
+                                              int height, int unitsPerInch) {
   Bytes header;
   header.U32(0x9AC6CDD7);
   header.U16(0);

@@ -38,7 +38,7 @@ std::vector<std::uint8_t> MakeMetafile(const DibImage& picture, const TriangleFi
 
 // The metafile with the placeable header that stand-alone .wmf files begin with, sized for
 // `unitsPerInch` picture pixels per inch.
-std::vector<std::uint8_t> WithPlaceableHeader(const std::vector<std::uint8_t>& metafile, int width, int height,
-                                              int unitsPerInch);
+std::vector<std::uint8_t> WithPlaceableHeader(const std::vector<std::uint8_t>& metafile, int width,
+                                              int height, int unitsPerInch);
 
 }  // namespace quendalrix

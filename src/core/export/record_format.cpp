@@ -34,14 +34,15 @@ struct BlockRules {
 
 class RecordWriter {
  public:
-  RecordWriter(std::ostream& out, const Settings& settings, const LogData& record, const std::string& separator,
-               const std::string& lineEnd, const std::string& quote, bool multiline)
+  RecordWriter(std::ostream& out, const Settings& settings, const LogData& record, const RecordStyle& style,
+               bool multiline)
       : out_(out),
         settings_(settings),
         record_(record),
-        s_(separator),
-        e_(lineEnd),
-        q_(quote),
+        s_(style.separator),
+        e_(style.lineEnd),
+        q_(style.quote),
+        rtf_(style.rtf),
         multiline_(multiline),
         content_(settings.exportOptions.content),
         unit_(UnitName(settings.metricUnits, record.isLength)) {}
@@ -59,8 +60,19 @@ class RecordWriter {
   }
 
  private:
+  // A text of the record as the format needs it.
+  std::string Text(const std::string& text) const {
+    std::string written;
+    written.reserve(text.size());
+    for (char c : text) {
+      if (rtf_ && (c == '\\' || c == '{' || c == '}')) written += '\\';
+      written += c;
+      if (q_.size() == 1 && c == q_[0]) written += c;
+    }
+    return written;
+  }
   // A text field in quotes.
-  std::string Quoted(const std::string& text) const { return q_ + text + q_; }
+  std::string Quoted(const std::string& text) const { return q_ + Text(text) + q_; }
   const std::string& After() const { return multiline_ ? e_ : s_; }
   bool Smallest() const { return (content_ & kExportSmallestOnly) != 0; }
   bool Largest() const { return (content_ & kExportLargestOnly) != 0; }
@@ -72,11 +84,11 @@ class RecordWriter {
     if (multiline_) out_ << e_;
     if (Smallest()) {
       out_ << Quoted(record_.smallestPercentile + " %ile ") << s_ << Quoted(record_.smallestGroup) << s_
-           << record_.smallestValue << s_ << Quoted(unit_) << After();
+           << Text(record_.smallestValue) << s_ << Quoted(unit_) << After();
     }
     if (Largest()) {
       out_ << Quoted(record_.largestPercentile + " %ile ") << s_ << Quoted(record_.largestGroup) << s_
-           << record_.largestValue << s_ << Quoted(unit_) << s_ << After();
+           << Text(record_.largestValue) << s_ << Quoted(unit_) << s_ << After();
     }
     if (settings_.exportOptions.includeAdjustments) {
       WriteAssumptions(CurrentDimensionRules());
@@ -88,26 +100,27 @@ class RecordWriter {
   void WriteToPercentiles() {
     out_ << Quoted(record_.dimension) << s_ << s_;
     out_ << Quoted(record_.smallestGroup) << s_;
-    out_ << record_.largestValue << " " << unit_ << s_;
+    out_ << Text(record_.largestValue) << " " << unit_ << s_;
     out_ << Quoted(record_.largestPercentile + " %ile ") << s_;
     out_ << Quoted(record_.largestGroup) << e_;
   }
 
   void WriteConnected(const DependentData& record) {
-    if (record.connected == nullptr) throw EngineError("Connected dimension record without its second dimension");
+    if (record.connected == nullptr)
+      throw EngineError("Connected dimension record without its second dimension");
     out_ << Quoted(Upper(record.connected->name)) << s_ << Quoted(" dependent upon ") << s_;
     out_ << Quoted(Upper(record.dimension)) << s_;
     if (multiline_) out_ << e_;
     if (Smallest()) {
       out_ << Quoted(record.smallestPercentile + " %ile ") << s_
-           << Quoted(record.smallestConnectedPercentile + " %ile ") << s_ << Quoted(record.smallestGroup) << s_
-           << record.smallestValue << s_ << Quoted(unit_) << s_;
+           << Quoted(record.smallestConnectedPercentile + " %ile ") << s_ << Quoted(record.smallestGroup)
+           << s_ << Text(record.smallestValue) << s_ << Quoted(unit_) << s_;
       if (multiline_) out_ << e_;
     }
     if (Largest()) {
       out_ << Quoted(record.largestPercentile + " %ile ") << s_
            << Quoted(record.largestConnectedPercentile + " %ile ") << s_ << Quoted(record.largestGroup) << s_
-           << record.largestValue << s_ << Quoted(unit_) << After();
+           << Text(record.largestValue) << s_ << Quoted(unit_) << After();
     }
     if (settings_.exportOptions.includeAdjustments) {
       BlockRules rules;
@@ -125,10 +138,10 @@ class RecordWriter {
   void WriteMultiple(const MultipleData& record) {
     out_ << Quoted(record.largestGroup) << s_ << Quoted("Correlation table: ") << s_
          << Quoted(record.correlationTable);
-    WriteDimensionList(record.smallDimensions, "Small dimension percentiles", "Combined small user percentile ",
-                       record.combinedSmall);
-    WriteDimensionList(record.largeDimensions, "Large dimension percentiles", "Combined large user percentile ",
-                       record.combinedLarge);
+    WriteDimensionList(record.smallDimensions, "Small dimension percentiles",
+                       "Combined small user percentile ", record.combinedSmall);
+    WriteDimensionList(record.largeDimensions, "Large dimension percentiles",
+                       "Combined large user percentile ", record.combinedLarge);
     if (!record.smallDimensions.empty() && !record.largeDimensions.empty()) {
       out_ << Quoted("% of users covered ") << s_ << Quoted(record.usersCovered);
     }
@@ -150,7 +163,7 @@ class RecordWriter {
       percentile << dimension.percentile;
       out_ << Quoted(dimension.name) << s_ << percentile.str() << After();
     }
-    out_ << Quoted(combinedLabel) << s_ << combined << After();
+    out_ << Quoted(combinedLabel) << s_ << Text(combined) << After();
   }
 
   BlockRules CurrentDimensionRules() const {
@@ -166,14 +179,17 @@ class RecordWriter {
   }
 
   void WriteAssumptions(const BlockRules& rules) {
-    if (Smallest()) WriteBlock(rules, settings_.CurrentSmallest(), "Assumptions for smallest user (",
-                               record_.optionalSmallest);
-    if (Largest()) WriteBlock(rules, settings_.CurrentLargest(), "Assumptions for largest user  (",
-                              record_.optionalLargest);
+    if (Smallest())
+      WriteBlock(rules, settings_.CurrentSmallest(), "Assumptions for smallest user (",
+                 record_.optionalSmallest);
+    if (Largest())
+      WriteBlock(rules, settings_.CurrentLargest(), "Assumptions for largest user  (",
+                 record_.optionalLargest);
   }
 
   // The clothing, optional item and slump that one side's figures include.
-  void WriteBlock(const BlockRules& rules, const UserSide& side, const std::string& label, float optionalValue) {
+  void WriteBlock(const BlockRules& rules, const UserSide& side, const std::string& label,
+                  float optionalValue) {
     if (!record_.isLength) return;
     const std::string headerText = label + UnitName(settings_.metricUnits, true) + "):";
     bool headerWritten = false;
@@ -191,8 +207,8 @@ class RecordWriter {
         header();
         const std::string thickness = Length(side.adjustments[i]);
         if (rules.connectedForm) {
-          out_ << Quoted(settings_.ClothingItemName(i) + "(" + std::to_string(static_cast<int>(rules.factors[i])) +
-                         "x" + thickness + ")")
+          out_ << Quoted(settings_.ClothingItemName(i) + "(" +
+                         std::to_string(static_cast<int>(rules.factors[i])) + "x" + thickness + ")")
                << s_ << thickness << s_;
         } else {
           out_ << Quoted(settings_.ClothingItemLabel(i)) << s_ << thickness << s_;
@@ -219,6 +235,7 @@ class RecordWriter {
   const std::string& s_;
   const std::string& e_;
   const std::string& q_;
+  const bool rtf_;
   const bool multiline_;
   const int content_;
   const std::string unit_;
@@ -226,19 +243,19 @@ class RecordWriter {
 
 }  // namespace
 
-RecordStyle RtfRecordStyle() { return {"\\tab ", "\\par ", ""}; }
-RecordStyle TxtRecordStyle() { return {"\t", "\n", ""}; }
-RecordStyle CsvRecordStyle() { return {",", "\n", "\""}; }
+RecordStyle RtfRecordStyle() { return {"\\tab ", "\\par ", "", true}; }
+RecordStyle TxtRecordStyle() { return {"\t", "\n", "", false}; }
+RecordStyle CsvRecordStyle() { return {",", "\n", "\"", false}; }
 
 void FormatRecord(std::ostream& out, const Settings& settings, const LogData& record,
                   const std::string& separator, const std::string& lineEnd, const std::string& quote,
                   bool multiline) {
-  RecordWriter(out, settings, record, separator, lineEnd, quote, multiline).Write();
+  FormatRecord(out, settings, record, RecordStyle{separator, lineEnd, quote, lineEnd == "\\par "}, multiline);
 }
 
-void FormatRecord(std::ostream& out, const Settings& settings, const LogData& record, const RecordStyle& style,
-                  bool multiline) {
-  FormatRecord(out, settings, record, style.separator, style.lineEnd, style.quote, multiline);
+void FormatRecord(std::ostream& out, const Settings& settings, const LogData& record,
+                  const RecordStyle& style, bool multiline) {
+  RecordWriter(out, settings, record, style, multiline).Write();
 }
 
 std::string FormatRecordText(const Settings& settings, const LogData& record, const RecordStyle& style,

@@ -11,10 +11,24 @@
 namespace quendalrix::testing {
 
 ExportTest::ExportTest() {
-  data.adults.dimensions.push_back({"Eye height, sitting", 5, 0.0f, 0.0f, 1, {"", "", "", "", ""},
-                                    {790.0f, 740.0f, 600.0f}, {35.0f, 33.0f, 30.0f}, ""});
-  data.adults.dimensions.push_back({"Knee height, sitting", 6, 0.0f, 0.0f, 1, {"n/a", "", "", "", ""},
-                                    {545.0f, 500.0f, 420.0f}, {28.0f, 26.0f, 24.0f}, ""});
+  data.adults.dimensions.push_back({"Eye height, sitting",
+                                    5,
+                                    0.0f,
+                                    0.0f,
+                                    1,
+                                    {"", "", "", "", ""},
+                                    {790.0f, 740.0f, 600.0f},
+                                    {35.0f, 33.0f, 30.0f},
+                                    ""});
+  data.adults.dimensions.push_back({"Knee height, sitting",
+                                    6,
+                                    0.0f,
+                                    0.0f,
+                                    1,
+                                    {"n/a", "", "", "", ""},
+                                    {545.0f, 500.0f, 420.0f},
+                                    {28.0f, 26.0f, 24.0f},
+                                    ""});
   data.Write();
   LoadData();
   settings = MakeSettings();
@@ -361,7 +375,8 @@ PlayedMetafile PlayMetafile(const std::vector<std::uint8_t>& bytes) {
       default:
         throw std::runtime_error("unknown record function " + std::to_string(function));
     }
-    if (function != kMetaStretchDib && r.Left() != 0) throw std::runtime_error("record longer than its fields");
+    if (function != kMetaStretchDib && r.Left() != 0)
+      throw std::runtime_error("record longer than its fields");
     at += words * 2ull;
   }
   if (!ended) throw std::runtime_error("no end record");

@@ -149,7 +149,8 @@ TEST_F(LogTest, DefaultFileWithOldEntriesAsksOnceWhetherToDeleteThem) {
 }
 
 TEST_F(LogTest, QuestionGivesTheSizeInWholeKilobytesRoundedUp) {
-  for (const auto& [size, kb] : std::vector<std::pair<std::size_t, int>>{{1, 1}, {999, 1}, {1000, 2}, {2500, 3}}) {
+  for (const auto& [size, kb] :
+       std::vector<std::pair<std::size_t, int>>{{1, 1}, {999, 1}, {1000, 2}, {2500, 3}}) {
     SCOPED_TRACE(size);
     asking.messages.clear();
     WriteBinaryFile(DefaultFile("txt"), std::string(size, 'x'));
@@ -179,10 +180,11 @@ TEST_F(LogTest, UnopenableFileIsReportedAndNothingIsWritten) {
     Log& rtf = MakeLog(kFormatRtf, name);
     EXPECT_FALSE(rtf.WriteRecord(asking, FromRecord()));
     ASSERT_EQ(asking.messages.size(), 1u);
-    EXPECT_EQ(asking.messages[0].text,
-              "Unable to open the export file:\n\n" + Upper(name) +
-                  "\n\nIf it's Open already you need to close it,\n\notherwise try changing to a new file with a "
-                  "different name.");
+    EXPECT_EQ(
+        asking.messages[0].text,
+        "Unable to open the export file:\n\n" + Upper(name) +
+            "\n\nIf it's Open already you need to close it,\n\notherwise try changing to a new file with a "
+            "different name.");
     EXPECT_EQ(asking.messages[0].caption, "Add to export file:");
     EXPECT_EQ(asking.messages[0].icon, MessageIcon::Warning);
     // The name keeps its letter case: other file systems tell them apart.

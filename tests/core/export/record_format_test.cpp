@@ -65,7 +65,8 @@ TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
       {"FROM, multiline, both users, no adjustments", "Stature", 3, false, true, From, txt, true,
        fromHead + fromLargest},
       {"FROM, one line, both users, no adjustments", "Stature", 3, false, true, From, txt, false,
-       "STATURE\t1st %ile \tUK Female 19-65 years\t1466\tmm\t99th %ile \tUK Male 19-65 years\t1903\tmm\t\t\n"},
+       "STATURE\t1st %ile \tUK Female 19-65 years\t1466\tmm\t99th %ile \tUK Male 19-65 "
+       "years\t1903\tmm\t\t\n"},
       {"FROM, multiline, clothing and the optional item", "Stature", 3, true, true, From, txt, true,
        fromHead + fromLargest +
            "Assumptions for smallest user (mm):\nHeadwear  (1 x)\t25\tShoes  (1 x)\t30\t\n"
@@ -75,7 +76,8 @@ TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
        "Headwear  (1 x)\t25\tShoes  (1 x)\t30\tHeadwear  (1 x)\t0\tShoes  (1 x)\t0\tHelmet\t15\t\t\n"},
       {"FROM, CSV, multiline, Largest User only", "Stature", 1, true, true, From, csv, true,
        "\"STATURE\",\n\"99th %ile \",\"UK Male 19-65 years\",1903,\"mm\",\n"
-       "\"Assumptions for largest user  (mm):\"\n\"Headwear  (1 x)\",0,\"Shoes  (1 x)\",0,\"Helmet\",15,\n\n"},
+       "\"Assumptions for largest user  (mm):\"\n\"Headwear  (1 x)\",0,\"Shoes  (1 "
+       "x)\",0,\"Helmet\",15,\n\n"},
       {"FROM, RTF, Smallest User only", "Stature", 2, false, true, From, rtf, true,
        "STATURE\\tab \\par 1st %ile \\tab UK Female 19-65 years\\tab 1466\\tab mm\\par "},
       {"FROM, imperial units", "Stature", 2, true, false, From, txt, true,
@@ -91,9 +93,11 @@ TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
        "Assumptions for smallest user (mm):\tSitting slump\t40\n\n"},
       {"FROM, slump only, one line", "Eye height, sitting", 2, true, true, From, txt, false,
        "EYE HEIGHT, SITTING\t1st %ile \tUK Female 19-65 years\t1466\tmm\tSitting slump\t40\t\n"},
-      {"FROM, a dimension without clothing adjustments", "Knee height, sitting", 2, true, true, From, txt, true,
+      {"FROM, a dimension without clothing adjustments", "Knee height, sitting", 2, true, true, From, txt,
+       true,
        "KNEE HEIGHT, SITTING\t\n1st %ile \tUK Female 19-65 years\t1466\tmm\n"
-       "No clothing adjustments for this dimension\t\nAssumptions for smallest user (mm):\tSitting slump\t40\n\n"},
+       "No clothing adjustments for this dimension\t\nAssumptions for smallest user (mm):\tSitting "
+       "slump\t40\n\n"},
       {"FROM, Weight has no assumptions block", "Weight", 3, true, true, Weight, txt, true,
        "WEIGHT\t\n1st %ile \tUK Female 19-65 years\t55\tKg\n99th %ile \tUK Male 19-65 years\t101\tKg\t\n\n"},
       {"TO, multiline", "Stature", 3, true, true, To, txt, true,
@@ -110,7 +114,8 @@ TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
        "Assumptions for largest user  (mm):\nGloves(2x0)\t0\tHelmet\t15\t\n\n"},
       {"Connected, one line", "Stature", 3, true, true, Connected, txt, false,
        "HAND BREADTH\t dependent upon \tSTATURE\t1st %ile \t5th %ile \tUK Female 19-65 years\t1466\tmm\t"
-       "99th %ile \t95th %ile \tUK Male 19-65 years\t1903\tmm\tGloves(2x3)\t3\tGloves(2x0)\t0\tHelmet\t15\t\t\n"},
+       "99th %ile \t95th %ile \tUK Male 19-65 "
+       "years\t1903\tmm\tGloves(2x3)\t3\tGloves(2x0)\t0\tHelmet\t15\t\t\n"},
       {"Design, multiline", "Stature", 3, true, true, Design, txt, true,
        "UK Male 19-65 years\tCorrelation table: \tadults.cor\nSmall dimension percentiles\nStature\t5\n"
        "Sitting height\t2.5\nCombined small user percentile \t3.2\n\nLarge dimension percentiles\n"
