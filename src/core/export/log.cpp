@@ -208,7 +208,16 @@ bool Log::WritePicture(const DibImage& dib, const TriangleFile* illustration, bo
     std::ofstream probe(fileName_, std::ios::binary | std::ios::app);
     if (!probe) return false;
   }
-  if (!headerPresent_ && !WriteRtfHeader()) return false;
+  if (!headerPresent_) {
+    // A document already on disk has its header: a second one would break it.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
+    if (!error && size > 0) {
+      headerPresent_ = true;
+    } else if (!WriteRtfHeader()) {
+      return false;
+    }
+  }
   const long long width = dib.width;
   const long long height = dib.height;
   std::ostringstream group;

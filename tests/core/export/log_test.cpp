@@ -284,6 +284,20 @@ TEST_F(LogTest, PictureIsAMetafileGroupBeforeTheLastBrace) {
   EXPECT_EQ(after.substr(after.size() - Text(ToRecord()).size() - 3), Text(ToRecord()) + "}\r\n");
 }
 
+TEST_F(LogTest, PictureIntoAnExistingDocumentAddsNoSecondHeader) {
+  const std::string name = start.File("earlier.rtf");
+  WriteBinaryFile(name, "{\\rtf1 earlier}\r\n");
+  std::istringstream bmp(BmpFile(8, 8, Checkers));
+  const DibImage picture = ParseDibFile(bmp);
+  Log& rtf = MakeLog(kFormatRtf, name);
+  ASSERT_TRUE(rtf.WritePicture(picture, nullptr));
+  const std::string file = ReadFile(name);
+  EXPECT_EQ(
+      file.rfind("{\\rtf1 earlier{\\pict\\wmetafile8\\picw203\\pich203\\picwgoal115\\pichgoal115\r\n", 0),
+      0u);
+  EXPECT_EQ(RtfStructureProblem(file), "");
+}
+
 TEST_F(LogTest, PicturesGoOnlyIntoRtfFiles) {
   std::istringstream bmp(BmpFile(8, 8, Checkers));
   const DibImage picture = ParseDibFile(bmp);
