@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "core/export/record_format.h"
+
+namespace quendalrix {
+
+class FrontEnd;
+class Settings;
+struct DibImage;
+struct LogData;
+struct TriangleFile;
+
+inline constexpr const char* kExportFileCaption = "Add to export file:";
+inline constexpr const char* kExportTitle = "Quendalrix Data:";
+// The default export file in the settings folder, before its extension.
+inline constexpr const char* kDefaultExportFileStem = "Quendalrix exported data.";
+
+// The head of every RTF export file: font table, colour table, paragraph defaults.
+inline constexpr const char* kRtfHeaderFonts =
+    "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman\\fcharset2 Symbol;}"
+    "{\\f2\\froman\\fprq2 Times New Roman;}{\\f3\\froman Times New Roman;}}";
+inline constexpr const char* kRtfHeaderColours = "{\\colortbl\\red0\\green0\\blue0;}";
+inline constexpr const char* kRtfHeaderParagraph = "\\deflang2057\\pard\\plain\\f3\\fs20 }";
+
+// The export writer: appends result records, and pictures in RTF files, to the export file. It keeps only
+// the file's name; every call opens the file, appends and closes it again. In RTF files each addition goes
+// in front of the document's last "}", which is written again after it.
+class Log {
+ public:
+  // The format comes from the settings' export options now; a later change of format needs a new Log.
+  // Without a file name the Log writes to the default export file in the settings folder and asks, the
+  // first time that file already holds entries, whether to delete them.
+  Log(const Settings& settings, const std::optional<std::string>& fileName);
+  virtual ~Log() = default;
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  // Appends one record, with the title first into an empty file. Messages and questions go to `owner`,
+  // the front-end of the exporting window. False when nothing was written: the file cannot be opened
+  // (the "Add to export file:" warning has been shown) or the user cancelled.
+  bool WriteRecord(FrontEnd& owner, const LogData& record);
+  // Appends the picture, with the illustration's triangles when one is given, to an RTF file; false
+  // for TXT and CSV files and when the file cannot be opened. Call it only after WriteRecord returned
+  // true, so that a cancelled export adds nothing.
+  bool WritePicture(const DibImage& dib, const TriangleFile* illustration, bool flashing = false);
+  void FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
+                    const std::string& lineEnd, const std::string& quote, bool multiline) const;
+
+  const std::string& FileName() const { return fileName_; }
+  bool IsRtf() const { return rtf_; }
+  bool IsCsv() const { return csv_; }
+  bool IsDefaultFile() const { return defaultFile_; }
+  bool HasExported() const { return exported_; }
+  bool HeaderPresent() const { return headerPresent_; }
+  const RecordStyle& Style() const { return style_; }
+
+ private:
+  enum class Opening { Ready, Failed, Cancelled };
+
+  // Checks that the file can be written and settles whether it holds a header; asks about the old
+  // entries of the default file.
+  Opening OpenExportFile(FrontEnd& owner, std::uintmax_t& size);
+  void WarnUnopenable(FrontEnd& owner) const;
+  // Appends text (line feeds become carriage return and line feed), in RTF in front of the last "}".
+  bool AppendText(const std::string& text);
+  bool WriteRtfHeader();
+  // Writes `text` from the document's last "}" (RTF) or the end, then closes the RTF document again.
+  bool WriteAtInsertionPoint(const std::string& text);
+
+  const Settings& settings_;
+  std::string fileName_;
+  bool defaultFile_ = false;
+  bool exported_ = false;
+  bool headerPresent_ = false;
+  bool rtf_ = false;
+  bool csv_ = false;
+  RecordStyle style_;
+};
+
+// The export file's name for a format: a name ending in ".rtf", ".txt" or ".csv" (exactly, letter case
+// counts) that does not suit the format gets the format's extension instead.
+std::string AdjustExportExtension(const std::string& fileName, bool rtf, bool csv);
+
+}  // namespace quendalrix

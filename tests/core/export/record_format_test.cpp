@@ -1,0 +1,174 @@
+#include "core/export/record_format.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/engine_error.h"
+#include "core/settings/settings.h"
+#include "export/export_fixture.h"
+
+namespace quendalrix::testing {
+namespace {
+
+struct LayoutCase {
+  const char* what;
+  const char* dimension;  // the current dimension
+  int content;
+  bool adjust;
+  bool metric;
+  std::function<std::unique_ptr<LogData>(const ExportTest&, const char* dimension)> record;
+  RecordStyle style;
+  bool multiline;
+  std::string expected;
+};
+
+class RecordFormatTest : public ExportTest {
+ protected:
+  static std::unique_ptr<LogData> From(const ExportTest& test, const char* dimension) {
+    auto record = std::make_unique<LogData>(static_cast<const RecordFormatTest&>(test).FromRecord());
+    record->dimension = dimension;
+    return record;
+  }
+  static std::unique_ptr<LogData> Weight(const ExportTest& test, const char*) {
+    auto record = From(test, "Weight");
+    record->isLength = false;
+    record->smallestValue = "55";
+    record->largestValue = "101";
+    return record;
+  }
+  static std::unique_ptr<LogData> To(const ExportTest& test, const char*) {
+    return std::make_unique<LogData>(static_cast<const RecordFormatTest&>(test).ToRecord());
+  }
+  static std::unique_ptr<LogData> Connected(const ExportTest& test, const char*) {
+    return std::make_unique<DependentData>(static_cast<const RecordFormatTest&>(test).ConnectedRecord());
+  }
+  static std::unique_ptr<LogData> Design(const ExportTest& test, const char*) {
+    return std::make_unique<MultipleData>(static_cast<const RecordFormatTest&>(test).DesignRecord());
+  }
+  static std::unique_ptr<LogData> DesignSmallOnly(const ExportTest& test, const char*) {
+    auto record = std::make_unique<MultipleData>(static_cast<const RecordFormatTest&>(test).DesignRecord());
+    record->largeDimensions.clear();
+    record->smallDimensions[0].percentile = 100.0f / 3.0f;
+    return record;
+  }
+};
+
+TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
+  const RecordStyle txt = TxtRecordStyle();
+  const RecordStyle csv = CsvRecordStyle();
+  const RecordStyle rtf = RtfRecordStyle();
+  const std::string fromHead = "STATURE\t\n1st %ile \tUK Female 19-65 years\t1466\tmm\n";
+  const std::string fromLargest = "99th %ile \tUK Male 19-65 years\t1903\tmm\t\n";
+  const std::vector<LayoutCase> cases = {
+      {"FROM, multiline, both users, no adjustments", "Stature", 3, false, true, From, txt, true,
+       fromHead + fromLargest},
+      {"FROM, one line, both users, no adjustments", "Stature", 3, false, true, From, txt, false,
+       "STATURE\t1st %ile \tUK Female 19-65 years\t1466\tmm\t99th %ile \tUK Male 19-65 "
+       "years\t1903\tmm\t\t\n"},
+      {"FROM, multiline, clothing and the optional item", "Stature", 3, true, true, From, txt, true,
+       fromHead + fromLargest +
+           "Assumptions for smallest user (mm):\nHeadwear  (1 x)\t25\tShoes  (1 x)\t30\t\n"
+           "Assumptions for largest user  (mm):\nHeadwear  (1 x)\t0\tShoes  (1 x)\t0\tHelmet\t15\t\n\n"},
+      {"FROM, one line, clothing and the optional item", "Stature", 3, true, true, From, txt, false,
+       "STATURE\t1st %ile \tUK Female 19-65 years\t1466\tmm\t99th %ile \tUK Male 19-65 years\t1903\tmm\t\t"
+       "Headwear  (1 x)\t25\tShoes  (1 x)\t30\tHeadwear  (1 x)\t0\tShoes  (1 x)\t0\tHelmet\t15\t\t\n"},
+      {"FROM, CSV, multiline, Largest User only", "Stature", 1, true, true, From, csv, true,
+       "\"STATURE\",\n\"99th %ile \",\"UK Male 19-65 years\",1903,\"mm\",\n"
+       "\"Assumptions for largest user  (mm):\"\n\"Headwear  (1 x)\",0,\"Shoes  (1 "
+       "x)\",0,\"Helmet\",15,\n\n"},
+      {"FROM, RTF, Smallest User only", "Stature", 2, false, true, From, rtf, true,
+       "STATURE\\tab \\par 1st %ile \\tab UK Female 19-65 years\\tab 1466\\tab mm\\par "},
+      {"FROM, imperial units", "Stature", 2, true, false, From, txt, true,
+       "STATURE\t\n1st %ile \tUK Female 19-65 years\t1466\tin\n"
+       "Assumptions for smallest user (in):\nHeadwear  (1 x)\t1.0\tShoes  (1 x)\t1.2\t\n\n"},
+      {"FROM, clothing and sitting slump", "Sitting height", 3, true, true, From, txt, true,
+       "SITTING HEIGHT\t\n1st %ile \tUK Female 19-65 years\t1466\tmm\n" + fromLargest +
+           "Assumptions for smallest user (mm):\nHeadwear  (1 x)\t25\tSitting slump\t40\n"
+           "Assumptions for largest user  (mm):\nHeadwear  (1 x)\t0\tHelmet\t15\tSitting slump\t0\n\n"},
+      {"FROM, slump only: the header ends with a separator", "Eye height, sitting", 2, true, true, From, txt,
+       true,
+       "EYE HEIGHT, SITTING\t\n1st %ile \tUK Female 19-65 years\t1466\tmm\n"
+       "Assumptions for smallest user (mm):\tSitting slump\t40\n\n"},
+      {"FROM, slump only, one line", "Eye height, sitting", 2, true, true, From, txt, false,
+       "EYE HEIGHT, SITTING\t1st %ile \tUK Female 19-65 years\t1466\tmm\tSitting slump\t40\t\n"},
+      {"FROM, a dimension without clothing adjustments", "Knee height, sitting", 2, true, true, From, txt,
+       true,
+       "KNEE HEIGHT, SITTING\t\n1st %ile \tUK Female 19-65 years\t1466\tmm\n"
+       "No clothing adjustments for this dimension\t\nAssumptions for smallest user (mm):\tSitting "
+       "slump\t40\n\n"},
+      {"FROM, Weight has no assumptions block", "Weight", 3, true, true, Weight, txt, true,
+       "WEIGHT\t\n1st %ile \tUK Female 19-65 years\t55\tKg\n99th %ile \tUK Male 19-65 years\t101\tKg\t\n\n"},
+      {"TO, multiline", "Stature", 3, true, true, To, txt, true,
+       "stature\t\tabout 1 in 2\t1740 mm\t50th %ile \tUK Male 19-65 years\n"},
+      {"TO, one line is the same", "Stature", 3, true, true, To, txt, false,
+       "stature\t\tabout 1 in 2\t1740 mm\t50th %ile \tUK Male 19-65 years\n"},
+      {"TO, CSV", "Stature", 3, true, true, To, csv, false,
+       "\"stature\",,\"about 1 in 2\",1740 mm,\"50th %ile \",\"UK Male 19-65 years\"\n"},
+      {"Connected, multiline", "Stature", 3, true, true, Connected, txt, true,
+       "HAND BREADTH\t dependent upon \tSTATURE\t\n"
+       "1st %ile \t5th %ile \tUK Female 19-65 years\t1466\tmm\t\n"
+       "99th %ile \t95th %ile \tUK Male 19-65 years\t1903\tmm\n"
+       "Assumptions for smallest user (mm):\nGloves(2x3)\t3\t\n"
+       "Assumptions for largest user  (mm):\nGloves(2x0)\t0\tHelmet\t15\t\n\n"},
+      {"Connected, one line", "Stature", 3, true, true, Connected, txt, false,
+       "HAND BREADTH\t dependent upon \tSTATURE\t1st %ile \t5th %ile \tUK Female 19-65 years\t1466\tmm\t"
+       "99th %ile \t95th %ile \tUK Male 19-65 "
+       "years\t1903\tmm\tGloves(2x3)\t3\tGloves(2x0)\t0\tHelmet\t15\t\t\n"},
+      {"Design, multiline", "Stature", 3, true, true, Design, txt, true,
+       "UK Male 19-65 years\tCorrelation table: \tadults.cor\nSmall dimension percentiles\nStature\t5\n"
+       "Sitting height\t2.5\nCombined small user percentile \t3.2\n\nLarge dimension percentiles\n"
+       "Hand breadth\t95\nCombined large user percentile \t95\n% of users covered \t91.7\n\n"},
+      {"Design, one line", "Stature", 3, true, true, Design, txt, false,
+       "UK Male 19-65 years\tCorrelation table: \tadults.cor\tStature\t5\tSitting height\t2.5\t"
+       "Combined small user percentile \t3.2\t\tHand breadth\t95\tCombined large user percentile \t95\t"
+       "% of users covered \t91.7\n\n"},
+      {"Design, CSV, small user only", "Stature", 3, true, true, DesignSmallOnly, csv, false,
+       "\"UK Male 19-65 years\",\"Correlation table: \",\"adults.cor\",\"Stature\",33.3333,"
+       "\"Sitting height\",2.5,\"Combined small user percentile \",3.2,\n\n"},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings->SelectDimension(c.dimension);
+    settings->exportOptions.content = c.content;
+    settings->exportOptions.includeAdjustments = c.adjust;
+    settings->metricUnits = c.metric;
+    const auto record = c.record(*this, c.dimension);
+    EXPECT_EQ(FormatRecordText(*settings, *record, c.style, c.multiline), c.expected);
+  }
+}
+
+TEST_F(RecordFormatTest, CsvRecordsParseIntoOneFieldPerCell) {
+  LogData record = FromRecord();
+  record.largestGroup = "Tall, \"very\" tall";
+  const std::string text = FormatRecordText(*settings, record, CsvRecordStyle(), true);
+  const auto rows = ParseCsv(text);
+  ASSERT_EQ(rows.size(), 8u);  // the last is the empty line after the record
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"STATURE", ""}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"1st %ile ", "UK Female 19-65 years", "1466", "mm"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"99th %ile ", "Tall, \"very\" tall", "1903", "mm", ""}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"Assumptions for smallest user (mm):"}));
+  // Texts are quoted, measurement values are not.
+  EXPECT_NE(text.find("\"UK Female 19-65 years\",1466,\"mm\""), std::string::npos);
+}
+
+TEST_F(RecordFormatTest, RtfTextsCannotOpenOrCloseGroups) {
+  LogData record = FromRecord();
+  record.smallestGroup = "Group {a}\\b";
+  settings->exportOptions.includeAdjustments = false;
+  EXPECT_NE(FormatRecordText(*settings, record, RtfRecordStyle(), true).find("Group \\{a\\}\\\\b"),
+            std::string::npos);
+}
+
+TEST_F(RecordFormatTest, AssumptionsNeedTheCurrentDimension) {
+  settings->ClearSelection();
+  EXPECT_THROW(FormatRecordText(*settings, FromRecord(), TxtRecordStyle(), true), EngineError);
+  DependentData orphan = ConnectedRecord();
+  orphan.connected = nullptr;
+  settings->SelectDimension("Stature");
+  EXPECT_THROW(FormatRecordText(*settings, orphan, TxtRecordStyle(), true), EngineError);
+}
+
+}  // namespace
+}  // namespace quendalrix::testing
