@@ -1,0 +1,20 @@
+#include "ui/settings_ui/num_validator.h"
+
+#include <QApplication>
+
+#include "core/front_end.h"
+#include "ui/app/message_box.h"
+
+namespace quendalrix::ui {
+
+QValidator::State NumValidatorBase::validate(QString& input, int&) const {
+  if (!FitsNumberPicture(input.toStdString(), AllowsMinus())) return Invalid;
+  return IsValid(input) ? Acceptable : Intermediate;
+}
+
+void NumValidatorBase::Error(const QString& text) const {
+  MessageBox::Show(QApplication::activeModalWidget(), ErrorText(text), kProductName, MessageIcon::Error,
+                   MessageButtons::Ok);
+}
+
+}  // namespace quendalrix::ui
