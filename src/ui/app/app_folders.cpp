@@ -26,11 +26,15 @@ QString AppFolders::SystemFolder() {
   return QString::fromStdString(SystemFolderOf(ProgramFolder().toStdString()));
 }
 
-QString AppFolders::HelpFolder() { return QString::fromStdString(HelpFolderOf(ProgramFolder().toStdString())); }
+QString AppFolders::HelpFolder() {
+  return QString::fromStdString(HelpFolderOf(ProgramFolder().toStdString()));
+}
 
 void AppFolders::SetProgramFolder(const QString& folder) {
   OverriddenFolder() =
-      folder.isEmpty() ? QString() : QString::fromStdString(WithTrailingSeparator(QDir::toNativeSeparators(folder).toStdString()));
+      folder.isEmpty()
+          ? QString()
+          : QString::fromStdString(WithTrailingSeparator(QDir::toNativeSeparators(folder).toStdString()));
 }
 
 }  // namespace quendalrix::ui

@@ -62,7 +62,8 @@ bool FileDialog::Execute() {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(mode_ == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dialog.setFileMode(mode_ == Mode::Open && data_.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setFileMode(mode_ == Mode::Open && data_.fileMustExist ? QFileDialog::ExistingFile
+                                                                : QFileDialog::AnyFile);
   dialog.setNameFilters(NameFiltersOf(data_.filter));
   dialog.setDefaultSuffix(data_.defaultExtension);
   if (!data_.fileName.isEmpty()) dialog.selectFile(data_.fileName);
@@ -99,8 +100,8 @@ bool FileDialog::Execute() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     chosen = dialog.selectedFiles().constFirst();
   }
-  const ChosenFileName result = ApplyDefaultExtension(QDir::toNativeSeparators(QDir::cleanPath(chosen)).toStdString(),
-                                                      data_.defaultExtension.toStdString());
+  const ChosenFileName result = ApplyDefaultExtension(
+      QDir::toNativeSeparators(QDir::cleanPath(chosen)).toStdString(), data_.defaultExtension.toStdString());
   data_.fileName = QString::fromStdString(result.path);
   data_.extensionDiffers = result.extensionDiffers;
   if (!data_.purpose.isEmpty()) {
@@ -109,10 +110,14 @@ bool FileDialog::Execute() {
   return true;
 }
 
-void SelectSettingsDialog::OnInitDone(QFileDialog& dialog) { dialog.setLabelText(QFileDialog::Accept, "&Select"); }
+void SelectSettingsDialog::OnInitDone(QFileDialog& dialog) {
+  dialog.setLabelText(QFileDialog::Accept, "&Select");
+}
 
 void ExportSaveDialog::OnInitDone(QFileDialog& dialog) { dialog.setLabelText(QFileDialog::Accept, "&OK"); }
 
-void SaveSettingsDialog::OnInitDone(QFileDialog& dialog) { dialog.setLabelText(QFileDialog::Accept, "&Save"); }
+void SaveSettingsDialog::OnInitDone(QFileDialog& dialog) {
+  dialog.setLabelText(QFileDialog::Accept, "&Save");
+}
 
 }  // namespace quendalrix::ui

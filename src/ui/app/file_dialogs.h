@@ -11,7 +11,7 @@ namespace quendalrix::ui {
 
 // What a file dialog starts with, and what it hands back.
 struct FileDialogData {
-  QString filter;            // "description|pattern|" pairs, for example "Quendalrix settings (*.qdx) |*.qdx|"
+  QString filter;  // "description|pattern|" pairs, for example "Quendalrix settings (*.qdx) |*.qdx|"
   QString defaultExtension;  // without the dot; added to a name typed without an extension
   QString initialFolder;     // where the dialog starts; empty: the last folder chosen for the purpose
   QString purpose;           // the key under which the chosen folder is remembered ("settings", "export")

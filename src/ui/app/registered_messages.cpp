@@ -33,9 +33,18 @@ QEvent::Type MessageRegistry::Register(const QString& name) {
 QString MessageRegistry::NameOf(QEvent::Type type) { return TheRegistry().names.value(type); }
 
 QStringList MessageRegistry::ProgramMessageNames() {
-  return {kMonteCarloBeginSelectMode, kMonteCarloEndSelectMode, kQuendalrixOutput,   kUpdateOutputDialog,
-          kUpdatePercentileDialog,    kShowPercentileDialog,    kOutputDestructWindow, kOutputCleanupWindow,
-          kCloseMap,                  kCheckIntro,              kDelayedCloseWindow,   kMonteCarloProgress,
+  return {kMonteCarloBeginSelectMode,
+          kMonteCarloEndSelectMode,
+          kQuendalrixOutput,
+          kUpdateOutputDialog,
+          kUpdatePercentileDialog,
+          kShowPercentileDialog,
+          kOutputDestructWindow,
+          kOutputCleanupWindow,
+          kCloseMap,
+          kCheckIntro,
+          kDelayedCloseWindow,
+          kMonteCarloProgress,
           kMonteCarloCalcEnd};
 }
 

@@ -27,7 +27,8 @@ inline constexpr const char* kMonteCarloCalcEnd = "MonteCarloCalcEnd";
 // which a sent message hands back to its sender. Addresses travel in lParam (see Pointer / FromPointer).
 class MessageEvent : public QEvent {
  public:
-  MessageEvent(QEvent::Type type, quintptr wParam, qintptr lParam) : QEvent(type), wParam(wParam), lParam(lParam) {}
+  MessageEvent(QEvent::Type type, quintptr wParam, qintptr lParam)
+      : QEvent(type), wParam(wParam), lParam(lParam) {}
 
   template <typename T>
   T* Pointer() const {

@@ -59,7 +59,8 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::Start(const QString& settingsF
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::HandOver(const QString& settingsFile) {
   QByteArray request = kActivate;
-  if (!settingsFile.isEmpty()) request = kOpenPrefix + QFileInfo(settingsFile).absoluteFilePath().toUtf8() + "\n";
+  if (!settingsFile.isEmpty())
+    request = kOpenPrefix + QFileInfo(settingsFile).absoluteFilePath().toUtf8() + "\n";
   // The running copy may still be starting: try again until it listens.
   const QDeadlineTimer deadline(kConnectMilliseconds);
   while (!deadline.hasExpired()) {

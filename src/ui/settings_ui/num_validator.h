@@ -38,7 +38,8 @@ class NumValidator : public NumValidatorBase {
  public:
   NumValidator(T lower, T upper, bool zeroAllowed = true, const QString& units = {},
                const QString& customMessage = {}, QObject* parent = nullptr)
-      : NumValidatorBase(parent), rule_(lower, upper, zeroAllowed, units.toStdString(), customMessage.toStdString()) {}
+      : NumValidatorBase(parent),
+        rule_(lower, upper, zeroAllowed, units.toStdString(), customMessage.toStdString()) {}
 
   bool IsValid(const QString& text) const override { return rule_.Check(text.toStdString()).Valid(); }
   QString ErrorText(const QString& text) const override {

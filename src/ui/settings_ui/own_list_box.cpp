@@ -105,7 +105,8 @@ void OwnComboBox::paintEvent(QPaintEvent*) {
   QColor text = palette().color(QPalette::Text);
   if (currentIndex() >= 0 && !ItemData(currentIndex()).black) {
     text = GreyTextColor(palette());
-    for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText}) {
+    for (const auto role :
+         {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText}) {
       option.palette.setColor(role, text);
     }
   }

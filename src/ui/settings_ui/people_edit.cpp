@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "core/validation/number_rule.h"
 #include "ui/app/beep.h"
@@ -51,9 +52,17 @@ void PeopleEdit::SetText(const QString& text) {
   settingText_ = false;
 }
 
+void PeopleEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  hasFocus_ = true;
+}
+
 void PeopleEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (validator_ == nullptr || reporting_) return;
+  // Qt also tells an edit that it lost a focus it never received, when another edit took the focus back
+  // while the focus was moving to it.
+  const bool hadFocus = std::exchange(hasFocus_, false);
+  if (validator_ == nullptr || reporting_ || !hadFocus) return;
   // By now the application's focus widget is the control that receives the focus; none means that the
   // focus went to another program. A move to another window (a message box shown by someone else, a
   // modeless window) is a change of window, not of control, and validates nothing either.

@@ -32,6 +32,7 @@ class PeopleEdit : public QLineEdit {
   void SetText(const QString& text);
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
@@ -39,6 +40,7 @@ class PeopleEdit : public QLineEdit {
   bool alwaysValidate_ = false;
   bool settingText_ = false;
   bool reporting_ = false;
+  bool hasFocus_ = false;
 };
 
 // Runs CanClose on every PeopleEdit inside the dialog, in the order they were created; stops at the first
