@@ -98,20 +98,20 @@ void OwnComboBox::SetBlack(int index, bool black) {
 }
 
 void OwnComboBox::paintEvent(QPaintEvent*) {
-  // As QComboBox paints itself, with the selected entry's colour for the closed box's text.
+  // As QComboBox paints itself; only the text of the closed box takes the selected entry's colour.
   QStylePainter painter(this);
   QStyleOptionComboBox option;
   initStyleOption(&option);
-  QColor text = palette().color(QPalette::Text);
+  painter.setPen(palette().color(QPalette::Text));
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
   if (currentIndex() >= 0 && !ItemData(currentIndex()).black) {
-    text = GreyTextColor(palette());
+    const QColor grey = GreyTextColor(palette());
     for (const auto role :
          {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText}) {
-      option.palette.setColor(role, text);
+      option.palette.setColor(role, grey);
     }
+    painter.setPen(grey);
   }
-  painter.setPen(text);
-  painter.drawComplexControl(QStyle::CC_ComboBox, option);
   option.currentText = option.currentText.left(kMaxDrawnCharacters);
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
