@@ -13,8 +13,9 @@ QValidator::State NumValidatorBase::validate(QString& input, int&) const {
 }
 
 void NumValidatorBase::Error(const QString& text) const {
-  MessageBox::Show(QApplication::activeModalWidget(), ErrorText(text), kProductName, MessageIcon::Error,
-                   MessageButtons::Ok);
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == nullptr) owner = QApplication::activeWindow();
+  MessageBox::Show(owner, ErrorText(text), kProductName, MessageIcon::Error, MessageButtons::Ok);
 }
 
 }  // namespace quendalrix::ui

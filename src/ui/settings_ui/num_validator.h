@@ -27,7 +27,7 @@ class NumValidatorBase : public QValidator {
   virtual bool AllowsMinus() const = 0;
 
   // Shows the report of the text in a message box with the product name as caption and the error icon,
-  // owned by the active modal window of the program, or by none.
+  // owned by the active modal window of the program, else by its active window, else by none.
   void Error(const QString& text) const;
 };
 

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLockFile>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +48,17 @@ class SingleInstanceTest : public QObject {
     SingleInstanceGuard later(folder.path());
     QCOMPARE(later.Start({}), SingleInstanceGuard::Outcome::HandedOver);
     QTRY_COMPARE(requests.size(), 1);
+  }
+
+  void aLockLeftByACopyThatDiedDoesNotBlock() {
+    QTemporaryDir folder;
+    QFile stale(QDir(folder.path()).filePath("quendalrix.lock"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    // A process id that no running process has (above the largest the system hands out).
+    stale.write("2147483646\nquendalrix\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    SingleInstanceGuard guard(folder.path());
+    QCOMPARE(guard.Start({}), SingleInstanceGuard::Outcome::Primary);
   }
 
   void aLockWithoutAListenerIsReportedAfterWaiting() {
