@@ -41,7 +41,11 @@ SingleInstanceGuard::~SingleInstanceGuard() {
 
 QString SingleInstanceGuard::UserFolder() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
+  // The temporary folder is shared by all users; a folder of the user's own keeps the copies apart.
+  if (folder.isEmpty()) {
+    folder = QDir(QDir::tempPath())
+                 .filePath("quendalrix-" + qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")));
+  }
   QDir().mkpath(folder);
   return folder;
 }
