@@ -12,11 +12,11 @@ namespace quendalrix::ui {
 // What a file dialog starts with, and what it hands back.
 struct FileDialogData {
   QString filter;  // "description|pattern|" pairs, for example "Quendalrix settings (*.qdx) |*.qdx|"
-  QString defaultExtension;  // without the dot; added to a name typed without an extension
-  QString initialFolder;     // where the dialog starts; empty: the last folder chosen for the purpose
-  QString purpose;           // the key under which the chosen folder is remembered ("settings", "export")
-  QString fileName;          // in: a name to preset; out: the chosen full path, native separators
-  bool fileMustExist = false;
+  QString defaultExtension;    // without the dot; added to a name typed without an extension
+  QString initialFolder;       // where the dialog starts; empty: the last folder chosen for the purpose
+  QString purpose;             // key of the remembered folder ("settings", "export"); empty: not remembered
+  QString fileName;            // in: a name to preset; out: the chosen full path, native separators
+  bool fileMustExist = false;  // open dialogs only
   bool extensionDiffers = false;  // out: the chosen name's extension is not the default one
 };
 
