@@ -5,6 +5,7 @@ namespace quendalrix::ui {
 std::optional<MessageAnswer> MessageBox::nextAnswer_;
 QString MessageBox::lastCaption_;
 QString MessageBox::lastText_;
+int MessageBox::shownCount_ = 0;
 
 namespace {
 
@@ -57,6 +58,7 @@ MessageAnswer MessageBox::Show(QWidget* parent, const QString& text, const QStri
                                MessageButtons buttons) {
   lastCaption_ = caption;
   lastText_ = text;
+  ++shownCount_;
   if (nextAnswer_) {
     const MessageAnswer answer = *nextAnswer_;
     nextAnswer_.reset();

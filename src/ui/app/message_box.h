@@ -21,11 +21,14 @@ class MessageBox {
   // The caption and text of the last box, shown or answered by a test.
   static QString LastCaption() { return lastCaption_; }
   static QString LastText() { return lastText_; }
+  // How many boxes were shown or answered so far.
+  static int ShownCount() { return shownCount_; }
 
  private:
   static std::optional<MessageAnswer> nextAnswer_;
   static QString lastCaption_;
   static QString lastText_;
+  static int shownCount_;
 };
 
 }  // namespace quendalrix::ui

@@ -1,0 +1,37 @@
+#include "ui/app/control_id.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QVariant>
+#include <QWidget>
+
+namespace quendalrix::ui {
+
+namespace {
+constexpr const char* kProperty = "controlId";
+}
+
+void SetControlId(QWidget* control, int id) {
+  if (control != nullptr) control->setProperty(kProperty, id);
+}
+
+int ControlId(const QWidget* control) {
+  if (control == nullptr) return 0;
+  const QVariant id = control->property(kProperty);
+  if (id.isValid()) return id.toInt();
+  auto* button = qobject_cast<QAbstractButton*>(const_cast<QWidget*>(control));
+  auto* box = control->parentWidget() ? qobject_cast<QDialogButtonBox*>(control->parentWidget()) : nullptr;
+  if (button == nullptr || box == nullptr) return 0;
+  switch (box->buttonRole(button)) {
+    case QDialogButtonBox::HelpRole:
+      return kHelpControlId;
+    case QDialogButtonBox::RejectRole:
+      return kCancelControlId;
+    case QDialogButtonBox::AcceptRole:
+      return kOkControlId;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace quendalrix::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace quendalrix::ui {
+
+// Controls keep the numbers by which the program's dialogs name them (1 OK, 2 Cancel, 9 Help, ...), so
+// that rules tied to a number, such as "no validation when the focus moves to Help", can find them.
+inline constexpr int kOkControlId = 1;
+inline constexpr int kCancelControlId = 2;
+inline constexpr int kHelpControlId = 9;
+
+void SetControlId(QWidget* control, int id);
+// The control's number, 0 when it has none. Buttons of a QDialogButtonBox count by their role: the
+// Help role as 9, the reject role as 2, the accept role as 1.
+int ControlId(const QWidget* control);
+
+}  // namespace quendalrix::ui

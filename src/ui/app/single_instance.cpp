@@ -1,0 +1,105 @@
+#include "ui/app/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace quendalrix::ui {
+
+namespace {
+
+// Requests are "activate" or "open" lines; the settings file follows "open " up to the line end.
+constexpr char kActivate[] = "activate\n";
+constexpr char kOpenPrefix[] = "open ";
+constexpr int kConnectMilliseconds = 3000;
+
+QString ServerNameFor(const QString& folder) {
+#ifdef _WIN32
+  // Named pipes are global: a hash of the user's folder keeps one name per user.
+  return "quendalrix-" + QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+#else
+  return QDir(folder).filePath("quendalrix.socket");
+#endif
+}
+
+}  // namespace
+
+SingleInstanceGuard::SingleInstanceGuard(const QString& folder, QObject* parent)
+    : QObject(parent), serverName_(ServerNameFor(folder)), lock_(QDir(folder).filePath("quendalrix.lock")) {
+  // A copy that died leaves its lock behind; the lock's process id tells that it is stale.
+  lock_.setStaleLockTime(0);
+}
+
+SingleInstanceGuard::~SingleInstanceGuard() {
+  if (server_ != nullptr) server_->close();
+}
+
+QString SingleInstanceGuard::UserFolder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  // The temporary folder is shared by all users; a folder of the user's own keeps the copies apart.
+  if (folder.isEmpty()) {
+    folder = QDir(QDir::tempPath())
+                 .filePath("quendalrix-" + qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")));
+  }
+  QDir().mkpath(folder);
+  return folder;
+}
+
+SingleInstanceGuard::Outcome SingleInstanceGuard::Start(const QString& settingsFile) {
+  if (!lock_.tryLock(0)) return HandOver(settingsFile);
+  // The lock is ours, so a socket left by a copy that died can go.
+  QLocalServer::removeServer(serverName_);
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  server_->listen(serverName_);
+  connect(server_, &QLocalServer::newConnection, this, &SingleInstanceGuard::ReadRequests);
+  return Outcome::Primary;
+}
+
+SingleInstanceGuard::Outcome SingleInstanceGuard::HandOver(const QString& settingsFile) {
+  QByteArray request = kActivate;
+  if (!settingsFile.isEmpty())
+    request = kOpenPrefix + QFileInfo(settingsFile).absoluteFilePath().toUtf8() + "\n";
+  // The running copy may still be starting: try again until it listens.
+  const QDeadlineTimer deadline(kConnectMilliseconds);
+  while (!deadline.hasExpired()) {
+    QLocalSocket socket;
+    socket.connectToServer(serverName_);
+    if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+      socket.write(request);
+      const bool written = socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+      socket.disconnectFromServer();
+      if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(500);
+      if (written) return Outcome::HandedOver;
+    }
+    QThread::msleep(100);
+  }
+  return Outcome::NoAnswer;
+}
+
+void SingleInstanceGuard::ReadRequests() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    auto handle = [this, socket] {
+      while (socket->canReadLine()) {
+        const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
+        if (line.startsWith(QLatin1String(kOpenPrefix))) {
+          emit ActivationRequested(line.mid(int(sizeof kOpenPrefix) - 1));
+        } else {
+          emit ActivationRequested(QString());
+        }
+      }
+      // One request per connection is all a later copy sends; anything longer is cut off.
+      if (socket->bytesAvailable() > 4096) socket->abort();
+    };
+    connect(socket, &QLocalSocket::readyRead, this, handle);
+    handle();
+  }
+}
+
+}  // namespace quendalrix::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+
+namespace quendalrix::ui {
+
+// Lets one copy of the program run per user. The first copy holds a lock file and listens on a local
+// socket; a later copy finds the lock held, hands its settings-file argument (or a bare activation
+// request) to the running copy and ends with status 0.
+//
+//   SingleInstanceGuard guard(SingleInstanceGuard::UserFolder());
+//   if (guard.Start(settingsFile) != SingleInstanceGuard::Outcome::Primary) return 0;
+//   connect(&guard, &SingleInstanceGuard::ActivationRequested, ...);  // bring the window to the front
+class SingleInstanceGuard : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Outcome {
+    Primary,     // this is the one copy: the lock is held and the socket listens
+    HandedOver,  // another copy runs and took the request
+    NoAnswer,    // another copy holds the lock but did not take the request
+  };
+
+  // folder holds the lock file and, where sockets are files, the socket; it must belong to the user.
+  explicit SingleInstanceGuard(const QString& folder, QObject* parent = nullptr);
+  ~SingleInstanceGuard() override;
+
+  // The user's own folder for the lock: the runtime folder, or the temporary folder when there is none.
+  static QString UserFolder();
+
+  // settingsFile: the command-line argument, empty when none was given; a relative name is made
+  // absolute against this copy's working folder before it is handed over.
+  Outcome Start(const QString& settingsFile);
+
+ signals:
+  // In the running copy, for each later start: the settings file it was given, empty for none.
+  void ActivationRequested(const QString& settingsFile);
+
+ private:
+  void ReadRequests();
+  Outcome HandOver(const QString& settingsFile);
+
+  QString serverName_;
+  QLockFile lock_;
+  QLocalServer* server_ = nullptr;
+};
+
+}  // namespace quendalrix::ui

@@ -1,0 +1,21 @@
+#include "ui/settings_ui/num_validator.h"
+
+#include <QApplication>
+
+#include "core/front_end.h"
+#include "ui/app/message_box.h"
+
+namespace quendalrix::ui {
+
+QValidator::State NumValidatorBase::validate(QString& input, int&) const {
+  if (!FitsNumberPicture(input.toStdString(), AllowsMinus())) return Invalid;
+  return IsValid(input) ? Acceptable : Intermediate;
+}
+
+void NumValidatorBase::Error(const QString& text) const {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == nullptr) owner = QApplication::activeWindow();
+  MessageBox::Show(owner, ErrorText(text), kProductName, MessageIcon::Error, MessageButtons::Ok);
+}
+
+}  // namespace quendalrix::ui

@@ -1,0 +1,119 @@
+#include "ui/settings_ui/own_list_box.h"
+
+#include <QStylePainter>
+
+namespace quendalrix::ui {
+
+namespace {
+
+constexpr int kMaxDrawnCharacters = 511;
+
+bool IsBlack(const QModelIndex& index) {
+  const QVariant black = index.data(kBlackRole);
+  return !black.isValid() || black.toBool();
+}
+
+}  // namespace
+
+QColor GreyTextColor(const QPalette& palette) { return palette.color(QPalette::Disabled, QPalette::Text); }
+
+QSize GreyItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  const QFontMetrics metrics(option.font);
+  size.setHeight(metrics.height() + 2 * metrics.leading());
+  return size;
+}
+
+QString GreyItemDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+  return QStyledItemDelegate::displayText(value, locale).left(kMaxDrawnCharacters);
+}
+
+void GreyItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  option->features &= ~QStyleOptionViewItem::WrapText;
+  if (!IsBlack(index)) {
+    const QColor grey = GreyTextColor(option->palette);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      option->palette.setColor(group, QPalette::Text, grey);
+      option->palette.setColor(group, QPalette::HighlightedText, grey);
+      option->palette.setColor(group, QPalette::WindowText, grey);
+    }
+  }
+}
+
+OwnListBox::OwnListBox(QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new GreyItemDelegate(this));
+  setUniformItemSizes(true);
+}
+
+int OwnListBox::AddString(const QString& text) {
+  addItem(text);
+  return count() - 1;
+}
+
+int OwnListBox::FindExactString(const QString& text) const {
+  for (int i = 0; i < count(); ++i) {
+    if (item(i)->text().compare(text, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+OwnListBoxData OwnListBox::ItemData(int index) const {
+  const QListWidgetItem* entry = item(index);
+  if (entry == nullptr) return {};
+  return {entry->text(), IsBlack(model()->index(index, 0))};
+}
+
+void OwnListBox::SetBlack(int index, bool black) {
+  if (QListWidgetItem* entry = item(index)) entry->setData(kBlackRole, black);
+}
+
+OwnComboBox::OwnComboBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(false);
+  setItemDelegate(new GreyItemDelegate(this));
+}
+
+int OwnComboBox::AddString(const QString& text) {
+  addItem(text);
+  return count() - 1;
+}
+
+int OwnComboBox::FindExactString(const QString& text) const {
+  for (int i = 0; i < count(); ++i) {
+    if (itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+OwnComboBoxData OwnComboBox::ItemData(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return {itemText(index), IsBlack(model()->index(index, modelColumn()))};
+}
+
+void OwnComboBox::SetBlack(int index, bool black) {
+  if (index < 0 || index >= count()) return;
+  setItemData(index, black, kBlackRole);
+  update();
+}
+
+void OwnComboBox::paintEvent(QPaintEvent*) {
+  // As QComboBox paints itself; only the text of the closed box takes the selected entry's colour.
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.setPen(palette().color(QPalette::Text));
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  if (currentIndex() >= 0 && !ItemData(currentIndex()).black) {
+    const QColor grey = GreyTextColor(palette());
+    for (const auto role :
+         {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText}) {
+      option.palette.setColor(role, grey);
+    }
+    painter.setPen(grey);
+  }
+  option.currentText = option.currentText.left(kMaxDrawnCharacters);
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+}  // namespace quendalrix::ui
