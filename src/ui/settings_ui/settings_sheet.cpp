@@ -1,0 +1,82 @@
+#include "ui/settings_ui/settings_sheet.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/settings/settings.h"
+#include "ui/app/control_id.h"
+#include "ui/app/help_page.h"
+#include "ui/app/registered_messages.h"
+#include "ui/settings_ui/clothing_page.h"
+#include "ui/settings_ui/export_page.h"
+#include "ui/settings_ui/people_page.h"
+
+namespace quendalrix::ui {
+
+SettingsSheet::SettingsSheet(QWidget* parent, Settings& settings, ExportWriterOwner* exportOwner,
+                             int startPage)
+    : CDialog(parent),
+      settings_(settings),
+      tabs_(new QTabWidget(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
+                                    this)),
+      delayedClose_(MessageRegistry::Register(kDelayedCloseWindow)) {
+  setObjectName("settingsSheet");
+  setModal(true);
+  const auto& fileName = settings.SettingsFileName();
+  setWindowTitle(fileName.has_value() ? QString("Settings : ") + QString::fromStdString(*fileName)
+                                      : QString("Settings"));
+  tabs_->setObjectName("settingsTabs");
+  buttons_->setObjectName("settingsButtons");
+  buttons_->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+  buttons_->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+  buttons_->button(QDialogButtonBox::Help)->setObjectName("helpButton");
+  SetControlId(buttons_->button(QDialogButtonBox::Help), kHelpControlId);
+
+  const bool all = !settings.CurrentSideOnly();
+  if (all || !settings.infantMode) {
+    AddPage(adultPeople_ = new PeoplePage(this, settings, false), "User settings");
+    AddPage(adultClothing_ = new ClothingPage(this, settings, false), "Adjustments");
+  }
+  if (all || settings.infantMode) {
+    AddPage(infantPeople_ = new PeoplePage(this, settings, true), "Infant settings");
+    AddPage(infantClothing_ = new ClothingPage(this, settings, true), "Infant adjustments");
+  }
+  AddPage(exportPage_ = new ExportPage(this, settings, exportOwner), "Export / View");
+  if (startPage >= 0 && startPage < tabs_->count()) tabs_->setCurrentIndex(startPage);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs_);
+  layout->addWidget(buttons_);
+  connect(buttons_, &QDialogButtonBox::accepted, this, &SettingsSheet::accept);
+  connect(buttons_, &QDialogButtonBox::rejected, this, &SettingsSheet::reject);
+  connect(buttons_, &QDialogButtonBox::helpRequested, this, &SettingsSheet::OpenHelp);
+}
+
+void SettingsSheet::AddPage(SettingsPage* page, const QString& title) { tabs_->addTab(page, title); }
+
+void SettingsSheet::OpenHelp() {
+  if (auto* page = qobject_cast<SettingsPage*>(tabs_->currentWidget()))
+    OpenHelpPage(this, page->HelpPageName());
+}
+
+void SettingsSheet::accept() {
+  for (int i = 0; i < tabs_->count(); ++i) {
+    if (auto* page = qobject_cast<SettingsPage*>(tabs_->widget(i))) page->Apply();
+  }
+  emit SettingsApplied();
+  CDialog::accept();
+}
+
+bool SettingsSheet::event(QEvent* event) {
+  if (AsMessage(event, delayedClose_) != nullptr) {
+    // Hiding a dialog ends its exec(), which would cancel the sheet under the window a page runs; the
+    // sheet therefore stays on screen beneath it.
+    return true;
+  }
+  return CDialog::event(event);
+}
+
+}  // namespace quendalrix::ui

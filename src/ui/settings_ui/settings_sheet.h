@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QEvent>
+
+#include "ui/app/c_dialog.h"
+
+class QDialogButtonBox;
+class QTabWidget;
+
+namespace quendalrix {
+class ExportWriterOwner;
+class Settings;
+}  // namespace quendalrix
+
+namespace quendalrix::ui {
+
+class ClothingPage;
+class ExportPage;
+class PeoplePage;
+class SettingsPage;
+
+// The modal sheet in which the user edits Settings: the People and Adjustments pages of the adult and
+// the infant data set (only those of the current data set while Settings::CurrentSideOnly() is set),
+// then the Export / View page. OK lets every page write its values; Cancel changes nothing.
+//
+// Construction: parent = the main window (the sheet is placed over it); settings = the main window's
+// Settings; exportOwner = the application's export-writer owner, which the Export page asks to
+// re-evaluate the export file when the format changes (may be null: nothing to re-evaluate then);
+// startPage = the index of the tab shown first. Run it with exec(); delete it afterwards.
+//
+// Messages: the sheet takes "Delayed_Close_Window" (posted to itself by a page before it runs another
+// modal window) and stays visible, since hiding it would end its exec(). It posts nothing; after OK it emits
+// SettingsApplied(), which the owner connects to what must follow a change of the User Groups: the
+// illustration's recomputation and "UpdateOutputDialog" to the Measurements FROM percentiles window when that
+// exists.
+class SettingsSheet : public CDialog {
+  Q_OBJECT
+
+ public:
+  SettingsSheet(QWidget* parent, Settings& settings, ExportWriterOwner* exportOwner, int startPage = 0);
+
+  QTabWidget* Tabs() const { return tabs_; }
+  // The pages; null for those the sheet does not hold.
+  PeoplePage* AdultPeoplePage() const { return adultPeople_; }
+  PeoplePage* InfantPeoplePage() const { return infantPeople_; }
+  ClothingPage* AdultClothingPage() const { return adultClothing_; }
+  ClothingPage* InfantClothingPage() const { return infantClothing_; }
+  ExportPage* GetExportPage() const { return exportPage_; }
+
+  void accept() override;
+
+ signals:
+  void SettingsApplied();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void AddPage(SettingsPage* page, const QString& title);
+  void OpenHelp();
+
+  Settings& settings_;
+  QTabWidget* tabs_;
+  QDialogButtonBox* buttons_;
+  PeoplePage* adultPeople_ = nullptr;
+  PeoplePage* infantPeople_ = nullptr;
+  ClothingPage* adultClothing_ = nullptr;
+  ClothingPage* infantClothing_ = nullptr;
+  ExportPage* exportPage_ = nullptr;
+  QEvent::Type delayedClose_;
+};
+
+}  // namespace quendalrix::ui
