@@ -1,0 +1,265 @@
+#include "ui/calc/percentile_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/calc/dimension_results.h"
+#include "core/data/measurement_format.h"
+#include "core/engine_error.h"
+#include "core/export/log_data.h"
+#include "core/settings/settings.h"
+#include "ui/app/beep.h"
+#include "ui/app/control_id.h"
+#include "ui/app/help_page.h"
+#include "ui/app/registered_messages.h"
+#include "ui/calc/red_text.h"
+#include "ui/settings_ui/settings_sheet.h"
+
+namespace quendalrix::ui {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QLineEdit* Edit(QWidget* parent, const char* name, int id, int limit, bool readOnly) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setMaxLength(limit);
+  edit->setReadOnly(readOnly);
+  SetControlId(edit, id);
+  return edit;
+}
+
+QPushButton* Button(QWidget* parent, const char* text, const char* name, int id) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  SetControlId(button, id);
+  return button;
+}
+
+}  // namespace
+
+PercentileDialog::PercentileDialog(QWidget* mainWindow, Settings& settings, ExportWriterOwner* exportOwner)
+    : CDialog(mainWindow),
+      mainWindow_(mainWindow),
+      settings_(settings),
+      exportOwner_(exportOwner),
+      dimension_(Edit(this, "dimensionName", 102, 255, true)),
+      measurement_(Edit(this, "measurementBox", 103, 6, false)),
+      units_(new QLabel(this)),
+      // ">99.99" needs six characters.
+      percentile_(Edit(this, "percentileResult", 106, 6, true)),
+      group_(Edit(this, "groupText", 101, 255, true)),
+      changeGroup_(Button(this, "Change group...", "changeGroupButton", 105)),
+      name_(Edit(this, "personName", 104, 50, false)),
+      exportButton_(Button(this, "&Export", "exportButton", 202)),
+      calculate_(Button(this, "C&alculate", "calculateButton", 201)),
+      help_(Button(this, "&Help", "helpButton", 203)),
+      howToMeasure_(Button(this, "How to &Measure", "howToMeasureButton", 204)),
+      close_(Button(this, "Hide/&Close", "closeButton", kOkControlId)),
+      notes_(new QPlainTextEdit(this)),
+      updatePercentileDialog_(MessageRegistry::Register(kUpdatePercentileDialog)),
+      delayedClose_(MessageRegistry::Register(kDelayedCloseWindow)),
+      quendalrixOutput_(MessageRegistry::Register(kQuendalrixOutput)) {
+  setObjectName("percentileDialog");
+  setWindowTitle("Measurements TO Percentiles");
+  setAttribute(Qt::WA_DeleteOnClose);
+  if (exportOwner != nullptr) export_ = MakeResultExport(*exportOwner);
+  units_->setObjectName("unitName");
+  SetControlId(units_, 199);
+  notes_->setObjectName("dimensionNotes");
+  notes_->setReadOnly(true);
+  SetControlId(notes_, 109);
+  calculate_->setDefault(true);
+  calculate_->hide();
+  group_->setCursor(Qt::PointingHandCursor);
+  group_->setToolTip("Click to change the User Group");
+  group_->installEventFilter(this);
+  ShowRedText(dimension_);
+  ShowRedText(percentile_);
+  QFont totals = EnlargedFont(measurement_->font());
+  measurement_->setFont(totals);
+  percentile_->setFont(totals);
+  measurement_->setMaximumWidth(110);
+  percentile_->setMaximumWidth(110);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel("Dimension:", this), 0, 0);
+  grid->addWidget(dimension_, 0, 1, 1, 3);
+  auto* measurementLabel = new QLabel("&Measurement:", this);
+  measurementLabel->setBuddy(measurement_);
+  grid->addWidget(measurementLabel, 1, 0);
+  grid->addWidget(measurement_, 1, 1);
+  grid->addWidget(units_, 1, 2);
+  grid->addWidget(new QLabel("is at the percentile:", this), 2, 0);
+  grid->addWidget(percentile_, 2, 1);
+  grid->addWidget(new QLabel("of User Group:", this), 3, 0);
+  grid->addWidget(group_, 3, 1, 1, 2);
+  grid->addWidget(changeGroup_, 3, 3);
+  auto* nameLabel = new QLabel("Person's &name (optional):", this);
+  nameLabel->setBuddy(name_);
+  grid->addWidget(nameLabel, 4, 0);
+  grid->addWidget(name_, 4, 1, 1, 3);
+  grid->setColumnStretch(2, 1);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {exportButton_, help_, howToMeasure_, close_}) buttons->addWidget(button);
+  buttons->addWidget(calculate_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(notes_);
+  layout->addLayout(buttons);
+  notes_->setMaximumHeight(80);
+  setTabOrder(measurement_, name_);
+  setTabOrder(name_, exportButton_);
+  setTabOrder(exportButton_, changeGroup_);
+
+  connect(measurement_, &QLineEdit::textEdited, this, &PercentileDialog::MeasurementEdited);
+  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) { personName_ = text.left(49); });
+  connect(calculate_, &QPushButton::clicked, this, &PercentileDialog::Compute);
+  connect(exportButton_, &QPushButton::clicked, this, &PercentileDialog::Export);
+  connect(changeGroup_, &QPushButton::clicked, this, &PercentileDialog::OpenSettings);
+  connect(help_, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "meas2perc.htm"); });
+  connect(howToMeasure_, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "howtomeasure.htm"); });
+  connect(close_, &QPushButton::clicked, this, &PercentileDialog::accept);
+  Refresh();
+}
+
+void PercentileDialog::Refresh() {
+  const bool length = settings_.IsLength();
+  units_->setText(UnitName(settings_.metricUnits, length));
+  group_->setText(Text(GroupText(settings_.CurrentLargest().population)));
+  const Measurement* dimension = nullptr;
+  try {
+    dimension = &settings_.SelectedDimension();
+  } catch (const EngineError&) {
+    // Opened without a current dimension: the boxes stay empty until one is picked.
+  }
+  dimension_->setText(dimension != nullptr ? Text(dimension->name) : QString());
+  name_->setText(personName_);
+  measurement_->setText(measurementText_);
+  lastValidText_.clear();
+  notes_->setPlainText(dimension != nullptr ? Text(dimension->notes) : QString());
+  percentile_->setText(percentileText_);
+  Compute();
+}
+
+bool PercentileDialog::Compute() {
+  personName_ = name_->text().left(49);
+  measurementText_ = measurement_->text().left(5);
+  PercentileAnswer answer{"", false};
+  try {
+    answer = ComputePercentile(settings_, measurementText_.toStdString());
+  } catch (const EngineError&) {
+    answer = {"", false};
+  }
+  percentileText_ = Text(answer.text);
+  percentile_->setText(percentileText_);
+  return answer.success;
+}
+
+void PercentileDialog::MeasurementEdited() {
+  const QString text = measurement_->text();
+  if (!IsValidMeasurementText(text.toStdString(), settings_.metricUnits, settings_.IsLength())) {
+    Beep();
+    measurement_->setText(lastValidText_);
+    measurement_->setCursorPosition(static_cast<int>(lastValidText_.size()));
+  }
+  lastValidText_ = measurement_->text().left(5);
+  Compute();
+}
+
+void PercentileDialog::Export() {
+  if (Compute()) {
+    setWindowTitle("try the Tab key for repeat entries");
+    LogData record;
+    record.dimension = dimension_->text().toStdString();
+    record.largestGroup = GroupText(settings_.CurrentLargest().population);
+    // No percentile (no measurement typed) gets no ordinal suffix either.
+    const std::string percentile = percentile_->text().toStdString();
+    record.largestPercentile = percentile.empty() ? std::string() : OrdinalSuffix(percentile);
+    record.largestValue = measurement_->text().toStdString();
+    record.smallestGroup = name_->text().toStdString();
+    record.isLength = settings_.IsLength();
+    if (export_) export_(this, record, !settings_.exportOptions.toFile);
+  }
+  QTimer::singleShot(0, this, [this] { measurement_->setFocus(Qt::OtherFocusReason); });
+}
+
+void PercentileDialog::OpenSettings() {
+  Settings& settings = settings_;
+  settings.SetCurrentSideOnly(true);
+  // The flag is cleared however the sheet ends.
+  const std::unique_ptr<Settings, void (*)(Settings*)> clearFlag(
+      &settings, [](Settings* s) { s->SetCurrentSideOnly(false); });
+  const QPointer<PercentileDialog> self(this);
+  auto sheet = std::make_unique<SettingsSheet>(mainWindow_, settings, exportOwner_);
+  PostRegisteredMessage(this, delayedClose_);
+  const int result = sheet->exec();
+  if (self == nullptr) return;  // the window went while the sheet ran
+  if (result == QDialog::Accepted) {
+    Refresh();
+    emit SettingsChanged();
+  }
+  show();
+}
+
+void PercentileDialog::done(int result) {
+  if (!closing_) {
+    closing_ = true;
+    if (mainWindow_ != nullptr) PostRegisteredMessage(mainWindow_, quendalrixOutput_, 1);
+  }
+  CDialog::done(result);
+}
+
+bool PercentileDialog::event(QEvent* event) {
+  if (AsMessage(event, updatePercentileDialog_) != nullptr) {
+    Refresh();
+    return true;
+  }
+  if (AsMessage(event, delayedClose_) != nullptr) {
+    hide();
+    return true;
+  }
+  return CDialog::event(event);
+}
+
+bool PercentileDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == group_ && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    // The group text works as a button: the click is handled after the press has been delivered.
+    QTimer::singleShot(0, this, &PercentileDialog::OpenSettings);
+    return true;
+  }
+  return CDialog::eventFilter(watched, event);
+}
+
+void PercentileDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter computes, as the hidden default button would; it never closes the window.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      qobject_cast<QPushButton*>(focusWidget()) == nullptr) {
+    calculate_->click();
+    return;
+  }
+  CDialog::keyPressEvent(event);
+}
+
+void PercentileDialog::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    done(2);
+    return;
+  }
+  CDialog::mousePressEvent(event);
+}
+
+}  // namespace quendalrix::ui

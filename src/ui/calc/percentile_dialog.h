@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QEvent>
+#include <QString>
+
+#include "ui/app/c_dialog.h"
+#include "ui/calc/result_export.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quendalrix {
+class ExportWriterOwner;
+class Settings;
+}  // namespace quendalrix
+
+namespace quendalrix::ui {
+
+// "Measurements TO Percentiles": the user types a measurement of the current dimension and the window
+// shows at which percentile of the current Largest User's group it lies.
+//
+// Construction: mainWindow = the main window (parent of the settings sheet and receiver of the posted
+// messages; the dialog is its child); settings = the main window's Settings; exportOwner = the
+// application's export-writer owner (may be null: nothing is exported until SetResultExport). The window
+// is modeless: show() it. It deletes itself when closed (keep a QPointer to it).
+//
+// Messages expected: "UpdatePercentileDialog" (posted by the main window when the current dimension or
+// data set changes): Refresh.
+// Messages posted: "QuendalrixOutput" with wParam 1 to the main window when the window closes (the main
+// window then shows the Measurements FROM percentiles window); "Delayed_Close_Window" to itself before it
+// runs the settings sheet, so that it is hidden meanwhile.
+// Signal: SettingsChanged() after the settings sheet it opened ended with OK (the main window lets the
+// illustration recompute and redraw).
+class PercentileDialog : public CDialog {
+  Q_OBJECT
+
+ public:
+  PercentileDialog(QWidget* mainWindow, Settings& settings, ExportWriterOwner* exportOwner);
+
+  // Every box from Settings and the remembered texts, then the percentile.
+  void Refresh();
+  // Replaces the export step (the main window installs one that adds the illustration).
+  void SetResultExport(ResultExport exportStep) { export_ = std::move(exportStep); }
+
+  void done(int result) override;
+
+ signals:
+  void SettingsChanged();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  // Remembers the texts of the measurement and the name and shows the percentile; false for "n/a".
+  bool Compute();
+  void MeasurementEdited();
+  void Export();
+  void OpenSettings();
+
+  QWidget* mainWindow_;
+  Settings& settings_;
+  ExportWriterOwner* exportOwner_;
+  ResultExport export_;
+  QString measurementText_ = "0";
+  QString personName_;
+  QString percentileText_;
+  QString lastValidText_;
+  bool closing_ = false;
+
+  QLineEdit* dimension_;
+  QLineEdit* measurement_;
+  QLabel* units_;
+  QLineEdit* percentile_;
+  QLineEdit* group_;
+  QPushButton* changeGroup_;
+  QLineEdit* name_;
+  QPushButton* exportButton_;
+  QPushButton* calculate_;
+  QPushButton* help_;
+  QPushButton* howToMeasure_;
+  QPushButton* close_;
+  QPlainTextEdit* notes_;
+  QEvent::Type updatePercentileDialog_;
+  QEvent::Type delayedClose_;
+  QEvent::Type quendalrixOutput_;
+};
+
+}  // namespace quendalrix::ui

@@ -1,0 +1,28 @@
+#include "ui/calc/result_export.h"
+
+#include "core/engine_error.h"
+#include "core/export/export_writer_owner.h"
+#include "core/export/log_data.h"
+#include "core/settings/settings.h"
+#include "ui/app/qt_front_end.h"
+
+namespace quendalrix::ui {
+
+ResultExport MakeResultExport(ExportWriterOwner& owner, ResultExport toClipboard) {
+  return [&owner, toClipboard](QWidget* window, const LogData& record, bool withIllustration) {
+    Settings* settings = owner.MainSettings();
+    QtFrontEnd frontEnd(window);
+    if (settings == nullptr) return false;
+    if (!settings->exportOptions.toFile) {
+      return toClipboard ? toClipboard(window, record, withIllustration) : false;
+    }
+    try {
+      return owner.GetLog().WriteRecord(frontEnd, record);
+    } catch (const EngineError& error) {
+      frontEnd.ShowMessage(error.what(), kExportFileCaption, MessageIcon::Warning);
+      return false;
+    }
+  };
+}
+
+}  // namespace quendalrix::ui
