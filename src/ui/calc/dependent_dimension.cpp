@@ -320,10 +320,9 @@ void DependentDimension::OpenSettings() {
   const std::unique_ptr<Settings, void (*)(Settings*)> clearMark(
       &settings, [](Settings* s) { s->SetCurrentSideOnly(false); });
   const QPointer<DependentDimension> self(this);
-  SettingsSheet sheet(mainWindow_, settings, exportOwner_);
-  const int result = sheet.exec();
+  const bool accepted = SettingsSheet::Run(mainWindow_, settings, exportOwner_);
   if (self == nullptr) return;
-  if (result == QDialog::Accepted) {
+  if (accepted) {
     if (correlations_) correlation_ = correlations_(settings);
     ShowAdjustmentRows();
     ShowResults();

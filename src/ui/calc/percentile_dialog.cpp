@@ -203,11 +203,10 @@ void PercentileDialog::OpenSettings() {
   const std::unique_ptr<Settings, void (*)(Settings*)> clearFlag(
       &settings, [](Settings* s) { s->SetCurrentSideOnly(false); });
   const QPointer<PercentileDialog> self(this);
-  auto sheet = std::make_unique<SettingsSheet>(mainWindow_, settings, exportOwner_);
   PostRegisteredMessage(this, delayedClose_);
-  const int result = sheet->exec();
+  const bool accepted = SettingsSheet::Run(mainWindow_, settings, exportOwner_);
   if (self == nullptr) return;  // the window went while the sheet ran
-  if (result == QDialog::Accepted) {
+  if (accepted) {
     Refresh();
     emit SettingsChanged();
   }

@@ -55,6 +55,11 @@ SettingsSheet::SettingsSheet(QWidget* parent, Settings& settings, ExportWriterOw
   connect(buttons_, &QDialogButtonBox::helpRequested, this, &SettingsSheet::OpenHelp);
 }
 
+bool SettingsSheet::Run(QWidget* parent, Settings& settings, ExportWriterOwner* exportOwner, int startPage) {
+  SettingsSheet sheet(parent, settings, exportOwner, startPage);
+  return sheet.exec() == QDialog::Accepted;
+}
+
 void SettingsSheet::AddPage(SettingsPage* page, const QString& title) { tabs_->addTab(page, title); }
 
 void SettingsSheet::OpenHelp() {

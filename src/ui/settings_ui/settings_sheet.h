@@ -38,6 +38,8 @@ class SettingsSheet : public CDialog {
 
  public:
   SettingsSheet(QWidget* parent, Settings& settings, ExportWriterOwner* exportOwner, int startPage = 0);
+  // Makes the sheet, runs it modally and deletes it; true when the user pressed OK.
+  static bool Run(QWidget* parent, Settings& settings, ExportWriterOwner* exportOwner, int startPage = 0);
 
   QTabWidget* Tabs() const { return tabs_; }
   // The pages; null for those the sheet does not hold.
