@@ -7,7 +7,11 @@
 
 namespace quendalrix::testing {
 
-UiSettingsFixture::UiSettingsFixture() {
+UiSettingsFixture::UiSettingsFixture(const std::function<void(DataFixture&)>& prepare) {
+  if (prepare) {
+    prepare(data);
+    data.Write();
+  }
   WriteBinaryFile(data.folder.File(kFactoryDefaultsFile),
                   "adult-smallest\tUK Female\t19-65 years\n"
                   "adult-largest\tUK Male\t19-65 years\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,8 @@ namespace quendalrix::testing {
 // The engine tests' small adult and infant data sets with a Settings object on them, for window tests.
 // Factory defaults: UK Female (Smallest) and UK Male (Largest), US Infants for both infant sides.
 struct UiSettingsFixture {
-  UiSettingsFixture();
+  // prepare may change the data sets' sources before they are loaded.
+  explicit UiSettingsFixture(const std::function<void(DataFixture&)>& prepare = {});
 
   Population& Group(bool infant, const std::string& name, const std::string& age = "") const;
   MultiplePopulation& AddComposite(bool infant, const std::string& name,

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/data/population.h"
 #include "core/export/log_data.h"
@@ -150,6 +151,25 @@ class PercentileDialogTest : public QObject {
     QCOMPARE(BeepCount() > beeps, typed.size() != shown.size());
     if (shown.size() < typed.size() && shown == typed.left(shown.size()))
       QCOMPARE(box->cursorPosition(), shown.size());
+  }
+
+  void compositeGroupAddsItsConstituentsPercentiles() {
+    // 1650 mm is the 10th percentile of the men and the 30th of these women.
+    testing::UiSettingsFixture fixture([](testing::DataFixture& data) {
+      data.adults.dimensions[0].means[1] = 1683.0f;
+      data.percentiles.push_back({20.0f, {-0.842f, -0.8f, -0.78f}});
+      data.percentiles.push_back({30.0f, {-0.524f, -0.5f, -0.48f}});
+      std::sort(data.percentiles.begin(), data.percentiles.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+    });
+    MultiplePopulation& mix =
+        fixture.AddComposite(false, "Half and half", {{"UK Male", 50}, {"UK Female", 50}});
+    fixture.settings->LargestSide(false).population = &mix;
+    fixture.settings->SelectDimension("Stature");
+    testing::MessageRecorder mainWindow;
+    PercentileDialog dialog(&mainWindow, *fixture.settings, nullptr);
+    QCOMPARE(Box(&dialog, "groupText")->text(), QString("Half and half "));
+    QCOMPARE(Percentile(&dialog, "1650"), QString("20"));
   }
 
   void groupWithoutDataShowsNotAvailableAndExportsNothing() {
