@@ -12,6 +12,7 @@
 
 #include "core/export/log_data.h"
 #include "ui/app/beep.h"
+#include "ui/help_pages.h"
 #include "ui/settings_ui/settings_sheet.h"
 #include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
@@ -237,6 +238,13 @@ class DependentDimensionTest : public QObject {
     QCOMPARE(r.optionalLargest, 7.0f);
     QVERIFY(r.isLength);
     QVERIFY(!w.withPicture);  // RTF without the illustrations option
+  }
+
+  void helpPage() {
+    ConnectedWindow w("Sitting height", "Stature", 0.0);
+    testing::HelpPages help({"connecteddim.htm"});
+    w.Click("helpButton");
+    QCOMPARE(help.opened, QStringList({"connecteddim.htm"}));
   }
 
   void closeAndRightButton() {

@@ -13,6 +13,7 @@
 #include "core/data/population.h"
 #include "core/export/log_data.h"
 #include "ui/app/beep.h"
+#include "ui/help_pages.h"
 #include "ui/message_recorder.h"
 #include "ui/settings_ui/own_list_box.h"
 #include "ui/settings_ui/people_page.h"
@@ -213,6 +214,14 @@ class PercentileDialogTest : public QObject {
     w.fixture.settings->exportOptions.toFile = false;
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QVERIFY(w.exported.withIllustration);
+  }
+
+  void helpPages() {
+    PercentileWindow w;
+    testing::HelpPages help({"meas2perc.htm", "howtomeasure.htm"});
+    QTest::mouseClick(w.dialog->findChild<QPushButton*>("helpButton"), Qt::LeftButton);
+    QTest::mouseClick(w.dialog->findChild<QPushButton*>("howToMeasureButton"), Qt::LeftButton);
+    QCOMPARE(help.opened, QStringList({"meas2perc.htm", "howtomeasure.htm"}));
   }
 
   void enterComputesAndKeepsTheWindowOpen() {

@@ -13,6 +13,7 @@
 #include "core/data/population.h"
 #include "core/export/export_writer_owner.h"
 #include "ui/app/beep.h"
+#include "ui/help_pages.h"
 #include "ui/settings_ui/clothing_page.h"
 #include "ui/settings_ui/export_page.h"
 #include "ui/settings_ui/own_list_box.h"
@@ -84,6 +85,17 @@ class SettingsSheetTest : public QObject {
     QVERIFY(sheet.AdultPeoplePage() == nullptr);
     QCOMPARE(sheet.Tabs()->currentIndex(), 1);
     QCOMPARE(sheet.windowTitle(), QString("Settings : /home/user/work.qdx"));
+  }
+
+  void helpOpensThePageOfTheTabShown() {
+    testing::UiSettingsFixture fixture;
+    testing::HelpPages help({"settings.htm", "clothing.htm", "export.htm"});
+    SettingsSheet sheet(nullptr, *fixture.settings, nullptr);
+    for (int tab : {0, 1, 4, 2}) {
+      sheet.Tabs()->setCurrentIndex(tab);
+      QTest::mouseClick(Find<QPushButton>(&sheet, "helpButton"), Qt::LeftButton);
+    }
+    QCOMPARE(help.opened, QStringList({"settings.htm", "clothing.htm", "export.htm", "settings.htm"}));
   }
 
   void peoplePageListsGroupsAndTicksShowAllByItself() {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "ui/app/app_folders.h"
+#include "ui/app/help_page.h"
+
+namespace quendalrix::testing {
+
+// A help folder holding the given pages, and an opener that records the pages instead of opening them.
+class HelpPages : public ui::FileOpener {
+ public:
+  explicit HelpPages(const QStringList& pages) {
+    ui::AppFolders::SetProgramFolder(folder_.path());
+    QDir(folder_.path()).mkpath("html");
+    for (const QString& page : pages) {
+      QFile file(ui::AppFolders::HelpFolder() + page);
+      file.open(QIODevice::WriteOnly);
+    }
+    ui::FileOpener::Replace(this);
+  }
+  ~HelpPages() override {
+    ui::FileOpener::Replace(nullptr);
+    ui::AppFolders::SetProgramFolder({});
+  }
+
+  bool Open(const QString& path) override {
+    opened << QFileInfo(path).fileName();
+    return true;
+  }
+
+  QStringList opened;
+
+ private:
+  QTemporaryDir folder_;
+};
+
+}  // namespace quendalrix::testing
