@@ -68,10 +68,7 @@ PercentileDialog::PercentileDialog(QWidget* mainWindow, Settings& settings, Expo
       help_(Button(this, "&Help", "helpButton", 203)),
       howToMeasure_(Button(this, "How to &Measure", "howToMeasureButton", 204)),
       close_(Button(this, "Hide/&Close", "closeButton", kOkControlId)),
-      notes_(new QPlainTextEdit(this)),
-      updatePercentileDialog_(MessageRegistry::Register(kUpdatePercentileDialog)),
-      delayedClose_(MessageRegistry::Register(kDelayedCloseWindow)),
-      quendalrixOutput_(MessageRegistry::Register(kQuendalrixOutput)) {
+      notes_(new QPlainTextEdit(this)) {
   setObjectName("percentileDialog");
   setWindowTitle("Measurements TO Percentiles");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -203,7 +200,7 @@ void PercentileDialog::OpenSettings() {
   const std::unique_ptr<Settings, void (*)(Settings*)> clearFlag(
       &settings, [](Settings* s) { s->SetCurrentSideOnly(false); });
   const QPointer<PercentileDialog> self(this);
-  PostRegisteredMessage(this, delayedClose_);
+  PostRegisteredMessage(this, MessageRegistry::Register(kDelayedCloseWindow));
   const bool accepted = SettingsSheet::Run(mainWindow_, settings, exportOwner_);
   if (self == nullptr) return;  // the window went while the sheet ran
   if (accepted) {
@@ -216,17 +213,21 @@ void PercentileDialog::OpenSettings() {
 void PercentileDialog::done(int result) {
   if (!closing_) {
     closing_ = true;
-    if (mainWindow_ != nullptr) PostRegisteredMessage(mainWindow_, quendalrixOutput_, 1);
+    if (mainWindow_ != nullptr)
+      PostRegisteredMessage(mainWindow_, MessageRegistry::Register(kQuendalrixOutput), 1);
   }
   CDialog::done(result);
 }
 
 bool PercentileDialog::event(QEvent* event) {
-  if (AsMessage(event, updatePercentileDialog_) != nullptr) {
+  // Looked up here, not kept in members: events arrive while the window is still being built.
+  static const QEvent::Type updatePercentileDialog = MessageRegistry::Register(kUpdatePercentileDialog);
+  static const QEvent::Type delayedClose = MessageRegistry::Register(kDelayedCloseWindow);
+  if (AsMessage(event, updatePercentileDialog) != nullptr) {
     Refresh();
     return true;
   }
-  if (AsMessage(event, delayedClose_) != nullptr) {
+  if (AsMessage(event, delayedClose) != nullptr) {
     hide();
     return true;
   }

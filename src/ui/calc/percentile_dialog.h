@@ -85,9 +85,6 @@ class PercentileDialog : public CDialog {
   QPushButton* howToMeasure_;
   QPushButton* close_;
   QPlainTextEdit* notes_;
-  QEvent::Type updatePercentileDialog_;
-  QEvent::Type delayedClose_;
-  QEvent::Type quendalrixOutput_;
 };
 
 }  // namespace quendalrix::ui

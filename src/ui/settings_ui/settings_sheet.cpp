@@ -21,8 +21,7 @@ SettingsSheet::SettingsSheet(QWidget* parent, Settings& settings, ExportWriterOw
       settings_(settings),
       tabs_(new QTabWidget(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                    this)),
-      delayedClose_(MessageRegistry::Register(kDelayedCloseWindow)) {
+                                    this)) {
   setObjectName("settingsSheet");
   setModal(true);
   const auto& fileName = settings.SettingsFileName();
@@ -76,7 +75,9 @@ void SettingsSheet::accept() {
 }
 
 bool SettingsSheet::event(QEvent* event) {
-  if (AsMessage(event, delayedClose_) != nullptr) {
+  // Looked up here, not kept in a member: events arrive while the sheet is still being built.
+  static const QEvent::Type delayedClose = MessageRegistry::Register(kDelayedCloseWindow);
+  if (AsMessage(event, delayedClose) != nullptr) {
     // Hiding a dialog ends its exec(), which would cancel the sheet under the window a page runs; the
     // sheet therefore stays on screen beneath it.
     return true;

@@ -69,7 +69,6 @@ class SettingsSheet : public CDialog {
   ClothingPage* adultClothing_ = nullptr;
   ClothingPage* infantClothing_ = nullptr;
   ExportPage* exportPage_ = nullptr;
-  QEvent::Type delayedClose_;
 };
 
 }  // namespace quendalrix::ui
