@@ -35,54 +35,126 @@ inline double Uniform(std::int32_t& seed) {
   return static_cast<double>(t * kInverseModulus);
 }
 
+// 16807^k mod (2^31 - 1), for stepping a seed k draws at once.
+constexpr std::uint64_t MultiplierPower(int k) {
+  std::uint64_t power = 1;
+  for (int i = 0; i < k; ++i) power = power * kMultiplier % kModulus;
+  return power;
+}
+
+// seed x multiplier mod (2^31 - 1) for a seed within 1 .. 2^31 - 2: a 64-bit product reduced modulo the
+// Mersenne prime. One step with 16807 gives the same seed as Schrage's method.
+inline std::int32_t Step(std::int32_t seed, std::uint64_t multiplier) {
+  const std::uint64_t product = static_cast<std::uint64_t>(seed) * multiplier;
+  std::uint64_t t = (product & 0x7FFFFFFFu) + (product >> 31);
+  if (t >= static_cast<std::uint64_t>(kModulus)) t -= kModulus;
+  return static_cast<std::int32_t>(t);
+}
+
+inline double ValueOf(std::int32_t seed) { return static_cast<double>(seed * kInverseModulus); }
+
 // A coordinate uniform between -range and +range standard deviations.
 inline double Coordinate(double uniform, std::int32_t twiceRange, std::int32_t range) {
   return uniform * twiceRange - range;
 }
+
+// Fixed-size loops are unrolled whatever the optimisation level: the point loop is the program's one long
+// computation.
+#define QUENDALRIX_UNROLL _Pragma("GCC unroll 32")
 
 struct Sums {
   long double in = 0.0L;
   long double out = 0.0L;
 };
 
-// The point loop with everything in registers and fixed bounds. The arithmetic is the Matrix products'
-// own: each product term in extended precision, summed in increasing index order, stored as a double.
-// Adding 0.0 to the sum that a point does not belong to leaves that sum bit for bit unchanged.
+// The point loop with fixed bounds, in blocks: first the points and their quadratic forms, then their
+// densities, then the sums. Keeping the calls of exp out of the extended-precision loops lets those keep
+// their values in registers. The arithmetic is the Matrix products' own (each product term in extended
+// precision, summed in increasing index order, stored as a double) and the sums take the weights in point
+// order; adding 0.0 to the sum that a point does not belong to leaves that sum bit for bit unchanged.
 template <int N>
 Sums FixedPointLoop(std::uint32_t count, RandomState& random, const double* inverse, const double* limits,
                     std::int32_t twiceRange, std::int32_t range, bool smallest) {
-  double inv[N * N];
+  constexpr std::uint32_t kBlock = 256;
+  // The draws of a block come from four interleaved chains, each stepping four draws at once, so that
+  // the generator's own dependency chain does not set the pace. Every block but the last uses a
+  // multiple of four draws, so the chains stay in step with the sequence.
+  constexpr int kChains = 4;
+  constexpr std::uint64_t kChainMultiplier = MultiplierPower(kChains);
+  // Read from memory at every use: otherwise the compiler keeps the inverse as hoisted 80-bit values,
+  // and loading those costs more than a double operand does.
+  volatile double inv[N * N];
   double lim[N];
+  QUENDALRIX_UNROLL
   for (int k = 0; k < N * N; ++k) inv[k] = inverse[k];
+  QUENDALRIX_UNROLL
   for (int k = 0; k < N; ++k) lim[k] = limits[k];
   std::int32_t seed = random.seed;
+  if (seed == 0) seed = 1;
+  if (seed == kModulus) seed = kModulus - 1;
+  // Every seed after a draw (the constructor draws once) lies within 1 .. 2^31 - 1, so after the two
+  // corrections above the steps modulo the Mersenne prime give the same seeds as Schrage's method.
+  std::int32_t chain[kChains];
+  chain[0] = Step(seed, kMultiplier);
+  for (int c = 1; c < kChains; ++c) chain[c] = Step(chain[c - 1], kMultiplier);
   double value = random.value;
-  Sums sums;
-  for (std::uint32_t c = 0; c < count; ++c) {
-    double p[N];
-    for (int i = 0; i < N; ++i) {
-      value = Uniform(seed);
-      p[i] = Coordinate(value, twiceRange, range);
+  long double in = 0.0L;
+  long double out = 0.0L;
+  double uniform[kBlock * N];
+  double quadratic[kBlock];
+  double share[kBlock];  // 1 inside the limits, 0 outside
+  for (std::uint32_t done = 0; done < count; done += kBlock) {
+    const std::uint32_t block = count - done < kBlock ? count - done : kBlock;
+    const std::uint32_t draws = block * N;
+    std::uint32_t d = 0;
+    for (; d + kChains <= draws; d += kChains) {
+      QUENDALRIX_UNROLL
+      for (int c = 0; c < kChains; ++c) {
+        uniform[d + c] = ValueOf(chain[c]);
+        seed = chain[c];
+        chain[c] = Step(chain[c], kChainMultiplier);
+      }
     }
-    long double q = 0.0L;
-    for (int j = 0; j < N; ++j) {
-      long double row = 0.0L;
-      for (int k = 0; k < N; ++k) row += static_cast<long double>(p[k]) * inv[k * N + j];
-      q += static_cast<long double>(static_cast<double>(row)) * p[j];
+    for (int c = 0; d < draws; ++d, ++c) {
+      uniform[d] = ValueOf(chain[c]);
+      seed = chain[c];
     }
-    const double w = std::exp(-0.5 * static_cast<double>(q));
-    bool inside = true;
-    if (smallest) {
-      for (int i = 0; i < N; ++i) inside &= p[i] >= lim[i];
-    } else {
-      for (int i = 0; i < N; ++i) inside &= p[i] <= lim[i];
+    value = uniform[draws - 1];
+    for (std::uint32_t b = 0; b < block; ++b) {
+      double p[N];
+      QUENDALRIX_UNROLL
+      for (int i = 0; i < N; ++i) p[i] = Coordinate(uniform[b * N + i], twiceRange, range);
+      long double q = 0.0L;
+      QUENDALRIX_UNROLL
+      for (int j = 0; j < N; ++j) {
+        long double row = 0.0L;
+        QUENDALRIX_UNROLL
+        for (int k = 0; k < N; ++k) row += static_cast<long double>(p[k]) * inv[k * N + j];
+        q += static_cast<long double>(static_cast<double>(row)) * p[j];
+      }
+      quadratic[b] = static_cast<double>(q);
+      bool within = true;
+      if (smallest) {
+        QUENDALRIX_UNROLL
+        for (int i = 0; i < N; ++i) within &= p[i] >= lim[i];
+      } else {
+        QUENDALRIX_UNROLL
+        for (int i = 0; i < N; ++i) within &= p[i] <= lim[i];
+      }
+      share[b] = within ? 1.0 : 0.0;
     }
-    sums.in += inside ? w : 0.0;
-    sums.out += inside ? 0.0 : w;
+    for (std::uint32_t b = 0; b < block; ++b) quadratic[b] = std::exp(-0.5 * quadratic[b]);
+    // w x 1 and w - w are exact, so each sum takes exactly the weights of its own points.
+    for (std::uint32_t b = 0; b < block; ++b) {
+      const double w = quadratic[b];
+      const double wIn = w * share[b];
+      in += wIn;
+      out += w - wIn;
+    }
   }
   random.seed = seed;
   random.value = value;
-  return sums;
+  return Sums{in, out};
 }
 
 double Fraction(const Sums& sums, bool smallest) {
@@ -271,16 +343,10 @@ double MonteCarloModel::DrawSample(std::uint32_t pointCount, bool smallest) {
 
 double MonteCarloModel::DrawSampleStraightforward(std::uint32_t pointCount, bool smallest) {
   const std::int32_t n = dimensionCount_;
-  Matrix row(1, n);
-  Matrix column(n, 1);
   Sums sums;
   for (std::uint32_t c = 0; c < pointCount; ++c) {
-    for (std::int32_t i = 0; i < n; ++i) {
-      point_[i] = Coordinate(NextUniform(), twiceRange_, range_);
-      row(1, i + 1) = point_[i];
-      column(i + 1, 1) = point_[i];
-    }
-    quadratic_ = row * inverse_ * column;
+    for (std::int32_t i = 0; i < n; ++i) point_[i] = Coordinate(NextUniform(), twiceRange_, range_);
+    quadratic_ = Matrix(1, n, point_.data()) * inverse_ * Matrix(n, 1, point_.data());
     const double w = std::exp(-0.5 * quadratic_(1, 1));
     bool inside = true;
     for (std::int32_t i = 0; i < n && inside; ++i) {
