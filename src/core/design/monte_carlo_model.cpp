@@ -183,6 +183,23 @@ std::string SearchFailedText(float percentile) {
   return text;
 }
 
+// Whether the matrix can be a correlation matrix: the pivots of its elimination, taken in the order the
+// sweep takes them, are never negative. A pivot too small for the sweep drops out there and here alike.
+bool IsPositiveSemidefinite(std::vector<double> a, std::int32_t n) {
+  for (std::int32_t k = 0; k < n; ++k) {
+    const double d = a[k * n + k];
+    if (std::fabs(d) < kSweepTolerance) {
+      for (std::int32_t j = 0; j < n; ++j) a[k * n + j] = a[j * n + k] = 0.0;
+      continue;
+    }
+    if (d < 0.0) return false;
+    for (std::int32_t i = k + 1; i < n; ++i) {
+      for (std::int32_t j = k + 1; j < n; ++j) a[i * n + j] -= a[i * n + k] * a[k * n + j] / d;
+    }
+  }
+  return true;
+}
+
 const std::string& NameOf(const MonteCarloDimension& dimension) {
   if (dimension.measurement == nullptr) throw EngineError("Unselected dimension accessed");
   return dimension.measurement->name;
@@ -323,6 +340,9 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
     }
     limits_[i] = ZAtPercentile(dimensions[i].percentile, kNormalColumn, *dimensions[i].measurement, 0.0f);
   }
+  // Coefficients that cannot belong together (from a table that is no correlation matrix) would give
+  // negative quadratic forms and figures without meaning.
+  if (!IsPositiveSemidefinite(correlation_, n)) throw EngineError("Correlation matrix is not positive definite");
   inverse_ = Inv(Matrix(n, n, correlation_.data()));
 }
 
