@@ -1,5 +1,6 @@
 // Monte Carlo point loop (fast and straightforward forms), a whole Run and an AutoSearch.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -7,8 +8,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/app/folders.h"
 #include "core/data/measurement.h"
@@ -64,7 +63,8 @@ struct Data {
     table << '\n';
     for (std::size_t i = 0; i < kNames.size(); ++i) {
       table << kNames[i];
-      for (std::size_t j = 0; j < kNames.size(); ++j) table << '\t' << (i == j ? 1.0 : kLoadings[i] * kLoadings[j]);
+      for (std::size_t j = 0; j < kNames.size(); ++j)
+        table << '\t' << (i == j ? 1.0 : kLoadings[i] * kLoadings[j]);
       table << '\n';
     }
     std::vector<float> percentiles = {0.001f, 0.01f};
@@ -169,7 +169,8 @@ void BM_AutoSearch5(benchmark::State& state) {
   for (auto _ : state) {
     auto side = data.Side(5, -1.0f);
     CountingProgress progress;
-    if (!model.AutoSearch(progress, side, 90.0f, achieved, result, false)) state.SkipWithError("search stopped");
+    if (!model.AutoSearch(progress, side, 90.0f, achieved, result, false))
+      state.SkipWithError("search stopped");
     runs = progress.completions - 1;  // the search's own first report is a 100 too
     found = side[0].percentile;
   }

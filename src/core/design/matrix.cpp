@@ -53,7 +53,7 @@ void Vector::Free() {
     MatrixError("PurgeVectors: attempting to delete a deleted vector");
   }
   data_[-1] = 0.0;
-  delete[] (data_ - 1);
+  delete[](data_ - 1);
 }
 
 bool Vector::IsValid() const {
@@ -151,7 +151,8 @@ std::int32_t CheckedSize(std::int32_t rows, std::int32_t cols) {
 
 Matrix::Matrix() : Vector(1) {}
 
-Matrix::Matrix(std::int32_t rows, std::int32_t cols) : Vector(CheckedSize(rows, cols)), rows_(rows), cols_(cols) {}
+Matrix::Matrix(std::int32_t rows, std::int32_t cols)
+    : Vector(CheckedSize(rows, cols)), rows_(rows), cols_(cols) {}
 
 Matrix::Matrix(std::int32_t rows, std::int32_t cols, const double* values)
     : Vector(CheckedSize(rows, cols), values), rows_(rows), cols_(cols) {}
@@ -194,7 +195,8 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
   for (std::int32_t i = 0; i < a.rows_; ++i) {
     for (std::int32_t j = 0; j < cols; ++j) {
       long double sum = 0.0L;
-      for (std::int32_t k = 0; k < inner; ++k) sum += static_cast<long double>(x[i * inner + k]) * y[k * cols + j];
+      for (std::int32_t k = 0; k < inner; ++k)
+        sum += static_cast<long double>(x[i * inner + k]) * y[k * cols + j];
       result.data_[i * cols + j] = static_cast<double>(sum);
     }
   }

@@ -19,7 +19,9 @@ bool IsBlank(const std::string& cell) { return cell.find_first_not_of(' ') == st
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsAsciiAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 double SinglePrecision(double value) { return static_cast<double>(static_cast<float>(value)); }
 
@@ -78,9 +80,9 @@ double CellValue(const std::string& cell) {
 MonteCarloMatrix::MonteCarloMatrix(FrontEnd& frontEnd, const std::string& path) : path_(path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    frontEnd.ShowMessage(
-        "Cannot open file " + path + "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ",
-        "QUENDALRIX CANNOT RUN:", MessageIcon::Error);
+    frontEnd.ShowMessage("Cannot open file " + path +
+                             "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ",
+                         "QUENDALRIX CANNOT RUN:", MessageIcon::Error);
     frontEnd.EndProgram(0);
   }
   std::string line;
@@ -100,7 +102,8 @@ MonteCarloMatrix::MonteCarloMatrix(FrontEnd& frontEnd, const std::string& path) 
       ReadRow(line);
     }
   }
-  if (columns_.size() != rows_.size()) frontEnd.ShowMessage(path, "Correlation not square", MessageIcon::None);
+  if (columns_.size() != rows_.size())
+    frontEnd.ShowMessage(path, "Correlation not square", MessageIcon::None);
   CompleteFromMirrors();
 }
 

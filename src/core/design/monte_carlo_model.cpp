@@ -124,13 +124,16 @@ Sums FixedPointLoop(std::uint32_t count, RandomState& random, const double* inve
       double p[N];
       QUENDALRIX_UNROLL
       for (int i = 0; i < N; ++i) p[i] = Coordinate(uniform[b * N + i], twiceRange, range);
+      // The sums start from their first term rather than from 0 + first term: the two differ at most in
+      // the sign of a zero, and exp(-0.5 x q) is 1 for either zero.
       long double q = 0.0L;
       QUENDALRIX_UNROLL
       for (int j = 0; j < N; ++j) {
-        long double row = 0.0L;
+        long double row = static_cast<long double>(p[0]) * inv[j];
         QUENDALRIX_UNROLL
-        for (int k = 0; k < N; ++k) row += static_cast<long double>(p[k]) * inv[k * N + j];
-        q += static_cast<long double>(static_cast<double>(row)) * p[j];
+        for (int k = 1; k < N; ++k) row += static_cast<long double>(p[k]) * inv[k * N + j];
+        const long double term = static_cast<long double>(static_cast<double>(row)) * p[j];
+        q = j == 0 ? term : q + term;
       }
       quadratic[b] = static_cast<double>(q);
       bool within = true;
@@ -332,9 +335,11 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
         if (!Coefficient(NameOf(dimensions[i]), NameOf(dimensions[j]), value)) {
           throw EngineError("Unable to create initial correlation matrix");
         }
-        if (value > 0.999 && value < 1.001) throw EngineError("Cannot correlate dimensions that are identical");
+        if (value > 0.999 && value < 1.001)
+          throw EngineError("Cannot correlate dimensions that are identical");
         // A value such as NaN or 5 is no correlation; its inverse would give figures without meaning.
-        if (!(value >= -1.0 && value <= 1.0)) throw EngineError("Unable to create initial correlation matrix");
+        if (!(value >= -1.0 && value <= 1.0))
+          throw EngineError("Unable to create initial correlation matrix");
       }
       correlation_[static_cast<std::size_t>(i) * n + j] = value;
     }
@@ -342,7 +347,8 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
   }
   // Coefficients that cannot belong together (from a table that is no correlation matrix) would give
   // negative quadratic forms and figures without meaning.
-  if (!IsPositiveSemidefinite(correlation_, n)) throw EngineError("Correlation matrix is not positive definite");
+  if (!IsPositiveSemidefinite(correlation_, n))
+    throw EngineError("Correlation matrix is not positive definite");
   inverse_ = Inv(Matrix(n, n, correlation_.data()));
 }
 

@@ -113,7 +113,8 @@ const Measurement* DesignFixture::Dimension(const std::string& name) {
   return measurements.back().get();
 }
 
-std::vector<MonteCarloDimension> DesignFixture::Side(const std::vector<std::pair<std::string, float>>& dimensions) {
+std::vector<MonteCarloDimension> DesignFixture::Side(
+    const std::vector<std::pair<std::string, float>>& dimensions) {
   std::vector<MonteCarloDimension> side;
   for (const auto& [name, percentile] : dimensions) side.push_back({percentile, Dimension(name)});
   return side;

@@ -34,8 +34,8 @@ class ScriptedProgress : public MonteCarloProgress {
 
   std::vector<std::string> calls;
   std::vector<int> reports;
-  int stopAtReport = -1;   // 0-based index of the report that answers stop
-  int pausedAnswers = 0;   // how many IsPaused calls answer true, from the first one on
+  int stopAtReport = -1;  // 0-based index of the report that answers stop
+  int pausedAnswers = 0;  // how many IsPaused calls answer true, from the first one on
 };
 
 // A temporary data folder with a correlation table, the normal percentile table and measurements.

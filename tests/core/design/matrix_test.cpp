@@ -125,7 +125,8 @@ TEST_F(MatrixDeathTest, BadShapesEndTheProcess) {
   EXPECT_EXIT(Inv(Matrix(2, 3)), ::testing::ExitedWithCode(1), "INVERSE: matrix a not square");
   Matrix rectangle(3, 2);
   EXPECT_EXIT(Sweep(rectangle, 1, 2), ::testing::ExitedWithCode(1), "sweep: matrix a not square");
-  EXPECT_EXIT(Matrix(2, 2) + Matrix(2, 3), ::testing::ExitedWithCode(1), "matrices do not conform in addition");
+  EXPECT_EXIT(Matrix(2, 2) + Matrix(2, 3), ::testing::ExitedWithCode(1),
+              "matrices do not conform in addition");
 }
 
 TEST_F(MatrixDeathTest, CorruptOperandEndsTheProcess) {
@@ -147,7 +148,8 @@ TEST_F(MatrixDeathTest, DestroyingTwiceEndsTheProcess) {
     vector->~Vector();
     vector->~Vector();
   };
-  EXPECT_EXIT(destroyTwice(), ::testing::ExitedWithCode(1), "PurgeVectors: attempting to delete a deleted vector");
+  EXPECT_EXIT(destroyTwice(), ::testing::ExitedWithCode(1),
+              "PurgeVectors: attempting to delete a deleted vector");
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(CorrelationTableTest, BlankHeaderCellShiftsTheColumns) {
 }
 
 TEST_F(CorrelationTableTest, QuotesVanishAndNamesAreCaseSensitive) {
-  const MonteCarloMatrix table = Load("\"\"\t\"Stature\"\t\"stature\"\n\"Stature\"\t1\t0.4\nstature\t0.4\t1\n");
+  const MonteCarloMatrix table =
+      Load("\"\"\t\"Stature\"\t\"stature\"\n\"Stature\"\t1\t0.4\nstature\t0.4\t1\n");
   EXPECT_EQ(table.Lookup("Stature", "stature"), static_cast<double>(0.4f));
   EXPECT_THROW(table.Lookup("STATURE", "stature"), EngineError);
   std::vector<std::string> names;
@@ -75,8 +76,9 @@ TEST_F(CorrelationTableTest, QuotesVanishAndNamesAreCaseSensitive) {
 }
 
 TEST_F(CorrelationTableTest, TextCellsReadAsZeroAndFirstDuplicateRowStays) {
-  const MonteCarloMatrix table = Load("\tA\tB\tC\nA\t1\tabc\t0.25x\nB\tn/a\t1\tnan\nC\t0.25\t0.5\t1\nA\t1\t0.9\t0.9\n");
-  EXPECT_EQ(table.Lookup("A", "B"), 0.0);  // text on both sides: nothing to complete from
+  const MonteCarloMatrix table =
+      Load("\tA\tB\tC\nA\t1\tabc\t0.25x\nB\tn/a\t1\tnan\nC\t0.25\t0.5\t1\nA\t1\t0.9\t0.9\n");
+  EXPECT_EQ(table.Lookup("A", "B"), 0.0);   // text on both sides: nothing to complete from
   EXPECT_EQ(table.Lookup("A", "C"), 0.25);  // reading stops at the first character that is no number
   EXPECT_EQ(table.Lookup("B", "C"), 0.5);   // "nan" is no correlation; completed from its mirror
   EXPECT_EQ(table.Rows().size(), 3u);
@@ -84,9 +86,9 @@ TEST_F(CorrelationTableTest, TextCellsReadAsZeroAndFirstDuplicateRowStays) {
 
 TEST_F(CorrelationTableTest, CellValuesReadLikeStrtod) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {"0.5", 0.5}, {"  0.5", 0.5}, {"+0.5", 0.5}, {"-.25", -0.25}, {"1e-2", 0.01}, {"0.5 0.7", 0.5},
-      {"", 0.0},    {"   ", 0.0},   {"abc", 0.0},  {"-", 0.0},      {"+-1", 0.0},   {"inf", 0.0},
-      {"1e999", 0.0}};
+      {"0.5", 0.5},     {"  0.5", 0.5}, {"+0.5", 0.5}, {"-.25", -0.25}, {"1e-2", 0.01},
+      {"0.5 0.7", 0.5}, {"", 0.0},      {"   ", 0.0},  {"abc", 0.0},    {"-", 0.0},
+      {"+-1", 0.0},     {"inf", 0.0},   {"1e999", 0.0}};
   for (const auto& [cell, value] : cases) EXPECT_EQ(CellValue(cell), value) << "'" << cell << "'";
 }
 
@@ -139,8 +141,9 @@ TEST_F(CorrelationTableTest, UnreadableFileEndsTheProgram) {
   }
   ASSERT_EQ(frontEnd.messages.size(), 1u);
   EXPECT_EQ(frontEnd.messages[0].caption, "QUENDALRIX CANNOT RUN:");
-  EXPECT_EQ(frontEnd.messages[0].text, "Cannot open file " + folder.File("missing.cor") +
-                                           "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ");
+  EXPECT_EQ(frontEnd.messages[0].text,
+            "Cannot open file " + folder.File("missing.cor") +
+                "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ");
   EXPECT_EQ(frontEnd.messages[0].icon, MessageIcon::Error);
 }
 
@@ -154,7 +157,9 @@ TEST_F(CorrelationTableTest, UsableRowNeedsAPartialCorrelation) {
 class CorrelationListTest : public ::testing::Test {
  protected:
   ~CorrelationListTest() override { ReleaseCorrelationTableList(); }
-  void Write(const std::string& text) { std::ofstream(folder.File("correlat.dat"), std::ios::binary) << text; }
+  void Write(const std::string& text) {
+    std::ofstream(folder.File("correlat.dat"), std::ios::binary) << text;
+  }
 
   TempFolder folder;
 };

@@ -64,14 +64,14 @@ TEST(ProgressValueTest, FollowsSamplesThenStandardError) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {1, 5, 1.0, 0.1f, 13},    // first two thirds: ((1 x 100 / 5) x 2) / 3
-      {3, 5, 0.5, 0.1f, 40},    // past half the minimum, error still far from the target
-      {4, 5, 0.1, 0.1f, 79},    // target met before the minimum: 53 + 33 x 53 / 66
-      {6, 5, 0.1, 0.1f, 99},    // minimum reached, target met
-      {6, 5, 0.2, 0.1f, 66},    // minimum reached, error twice the target
+      {1, 5, 1.0, 0.1f, 13},     // first two thirds: ((1 x 100 / 5) x 2) / 3
+      {3, 5, 0.5, 0.1f, 40},     // past half the minimum, error still far from the target
+      {4, 5, 0.1, 0.1f, 79},     // target met before the minimum: 53 + 33 x 53 / 66
+      {6, 5, 0.1, 0.1f, 99},     // minimum reached, target met
+      {6, 5, 0.2, 0.1f, 66},     // minimum reached, error twice the target
       {10, 5, 0.125, 0.1f, 82},  // 66 + (1 - sqrt(0.25)) x 33
-      {6, 5, 0.0, 0.0f, 66},    // a zero consistency gives no bonus, not a NaN
-      {1, 0, 1.0, 0.1f, 66},    // no minimum
+      {6, 5, 0.0, 0.0f, 66},     // a zero consistency gives no bonus, not a NaN
+      {1, 0, 1.0, 0.1f, 66},     // no minimum
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProgressValue(c.i, c.m, c.standardError, c.consistency), c.expected)
@@ -95,8 +95,8 @@ TEST_F(MonteCarloModelTest, ReportsProgressPausesAndFinishes) {
   ASSERT_GE(progress.calls.size(), 6u);
   const std::vector<std::string> start(progress.calls.begin(), progress.calls.begin() + 6);
   const std::string v = std::to_string(progress.reports[1]);
-  EXPECT_EQ(start, (std::vector<std::string>{"report 0", "report " + v, "paused? " + v, "events", "report " + v,
-                                             "paused? " + v}));
+  EXPECT_EQ(start, (std::vector<std::string>{"report 0", "report " + v, "paused? " + v, "events",
+                                             "report " + v, "paused? " + v}));
   EXPECT_EQ(progress.calls.back(), "report 100");
   EXPECT_EQ(result.sampleCount, 3);
   EXPECT_EQ(model.PointsDrawn(), 3000u);
@@ -154,8 +154,8 @@ TEST_F(MonteCarloModelTest, PointsPerSampleGrowWithDimensions) {
 }
 
 TEST_F(MonteCarloModelTest, FailuresReturnFalseWithoutAMessage) {
-  fixture.WriteTable({"A", "B", "C", "D"}, {1, 0.9995, 0.5, 0.9, 0.9995, 1, 0.5, -0.9, 0.5, 0.5, 1, 5,
-                                            0.9, -0.9, 5, 1});
+  fixture.WriteTable({"A", "B", "C", "D"},
+                     {1, 0.9995, 0.5, 0.9, 0.9995, 1, 0.5, -0.9, 0.5, 0.5, 1, 5, 0.9, -0.9, 5, 1});
   auto model = fixture.Model(Quick());
   EXPECT_FALSE(model.Run(progress, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));  // identical
   EXPECT_FALSE(model.Run(progress, fixture.Side({{"A", 95.0f}, {"E", 95.0f}}), result, false));  // missing
