@@ -114,12 +114,11 @@ void PointLoop(benchmark::State& state, quendalrix::PointLoop form) {
   const auto side = data.Side(static_cast<std::size_t>(state.range(0)), 95.0f);
   NoProgress progress;
   MonteCarloResult result;
-  double points = 0.0;
   for (auto _ : state) {
     if (!model.Run(progress, side, result, false)) state.SkipWithError("run failed");
-    points += static_cast<double>(model.PointsDrawn());
     benchmark::DoNotOptimize(result.percentile);
   }
+  const auto points = static_cast<double>(model.PointsDrawn());
   state.counters["points/s"] = benchmark::Counter(points, benchmark::Counter::kIsRate);
   state.counters["ns_per_point"] =
       benchmark::Counter(points * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -132,10 +131,11 @@ void BM_PointsStraightforward(benchmark::State& state) {
 BENCHMARK(BM_PointsFast)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointsStraightforward)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 
-// A whole Run at the default parameters, both sides at 95 (Largest User).
-void BM_RunDefault(benchmark::State& state) {
+// A whole Run at the default parameters, every dimension at 95 (Largest User).
+void RunDefault(benchmark::State& state, quendalrix::PointLoop form) {
   Data& data = TheData();
   MonteCarloModel model(data.frontEnd, "bench.cor", data.Folder(), MonteCarloParameters{}, 20260101);
+  model.SetPointLoop(form);
   const auto side = data.Side(static_cast<std::size_t>(state.range(0)), 95.0f);
   NoProgress progress;
   MonteCarloResult result;
@@ -143,11 +143,18 @@ void BM_RunDefault(benchmark::State& state) {
     if (!model.Run(progress, side, result, false)) state.SkipWithError("run failed");
   }
   state.counters["samples"] = result.sampleCount;
-  state.counters["points"] = static_cast<double>(model.PointsDrawn());
+  state.counters["points"] =
+      static_cast<double>(model.PointsDrawn()) / static_cast<double>(state.iterations());
   state.counters["percentile"] = result.percentile;
   state.counters["stderr"] = result.standardError;
 }
+void BM_RunDefault(benchmark::State& state) { RunDefault(state, quendalrix::PointLoop::Fast); }
+void BM_RunDefaultStraightforward(benchmark::State& state) {
+  RunDefault(state, quendalrix::PointLoop::Straightforward);
+}
 BENCHMARK(BM_RunDefault)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The straightforward form only for 2 dimensions: at 5 a default run takes it half a minute.
+BENCHMARK(BM_RunDefaultStraightforward)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // An auto search for five Auto dimensions of the Largest User at target 90, default parameters.
 class CountingProgress : public NoProgress {
@@ -166,6 +173,7 @@ void BM_AutoSearch5(benchmark::State& state) {
   float achieved = 0.0f;
   int runs = 0;
   float found = 0.0f;
+  const std::uint64_t before = model.PointsDrawn();
   for (auto _ : state) {
     auto side = data.Side(5, -1.0f);
     CountingProgress progress;
@@ -175,6 +183,7 @@ void BM_AutoSearch5(benchmark::State& state) {
     found = side[0].percentile;
   }
   state.counters["runs"] = runs;
+  state.counters["points"] = static_cast<double>(model.PointsDrawn() - before);
   state.counters["auto"] = found;
   state.counters["achieved"] = achieved;
 }

@@ -421,7 +421,6 @@ bool MonteCarloModel::Run(MonteCarloProgress& progress, const std::vector<MonteC
     MonteCarloModel& model;
     ~Release() { model.ReleaseWorkArrays(); }
   } release{*this};
-  pointsDrawn_ = 0;
   if (dimensions.empty() || dimensions.size() > kMaxMonteCarloDimensions) return false;
   try {
     const std::uint32_t points = PointsPerSample(dimensions.size());

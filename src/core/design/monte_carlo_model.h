@@ -91,7 +91,7 @@ class MonteCarloModel {
   const MonteCarloParameters& Parameters() const { return parameters_; }
   void SetParameters(const MonteCarloParameters& parameters) { parameters_ = parameters; }
   void SetPointLoop(PointLoop form) { pointLoop_ = form; }
-  // The points drawn by the last Run (all its samples), for the figures the benchmarks report.
+  // The points this model has drawn in all its runs, for the figures the benchmarks report.
   std::uint64_t PointsDrawn() const { return pointsDrawn_; }
   // Points per sample of a run with that many dimensions.
   std::uint32_t PointsPerSample(std::size_t dimensionCount) const;
