@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <random>
 
 #include "core/engine_error.h"
 #include "recording_front_end.h"
@@ -130,6 +132,28 @@ TEST_F(CorrelationTableTest, OverlongLineIsAnErrorNotACrash) {
   EXPECT_NE(error.find("longer than 31999 characters"), std::string::npos) << error;
   // A line of exactly the limit is still read.
   EXPECT_EQ(LoadError("\tA\tB\nA\t1\t0.5" + std::string(31999 - 7, ' ') + "\nB\t0.5\t1\n"), "");
+}
+
+// Arbitrary bytes load as a table or fail with an error; either way every name found can be looked up.
+TEST_F(CorrelationTableTest, ArbitraryBytesNeverCrash) {
+  std::mt19937 random(5);
+  const std::string alphabet = std::string("\t\t\t\n\n\r\"  AB0.5-e", 18) + std::string(1, '\0') + "\xff";
+  for (int file = 0; file < 300; ++file) {
+    std::string text;
+    const int length = static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+    try {
+      const MonteCarloMatrix table = Load(text);
+      for (const auto& [row, cells] : table.Rows()) {
+        for (const auto& [column, index] : table.Columns()) {
+          ASSERT_LT(static_cast<std::size_t>(index), cells.size());
+          EXPECT_TRUE(std::isfinite(table.Lookup(row, column)));
+        }
+      }
+    } catch (const EngineError&) {
+      // A mirror that is missing: the table is unusable, which is a defined outcome.
+    }
+  }
 }
 
 TEST_F(CorrelationTableTest, UnreadableFileEndsTheProgram) {
