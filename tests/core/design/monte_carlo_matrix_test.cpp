@@ -137,7 +137,8 @@ TEST_F(CorrelationTableTest, OverlongLineIsAnErrorNotACrash) {
 // Arbitrary bytes load as a table or fail with an error; either way every name found can be looked up.
 TEST_F(CorrelationTableTest, ArbitraryBytesNeverCrash) {
   std::mt19937 random(5);
-  const std::string alphabet = std::string("\t\t\t\n\n\r\"  AB0.5-e", 18) + std::string(1, '\0') + "\xff";
+  std::string alphabet = "\t\t\t\n\n\r\"  AB0.5-e\xff";
+  alphabet.push_back('\0');
   for (int file = 0; file < 300; ++file) {
     std::string text;
     const int length = static_cast<int>(random() % 200);
