@@ -16,6 +16,7 @@
 #include "bitmap_writer.h"
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_file.h"
+#include "core/pictures/triangle_geometry.h"
 #include "scene.h"
 
 namespace fs = std::filesystem;
@@ -66,13 +67,30 @@ Manifest ReadManifest(const std::string& path) {
   return manifest;
 }
 
+// The triangles as the illustration window draws them, for looking at the pictures while drawing them.
+void DrawTrianglesAsShown(Canvas& canvas, const TriangleFile& file) {
+  for (const TrianglePair& pair : file.pairs) {
+    const TriangleSpot& a = file.triangles[pair.a];
+    const TriangleSpot& b = file.triangles[pair.b];
+    canvas.Stroke({{a.x + 0.5, a.y + 0.5}, {b.x + 0.5, b.y + 0.5}}, false, 1, 0xFF0000);
+  }
+  for (const TriangleSpot& spot : file.triangles) {
+    const Triangle triangle = TriangleCorners(spot.x, spot.y, spot.direction);
+    Polygon polygon;
+    for (const PicturePoint& corner : triangle.corners) polygon.push_back({corner.x + 0.5, corner.y + 0.5});
+    canvas.Fill({polygon}, 0xFF0000);
+    canvas.Stroke(polygon, true, 1, 0xFFFFFF);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: picture_generator SOURCES_FOLDER OUTPUT_FOLDER\n";
+  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--preview")) {
+    std::cerr << "usage: picture_generator SOURCES_FOLDER OUTPUT_FOLDER [--preview FOLDER]\n";
     return 2;
   }
+  const std::string preview = argc == 5 ? std::string(argv[4]) + "/" : "";
   const std::string sources = std::string(argv[1]) + "/";
   const std::string output = std::string(argv[2]) + "/";
   int problemCount = 0;
@@ -119,6 +137,12 @@ int main(int argc, char** argv) {
       if (colour.hasVariants) {
         SceneOutput male = RenderScene(source, RenderMode::Male, styles, thumbnails);
         WriteFileBytes(output + "MALE/" + name + ".bmp", EncodeGreyBitmap(*male.canvas));
+      }
+      if (!preview.empty()) {
+        fs::create_directories(preview);
+        Canvas shown = *colour.canvas;
+        DrawTrianglesAsShown(shown, colour.triangles);
+        WriteFileBytes(preview + name + ".bmp", EncodePaletteBitmap(shown));
       }
       colourPictures[name] = std::move(colour.canvas);
       thumbnails[name] = colourPictures[name].get();
