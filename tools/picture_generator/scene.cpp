@@ -240,6 +240,9 @@ class Interpreter {
         if (mode_ != RenderMode::Colour) return;
       } else if (prefix == "line:") {
         if (mode_ == RenderMode::Colour) return;
+      } else if (prefix.rfind("when=", 0) == 0) {
+        // when=NAME: only while the value NAME is not zero.
+        if (Evaluate(prefix.substr(5, prefix.size() - 6)) == 0) return;
       } else if (prefix == "mirror:") {
         mirrored = true;
       } else {
