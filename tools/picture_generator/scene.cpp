@@ -339,6 +339,10 @@ class Interpreter {
         frameAngle_ = Evaluate(t[2]);
         frameOn_ = true;
       }
+    } else if (word == "default") {
+      // default NAME EXPR: like let, unless the value is set already.
+      Need(t, 3);
+      if (!values_.count(t[1])) values_[t[1]] = Evaluate(t[2]);
     } else if (word == "let") {
       Need(t, 3);
       values_[t[1]] = Evaluate(t[2]);
