@@ -18,7 +18,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   Put16(out, value >> 16);
 }
 
-std::vector<std::uint8_t> Encode(int width, int height, int bitCount, const std::vector<std::uint32_t>& palette,
+std::vector<std::uint8_t> Encode(int width, int height, int bitCount,
+                                 const std::vector<std::uint32_t>& palette,
                                  const std::vector<std::uint8_t>& indices) {
   const int rowBytes = ((width * bitCount + 31) / 32) * 4;
   const std::uint32_t headers = 14 + 40 + static_cast<std::uint32_t>(palette.size()) * 4;
@@ -87,7 +88,8 @@ std::vector<std::uint8_t> EncodePaletteBitmap(const Canvas& canvas) {
   }
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(canvas.Width()) * canvas.Height());
   for (int y = 0; y < canvas.Height(); ++y) {
-    for (int x = 0; x < canvas.Width(); ++x) indices[static_cast<std::size_t>(y) * canvas.Width() + x] = lookup[canvas.Pixel(x, y)];
+    for (int x = 0; x < canvas.Width(); ++x)
+      indices[static_cast<std::size_t>(y) * canvas.Width() + x] = lookup[canvas.Pixel(x, y)];
   }
   palette.resize(256, 0);
   return Encode(canvas.Width(), canvas.Height(), 8, palette, indices);

@@ -45,7 +45,8 @@ class Mask {
         if (winding == 0) continue;
         const int from = std::max(0, static_cast<int>(std::ceil(crossings[i].first - 0.5)));
         const int to = std::min(width_ - 1, static_cast<int>(std::ceil(crossings[i + 1].first - 0.5)) - 1);
-        for (int column = from; column <= to; ++column) cells_[static_cast<std::size_t>(row) * width_ + column] = 1;
+        for (int column = from; column <= to; ++column)
+          cells_[static_cast<std::size_t>(row) * width_ + column] = 1;
       }
       minRow_ = std::min(minRow_, row);
       maxRow_ = std::max(maxRow_, row);
@@ -70,8 +71,9 @@ class Mask {
         auto mix = [alpha](int over, int under) {
           return static_cast<std::uint32_t>(std::lround(under + (over - under) * alpha));
         };
-        canvas.SetPixel(px, py,
-                        (mix(r, (old >> 16) & 0xFF) << 16) | (mix(g, (old >> 8) & 0xFF) << 8) | mix(b, old & 0xFF));
+        canvas.SetPixel(
+            px, py,
+            (mix(r, (old >> 16) & 0xFF) << 16) | (mix(g, (old >> 8) & 0xFF) << 8) | mix(b, old & 0xFF));
       }
     }
   }
@@ -94,9 +96,7 @@ void AddSegment(Mask& mask, Vec2 a, Vec2 b, double half) {
   mask.AddPolygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
 }
 
-void AddDot(Mask& mask, Vec2 centre, double half) {
-  mask.AddPolygon(EllipsePolygon(centre, half, half, 0));
-}
+void AddDot(Mask& mask, Vec2 centre, double half) { mask.AddPolygon(EllipsePolygon(centre, half, half, 0)); }
 
 }  // namespace
 
@@ -109,7 +109,8 @@ void Canvas::Fill(const std::vector<Polygon>& polygons, std::uint32_t rgb, doubl
   mask.PaintOnto(*this, rgb, opacity);
 }
 
-void Canvas::Stroke(const Polygon& line, bool closed, double width, std::uint32_t rgb, double dash, double opacity) {
+void Canvas::Stroke(const Polygon& line, bool closed, double width, std::uint32_t rgb, double dash,
+                    double opacity) {
   if (line.empty()) return;
   Mask mask(width_, height_);
   const double half = width / 2;
@@ -134,7 +135,8 @@ void Canvas::Stroke(const Polygon& line, bool closed, double width, std::uint32_
         const double stretch = std::min(length - start, phase < dash ? dash - phase : 2 * dash - phase);
         if (phase < dash) {
           const Vec2 p{a.x + (b.x - a.x) * start / length, a.y + (b.y - a.y) * start / length};
-          const Vec2 q{a.x + (b.x - a.x) * (start + stretch) / length, a.y + (b.y - a.y) * (start + stretch) / length};
+          const Vec2 q{a.x + (b.x - a.x) * (start + stretch) / length,
+                       a.y + (b.y - a.y) * (start + stretch) / length};
           AddSegment(mask, p, q, half);
         }
         start += stretch;
@@ -191,7 +193,8 @@ Polygon SmoothCurve(const std::vector<Vec2>& points, const std::vector<bool>& co
 Polygon EllipsePolygon(Vec2 centre, double rx, double ry, double rotationDegrees, double from, double to) {
   Polygon polygon;
   const double rotation = rotationDegrees * kPi / 180;
-  const int steps = std::clamp(static_cast<int>((std::abs(rx) + std::abs(ry)) * std::abs(to - from) / 180), 12, 720);
+  const int steps =
+      std::clamp(static_cast<int>((std::abs(rx) + std::abs(ry)) * std::abs(to - from) / 180), 12, 720);
   for (int i = 0; i <= steps; ++i) {
     if (i == steps && to - from >= 360) break;
     const double angle = (from + (to - from) * i / steps) * kPi / 180;

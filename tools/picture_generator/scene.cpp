@@ -131,9 +131,8 @@ class Interpreter {
     }
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       std::size_t end = at_;
-      while (end < expression_.size() &&
-             (std::isalnum(static_cast<unsigned char>(expression_[end])) || expression_[end] == '_' ||
-              expression_[end] == '.')) {
+      while (end < expression_.size() && (std::isalnum(static_cast<unsigned char>(expression_[end])) ||
+                                          expression_[end] == '_' || expression_[end] == '.')) {
         ++end;
       }
       const std::string name = expression_.substr(at_, end - at_);
@@ -172,7 +171,8 @@ class Interpreter {
     for (std::size_t i = 0; i < token.size(); ++i) {
       if (token[i] == '(') ++depth;
       if (token[i] == ')') --depth;
-      if (token[i] == ',' && depth == 0) return InFrame({Evaluate(token.substr(0, i)), Evaluate(token.substr(i + 1))});
+      if (token[i] == ',' && depth == 0)
+        return InFrame({Evaluate(token.substr(0, i)), Evaluate(token.substr(i + 1))});
     }
     const auto x = values_.find(token + ".x");
     if (x == values_.end()) throw std::runtime_error("unknown point " + token);
@@ -201,7 +201,8 @@ class Interpreter {
   void Paint(const std::string& styleName, const Polygon& outline, bool closed) {
     const Style& style = StyleNamed(styleName);
     if (style.fill && closed) canvas().Fill({outline}, style.fillColour, style.opacity);
-    if (style.stroke) canvas().Stroke(outline, closed, style.width, style.strokeColour, style.dash, style.opacity);
+    if (style.stroke)
+      canvas().Stroke(outline, closed, style.width, style.strokeColour, style.dash, style.opacity);
   }
 
   Canvas& canvas() {
@@ -354,7 +355,8 @@ class Interpreter {
     } else if (word == "shape" || word == "mshape" || word == "line") {
       Need(t, 4);
       const bool closed = word == "line" ? false : t[2] == "closed";
-      if (word != "line" && !closed && t[2] != "open") throw std::runtime_error("shape must be closed or open");
+      if (word != "line" && !closed && t[2] != "open")
+        throw std::runtime_error("shape must be closed or open");
       std::vector<Vec2> points;
       std::vector<bool> corners;
       for (std::size_t i = word == "line" ? 2 : 3; i < t.size(); ++i) {
@@ -393,8 +395,8 @@ class Interpreter {
       double rotation = next < t.size() ? Evaluate(t[next]) : 0;
       if (mirror_) rotation = -rotation;
       // Angles run counter-clockwise in drawing units (y up), as the figures are described.
-      Polygon outline = EllipsePolygon(centre, mirror_ ? -rx : rx, yUp_ ? -ry : ry, yUp_ ? -rotation : rotation,
-                                       from, to);
+      Polygon outline =
+          EllipsePolygon(centre, mirror_ ? -rx : rx, yUp_ ? -ry : ry, yUp_ ? -rotation : rotation, from, to);
       Paint(t[1], outline, word == "ellipse");
     } else if (word == "text") {
       // text STYLE POINT SIZE ALIGN "TEXT"
@@ -409,8 +411,9 @@ class Interpreter {
       const auto found = thumbnails_.find(t[1]);
       if (found == thumbnails_.end()) throw std::runtime_error("no picture " + t[1] + " drawn before");
       const Vec2 p = ToPixel(PointValue(t[2]));
-      DrawThumbnail(canvas(), *found->second, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
-                    static_cast<int>(Evaluate(t[3])), static_cast<int>(Evaluate(t[4])));
+      DrawThumbnail(canvas(), *found->second, static_cast<int>(std::lround(p.x)),
+                    static_cast<int>(std::lround(p.y)), static_cast<int>(Evaluate(t[3])),
+                    static_cast<int>(Evaluate(t[4])));
     } else if (word == "tri") {
       // tri NAME POINT DIRECTION [DX DY]: a triangle whose tip sits on the point, moved by DX, DY pixels.
       Need(t, 4);
@@ -515,7 +518,8 @@ void DrawThumbnail(Canvas& target, const Canvas& source, int left, int top, int 
     }
   }
   if (x1 < 0) return;
-  const double factor = std::min(static_cast<double>(width) / (x1 - x0 + 1), static_cast<double>(height) / (y1 - y0 + 1));
+  const double factor =
+      std::min(static_cast<double>(width) / (x1 - x0 + 1), static_cast<double>(height) / (y1 - y0 + 1));
   const double shownWidth = (x1 - x0 + 1) * factor;
   const double shownHeight = (y1 - y0 + 1) * factor;
   const double offsetX = left + (width - shownWidth) / 2;
@@ -576,8 +580,8 @@ std::vector<std::string> CheckTriangles(const TriangleFile& file, int width, int
       const int dy = spots[i].y - spots[j].y;
       if (dx * dx + dy * dy < kMinimumTipDistance * kMinimumTipDistance) {
         problems.push_back("triangles " + std::to_string(i) + " and " + std::to_string(j) + " at (" +
-                           std::to_string(spots[i].x) + ", " + std::to_string(spots[i].y) + ") are closer than " +
-                           std::to_string(kMinimumTipDistance) + " pixels");
+                           std::to_string(spots[i].x) + ", " + std::to_string(spots[i].y) +
+                           ") are closer than " + std::to_string(kMinimumTipDistance) + " pixels");
       }
     }
   }
@@ -588,8 +592,11 @@ std::vector<std::string> CheckTriangles(const TriangleFile& file, int width, int
     if (link.first >= 0 && link.first < static_cast<int>(used.size())) ++used[link.first];
     if (link.second >= 0 && link.second < static_cast<int>(used.size())) ++used[link.second];
     const int index = dimensions.IndexOf(link.name);
-    if (index < 0) problems.push_back("\"" + link.name + "\" is not a dimension of the database");
-    if (link.index != index) problems.push_back("\"" + link.name + "\" stands at another index");
+    if (index < 0) {
+      problems.push_back("\"" + link.name + "\" is not a dimension of the database");
+    } else if (link.index != index) {
+      problems.push_back("\"" + link.name + "\" stands at another index");
+    }
     for (std::size_t j = 0; j < i; ++j) {
       const DimensionLink& other = file.links[j];
       if ((other.first == link.first && other.second == link.second) ||
@@ -598,7 +605,8 @@ std::vector<std::string> CheckTriangles(const TriangleFile& file, int width, int
       }
     }
     for (const TrianglePair& pair : file.pairs) {
-      if ((pair.a == link.first && pair.b == link.second) || (pair.a == link.second && pair.b == link.first)) {
+      if ((pair.a == link.first && pair.b == link.second) ||
+          (pair.a == link.second && pair.b == link.first)) {
         problems.push_back("a pair joins the two ends of " + link.name + ", which could then not be picked");
       }
     }
@@ -610,7 +618,8 @@ std::vector<std::string> CheckTriangles(const TriangleFile& file, int width, int
   }
   for (std::size_t i = 0; i < used.size(); ++i) {
     if (used[i] == 0) problems.push_back("triangle " + std::to_string(i) + " belongs to no link");
-    if (used[i] > kMaxPartners) problems.push_back("triangle " + std::to_string(i) + " has more than 50 partners");
+    if (used[i] > kMaxPartners)
+      problems.push_back("triangle " + std::to_string(i) + " has more than 50 partners");
   }
   return problems;
 }
