@@ -189,7 +189,8 @@ class Interpreter {
 
   Vec2 ToPixel(Vec2 p) const {
     const double x = mirror_ ? -p.x : p.x;
-    return {originX_ + x * scale_, yUp_ ? originY_ - p.y * scale_ : originY_ + p.y * scale_};
+    const double y = mirrorY_ ? -p.y : p.y;
+    return {originX_ + x * scale_, yUp_ ? originY_ - y * scale_ : originY_ + y * scale_};
   }
 
   const Style& StyleNamed(const std::string& name) const {
@@ -230,6 +231,7 @@ class Interpreter {
   void Statement(std::vector<std::string> t, const std::string& folder) {
     // Prefixes limit a statement to one figure or one style, or repeat it mirrored left to right.
     bool mirrored = false;
+    bool mirroredY = false;
     while (!t.empty() && t[0].back() == ':') {
       const std::string prefix = t[0];
       t.erase(t.begin());
@@ -246,6 +248,8 @@ class Interpreter {
         if (Evaluate(prefix.substr(5, prefix.size() - 6)) == 0) return;
       } else if (prefix == "mirror:") {
         mirrored = true;
+      } else if (prefix == "mirror=y:") {
+        mirroredY = true;
       } else {
         throw std::runtime_error("unknown prefix " + prefix);
       }
@@ -256,6 +260,11 @@ class Interpreter {
       mirror_ = true;
       Draw(t, folder);
       mirror_ = false;
+    }
+    if (mirroredY) {
+      mirrorY_ = true;
+      Draw(t, folder);
+      mirrorY_ = false;
     }
   }
 
@@ -393,10 +402,10 @@ class Interpreter {
         next = 7;
       }
       double rotation = next < t.size() ? Evaluate(t[next]) : 0;
-      if (mirror_) rotation = -rotation;
+      if (mirror_ != mirrorY_) rotation = -rotation;
       // Angles run counter-clockwise in drawing units (y up), as the figures are described.
-      Polygon outline =
-          EllipsePolygon(centre, mirror_ ? -rx : rx, yUp_ ? -ry : ry, yUp_ ? -rotation : rotation, from, to);
+      Polygon outline = EllipsePolygon(centre, mirror_ ? -rx : rx, (yUp_ != mirrorY_) ? -ry : ry,
+                                       yUp_ ? -rotation : rotation, from, to);
       Paint(t[1], outline, word == "ellipse");
     } else if (word == "text") {
       // text STYLE POINT SIZE ALIGN "TEXT"
@@ -456,6 +465,7 @@ class Interpreter {
   double originY_ = 0;
   bool yUp_ = false;
   bool mirror_ = false;
+  bool mirrorY_ = false;
   bool frameOn_ = false;
   double frameX_ = 0;
   double frameY_ = 0;
