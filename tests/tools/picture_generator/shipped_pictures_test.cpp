@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,11 +11,13 @@
 #include <set>
 #include <sstream>
 
+#include "core/data/database_writer.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
 #include "core/pictures/dib_file.h"
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_file.h"
+#include "data/data_fixture.h"
 #include "generator.h"
 #include "recording_front_end.h"
 #include "scene.h"
@@ -143,33 +146,86 @@ TEST_F(ShippedPictures, EveryDimensionOfBothListsIsOnAPicture) {
   }
 }
 
+// Checks every triangle file of the icon list in `pictures` against the compiled databases in `data`: each
+// link names the dimension at its index, and every dimension of both databases is on some picture.
+std::vector<std::string> DatabaseProblems(const std::string& pictures, const std::string& data) {
+  std::vector<std::string> problems;
+  testing::RecordingFrontEnd front;
+  PeopleData adult(front, data, false);
+  PeopleData infant(front, data, true);
+  std::map<const PeopleData*, std::set<std::string>> linked;
+  const IconList icons = ReadIconList(pictures + kIconListFile);
+  for (const std::string& name : icons.names) {
+    if (name.empty()) continue;
+    const PeopleData& database = IsInfantPicture(name) ? infant : adult;
+    const auto& dimensions = database.Dimensions();
+    for (const DimensionLink& link : ReadTriangleFile(TriangleFilePath(pictures, name)).links) {
+      // The placeholder for missing dimensions is the last entry and no link's target.
+      if (link.index < 0 || link.index + 1 >= static_cast<int>(dimensions.size())) {
+        problems.push_back(name + ": " + link.name + " has index " + std::to_string(link.index) +
+                           " out of range");
+      } else if (dimensions[link.index]->name != link.name) {
+        problems.push_back(name + ": " + link.name + " is " + dimensions[link.index]->name +
+                           " in the database");
+      }
+      linked[&database].insert(link.name);
+    }
+  }
+  for (const PeopleData* database : {&adult, &infant}) {
+    const auto& dimensions = database->Dimensions();
+    for (std::size_t i = 0; i + 1 < dimensions.size(); ++i) {
+      if (!linked[database].count(dimensions[i]->name))
+        problems.push_back(dimensions[i]->name + " is on no picture");
+    }
+  }
+  return problems;
+}
+
 // Against the compiled databases themselves, once the data set ships them.
 TEST_F(ShippedPictures, LinksMatchTheShippedDatabases) {
   for (const char* file :
        {kAdultDataFile, kAdultIndexFile, kInfantDataFile, kInfantIndexFile, kPercentileTableFile}) {
     if (!fs::exists(kSystem + file)) GTEST_SKIP() << file << " is not shipped yet";
   }
-  testing::RecordingFrontEnd front;
-  PeopleData adult(front, kSystem, false);
-  PeopleData infant(front, kSystem, true);
-  std::map<const PeopleData*, std::set<std::string>> linked;
-  for (const std::string& name : Pictures()) {
-    SCOPED_TRACE(name);
-    const PeopleData& data = IsInfantPicture(name) ? infant : adult;
-    const auto& dimensions = data.Dimensions();
-    for (const DimensionLink& link : ReadTriangleFile(TriangleFilePath(kSystem, name)).links) {
-      ASSERT_GE(link.index, 0) << link.name;
-      ASSERT_LT(link.index, static_cast<int>(dimensions.size()) - 1) << link.name;  // the placeholder is last
-      EXPECT_EQ(dimensions[link.index]->name, link.name);
-      linked[&data].insert(link.name);
+  for (const std::string& problem : DatabaseProblems(kSystem, kSystem)) ADD_FAILURE() << problem;
+  PercentileTable::Process().Clear();
+}
+
+// The same check against databases built here from the dimension lists, so that it is known to work
+// before the data set ships, and to catch a list whose order no longer matches the pictures.
+TEST_F(ShippedPictures, DatabaseCheckFindsMismatches) {
+  auto source = [](const DimensionList& list) {
+    DatabaseSource database;
+    database.columns = {{"Test Male", "20 years", ""}};
+    for (std::size_t i = 0; i < list.names.size(); ++i) {
+      DatabaseSource::Dimension dimension;
+      dimension.name = list.names[i];
+      dimension.id = static_cast<int>(i) + 1;
+      dimension.means = {100.0f};
+      dimension.sds = {10.0f};
+      database.dimensions.push_back(dimension);
     }
-  }
-  for (const PeopleData* data : {&adult, &infant}) {
-    const auto& dimensions = data->Dimensions();
-    for (std::size_t i = 0; i + 1 < dimensions.size(); ++i) {
-      EXPECT_TRUE(linked[data].count(dimensions[i]->name)) << dimensions[i]->name << " is on no picture";
-    }
-  }
+    return database;
+  };
+  testing::TempFolder data;
+  WritePercentileTable(data.Path(), testing::SmallPercentileRows());
+  WriteDatabase(data.Path(), false, source(adult_));
+  WriteDatabase(data.Path(), true, source(infant_));
+  EXPECT_TRUE(DatabaseProblems(kSystem, data.Path()).empty());
+
+  DimensionList swapped = adult_;
+  std::swap(swapped.names[0], swapped.names[1]);
+  swapped.names.push_back("Dimension on no picture");
+  WriteDatabase(data.Path(), false, source(swapped));
+  const std::vector<std::string> problems = DatabaseProblems(kSystem, data.Path());
+  PercentileTable::Process().Clear();
+  EXPECT_EQ(problems.size(), 3u);  // the two swapped names, and the new dimension
+  const auto mentions = [&](const std::string& text) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(mentions(adult_.names[0] + " is " + adult_.names[1] + " in the database"));
+  EXPECT_TRUE(mentions("Dimension on no picture is on no picture"));
 }
 
 }  // namespace
