@@ -67,7 +67,8 @@ int Distance(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePaletteBitmap(const Canvas& canvas) {
+std::vector<std::uint8_t> EncodePaletteBitmap(const Canvas& canvas, int colours) {
+  const std::size_t most = colours <= 16 ? 16 : 256;
   std::map<std::uint32_t, int> counts;
   for (int y = 0; y < canvas.Height(); ++y) {
     for (int x = 0; x < canvas.Width(); ++x) ++counts[canvas.Pixel(x, y)];
@@ -77,7 +78,7 @@ std::vector<std::uint8_t> EncodePaletteBitmap(const Canvas& canvas) {
   for (const auto& [colour, count] : counts) ranked.emplace_back(-count, colour);
   std::sort(ranked.begin(), ranked.end());
   std::vector<std::uint32_t> palette;
-  for (std::size_t i = 0; i < ranked.size() && i < 256; ++i) palette.push_back(ranked[i].second);
+  for (std::size_t i = 0; i < ranked.size() && i < most; ++i) palette.push_back(ranked[i].second);
   std::map<std::uint32_t, std::uint8_t> lookup;
   for (const auto& [colour, count] : counts) {
     std::size_t best = 0;
@@ -91,8 +92,8 @@ std::vector<std::uint8_t> EncodePaletteBitmap(const Canvas& canvas) {
     for (int x = 0; x < canvas.Width(); ++x)
       indices[static_cast<std::size_t>(y) * canvas.Width() + x] = lookup[canvas.Pixel(x, y)];
   }
-  palette.resize(256, 0);
-  return Encode(canvas.Width(), canvas.Height(), 8, palette, indices);
+  palette.resize(most, 0);
+  return Encode(canvas.Width(), canvas.Height(), most == 16 ? 4 : 8, palette, indices);
 }
 
 std::vector<std::uint8_t> EncodeGreyBitmap(const Canvas& canvas) {

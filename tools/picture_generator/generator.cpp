@@ -124,7 +124,8 @@ int GeneratePictures(const std::string& sourcesFolder, const std::string& output
       std::ostringstream triangles;
       WriteTriangleFile(colour.triangles, triangles);
       WriteFileText(output + name + ".dat", triangles.str());
-      WriteFileBytes(output + name + ".bmp", EncodePaletteBitmap(*colour.canvas));
+      // Sixteen colours keep the flat fills and their edge shades, at half the size of 256.
+      WriteFileBytes(output + name + ".bmp", EncodePaletteBitmap(*colour.canvas, 16));
       WriteFileBytes(output + "BANDW/" + name + ".bmp", EncodeGreyBitmap(*line.canvas));
       if (colour.hasVariants) {
         SceneOutput male = RenderScene(source, RenderMode::Male, styles, thumbnails);

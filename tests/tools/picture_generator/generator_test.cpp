@@ -148,6 +148,15 @@ TEST(BitmapWriter, PaletteAndGreyFilesReadBackThroughTheEngine) {
       for (int x = 0; x < 5; ++x) EXPECT_EQ(image.PixelRgb(x, y), canvas.Pixel(x, y)) << x << "," << y;
     }
   }
+  const std::vector<std::uint8_t> sixteen = EncodePaletteBitmap(canvas, 16);
+  {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(sixteen.data()), sixteen.size()));
+    const DibImage image = ParseDibFile(in);
+    EXPECT_EQ(image.bitCount, 4);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(image.PixelRgb(x, y), canvas.Pixel(x, y)) << x << "," << y;
+    }
+  }
   const std::vector<std::uint8_t> grey = EncodeGreyBitmap(canvas);
   std::istringstream in(std::string(reinterpret_cast<const char*>(grey.data()), grey.size()));
   const DibImage image = ParseDibFile(in);
