@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 
 const std::string kSources = std::string(QUENDALRIX_SOURCE_DIR) + "/tools/picture_generator/sources";
 const std::string kSystem = std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM/";
+const std::string kData = std::string(QUENDALRIX_SOURCE_DIR) + "/data";
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,8 +41,8 @@ class ShippedPictures : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     icons_ = ReadIconList(kSystem + kIconListFile);
-    adult_ = ReadDimensionList(kSources + "/adult_dimensions.csv");
-    infant_ = ReadDimensionList(kSources + "/infant_dimensions.csv");
+    adult_ = ReadDimensionList(kData + "/adult_dimensions.csv");
+    infant_ = ReadDimensionList(kData + "/infant_dimensions.csv");
   }
   static std::vector<std::string> Pictures() {
     std::vector<std::string> names;
