@@ -1,0 +1,143 @@
+#include "cli/table_output.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <ostream>
+
+namespace quendalrix::cli {
+
+namespace {
+
+// The leading number of a window text, or empty when the text does not start with one.
+std::string LeadingNumber(const std::string& text) {
+  std::size_t end = 0;
+  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+  const std::size_t digitsStart = end;
+  bool point = false;
+  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || (text[end] == '.' && !point))) {
+    if (text[end] == '.') point = true;
+    ++end;
+  }
+  if (end == digitsStart || (end == digitsStart + 1 && point)) return {};
+  std::string number = text.substr(text[0] == '+' ? 1 : 0, end - (text[0] == '+' ? 1 : 0));
+  if (number.back() == '.') number.pop_back();
+  return number;
+}
+
+void WriteText(std::ostream& out, const Table& table) {
+  if (table.blocks) {
+    std::size_t width = 0;
+    for (const Column& column : table.columns) width = std::max(width, column.caption.size());
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      if (r > 0) out << '\n';
+      for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const std::string& caption = table.columns[c].caption;
+        const std::string& text = table.rows[r][c].text;
+        out << caption << ':';
+        if (!text.empty()) out << std::string(width - caption.size() + 1, ' ') << text;
+        out << '\n';
+      }
+    }
+    return;
+  }
+  std::vector<std::size_t> widths;
+  for (const Column& column : table.columns) widths.push_back(column.caption.size());
+  for (const auto& row : table.rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].text.size());
+  }
+  const auto line = [&](auto textOf) {
+    std::string text;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const std::string cell = textOf(c);
+      text += cell;
+      if (c + 1 < widths.size()) text += std::string(widths[c] - cell.size() + 2, ' ');
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out << text << '\n';
+  };
+  line([&](std::size_t c) { return table.columns[c].caption; });
+  for (const auto& row : table.rows) line([&](std::size_t c) { return row[c].text; });
+}
+
+void WriteCsv(std::ostream& out, const Table& table) {
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    out << (c ? "," : "") << CsvField(table.columns[c].key);
+  }
+  out << "\r\n";
+  for (const auto& row : table.rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) out << (c ? "," : "") << CsvField(row[c].plain);
+    out << "\r\n";
+  }
+}
+
+void WriteJson(std::ostream& out, const Table& table) {
+  out << "[";
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    out << (r ? ",\n " : "\n ") << "{";
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      const Cell& cell = table.rows[r][c];
+      out << (c ? ", " : "") << JsonString(table.columns[c].key) << ": ";
+      switch (cell.kind) {
+        case Cell::Kind::Number: out << cell.plain; break;
+        case Cell::Kind::Text: out << JsonString(cell.plain); break;
+        case Cell::Kind::Missing: out << "null"; break;
+      }
+    }
+    out << "}";
+  }
+  out << (table.rows.empty() ? "]\n" : "\n]\n");
+}
+
+}  // namespace
+
+Cell FigureCell(const std::string& shown) {
+  if (shown == "n/a") return Cell::Missing();
+  const std::string number = LeadingNumber(shown);
+  if (number.empty()) return Cell::Word(shown);
+  return Cell::Number(shown, number);
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string JsonString(const std::string& text) {
+  std::string literal = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': literal += "\\\""; break;
+      case '\\': literal += "\\\\"; break;
+      case '\n': literal += "\\n"; break;
+      case '\r': literal += "\\r"; break;
+      case '\t': literal += "\\t"; break;
+      default:
+        if (byte < 0x20) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          literal += "\\u00";
+          literal += kHex[byte >> 4];
+          literal += kHex[byte & 0xF];
+        } else {
+          literal += c;
+        }
+    }
+  }
+  return literal + '"';
+}
+
+void WriteTable(std::ostream& out, const Table& table, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Text: WriteText(out, table); break;
+    case OutputFormat::Csv: WriteCsv(out, table); break;
+    case OutputFormat::Json: WriteJson(out, table); break;
+  }
+}
+
+}  // namespace quendalrix::cli
