@@ -18,8 +18,10 @@ MessageAnswer CliFrontEnd::Ask(const std::string& text, const std::string& capti
   } else {
     answer = answer_ == Answer::Yes ? MessageAnswer::Ok : MessageAnswer::Cancel;
   }
-  const char* word = answer == MessageAnswer::Yes ? "Yes" : answer == MessageAnswer::No ? "No"
-                     : answer == MessageAnswer::Ok ? "OK" : "Cancel";
+  const char* word = answer == MessageAnswer::Yes  ? "Yes"
+                     : answer == MessageAnswer::No ? "No"
+                     : answer == MessageAnswer::Ok ? "OK"
+                                                   : "Cancel";
   std::cerr << caption << ' ' << text << "\n(answered " << word << ")\n";
   return answer;
 }

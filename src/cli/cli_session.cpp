@@ -52,9 +52,11 @@ std::vector<std::string> NearMatches(const std::string& name, const std::vector<
     const bool contains = !wanted.empty() && (lower.find(wanted) != std::string::npos ||
                                               wanted.find(lower) != std::string::npos);
     if (contains) score = std::min<std::size_t>(score, 1);
-    if (contains || score <= std::max<std::size_t>(2, wanted.size() / 3)) scored.emplace_back(score, candidate);
+    if (contains || score <= std::max<std::size_t>(2, wanted.size() / 3))
+      scored.emplace_back(score, candidate);
   }
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> near;
   for (const auto& entry : scored) {
     if (near.size() == 5) break;
@@ -80,7 +82,7 @@ Session::Session(const Arguments& args, const std::string& defaultDataFolder) {
     throw DataError("the settings file " + *settingsFile + " does not exist");
   }
   if (args.Has("--yes") && args.Has("--no")) throw UsageError("give --yes or --no, not both");
-  frontEnd_.SetAnswer(args.Has("--yes") ? CliFrontEnd::Answer::Yes
+  frontEnd_.SetAnswer(args.Has("--yes")  ? CliFrontEnd::Answer::Yes
                       : args.Has("--no") ? CliFrontEnd::Answer::No
                                          : CliFrontEnd::Answer::Default);
 
@@ -134,8 +136,8 @@ Population& Session::FindGroup(const std::string& name, const std::optional<std:
   for (const Population* group : named) ages.push_back(group->age);
   if (!age) {
     if (named.size() == 1) return *named.front();
-    throw DataError("User Group \"" + named.front()->name + "\" has several age bands; give --age: " +
-                    QuotedList(ages));
+    throw DataError("User Group \"" + named.front()->name +
+                    "\" has several age bands; give --age: " + QuotedList(ages));
   }
   for (Population* group : named) {
     if (group->age == *age) return *group;

@@ -9,6 +9,7 @@
 #include "core/calc/dimension_results.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
+#include "core/design/design_results.h"
 #include "core/design/monte_carlo_matrix.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/engine_error.h"
@@ -51,8 +52,8 @@ OptionalItem ReadOptionalItem(const Arguments& args, bool metric) {
   if (const auto name = args.Value("--optional-name")) item.name = *name;
   if (const auto value = args.Value("--optional-smallest")) item.smallest = *value;
   if (const auto value = args.Value("--optional-largest")) item.largest = *value;
-  for (const auto& [option, text] : {std::pair{"--optional-smallest", item.smallest},
-                                     std::pair{"--optional-largest", item.largest}}) {
+  for (const auto& [option, text] :
+       {std::pair{"--optional-smallest", item.smallest}, std::pair{"--optional-largest", item.largest}}) {
     if (!IsValidOptionalValueText(text, metric)) {
       throw UsageError(std::string(option) + " \"" + text + "\": " +
                        (metric ? "a signed whole number of up to 5 characters"
@@ -100,14 +101,18 @@ void AddSideCells(std::vector<Cell>& row, const std::optional<SideResult>& resul
 
 Table GroupsCommand(Session& session) {
   Table table;
-  table.columns = {{"name", "User Group"},        {"age", "Age"},   {"sex_code", "Sex"},
-                   {"child", "Child"},            {"infant", "Infant"}, {"composite", "Composite"},
+  table.columns = {{"name", "User Group"},
+                   {"age", "Age"},
+                   {"sex_code", "Sex"},
+                   {"child", "Child"},
+                   {"infant", "Infant"},
+                   {"composite", "Composite"},
                    {"correlation_table", "Correlation table"}};
   for (const auto& group : session.Data().Populations()) {
     table.AddRow({Cell::Word(group->name), Cell::Word(group->age),
                   Cell::Number(std::to_string(group->sexCode), std::to_string(group->sexCode)),
-                  BoolCell(group->isChild), BoolCell(group->isInfant), BoolCell(AsComposite(*group) != nullptr),
-                  Cell::Word(DefaultCorrelationFile(*group))});
+                  BoolCell(group->isChild), BoolCell(group->isInfant),
+                  BoolCell(AsComposite(*group) != nullptr), Cell::Word(DefaultCorrelationFile(*group))});
   }
   return table;
 }
@@ -164,7 +169,8 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
     const auto largeResult = ComputeSide(settings, true, optional.largest);
 
     std::vector<Cell> row = {Cell::Word(dimension.name), Cell::Word(UnitName(settings.metricUnits, length)),
-                             Cell::Word(GroupText(smallest.population)), PercentileCell(smallest.percentile, true)};
+                             Cell::Word(GroupText(smallest.population)),
+                             PercentileCell(smallest.percentile, true)};
     AddSideCells(row, smallResult, settings.metricUnits, length);
     row.push_back(Cell::Word(GroupText(largest.population)));
     row.push_back(PercentileCell(largest.percentile, true));
@@ -299,9 +305,12 @@ Table ConnectedCommand(Session& session, const Arguments& args, const RecordSink
     inputs.optionalText = optional.largest;
     const auto largeResult = ConnectedValue(inputs);
 
-    std::vector<Cell> row = {Cell::Word(primary.name), Cell::Word(connected.name),
-                             PercentileCell(primaryPercentile, true), Cell::Word(UnitName(settings.metricUnits, length)),
-                             Cell::Word(GroupText(&largestGroup)), PercentileCell(smallPercentile, false)};
+    std::vector<Cell> row = {Cell::Word(primary.name),
+                             Cell::Word(connected.name),
+                             PercentileCell(primaryPercentile, true),
+                             Cell::Word(UnitName(settings.metricUnits, length)),
+                             Cell::Word(GroupText(&largestGroup)),
+                             PercentileCell(smallPercentile, false)};
     AddSideCells(row, smallResult, settings.metricUnits, length);
     row.push_back(PercentileCell(largePercentile, false));
     AddSideCells(row, largeResult, settings.metricUnits, length);
@@ -312,7 +321,8 @@ Table ConnectedCommand(Session& session, const Arguments& args, const RecordSink
       record.dimension = primary.name;
       record.connected = &connected;
       record.largestGroup = record.smallestGroup = GroupText(&largestGroup);
-      record.largestPercentile = record.smallestPercentile = OrdinalSuffix(FormatPercentile(primaryPercentile));
+      record.largestPercentile = record.smallestPercentile =
+          OrdinalSuffix(FormatPercentile(primaryPercentile));
       record.smallestConnectedPercentile = FormatPercentile(smallPercentile);
       record.largestConnectedPercentile = FormatPercentile(largePercentile);
       record.smallestValue = row[7].text;
@@ -340,7 +350,8 @@ struct DesignSide {
   std::optional<MonteCarloResult> result;  // none when a single dimension needed no run
 };
 
-DesignSide ReadDesignSide(Session& session, const Arguments& args, const char* option, MonteCarloModel& model) {
+DesignSide ReadDesignSide(Session& session, const Arguments& args, const char* option,
+                          MonteCarloModel& model) {
   DesignSide side;
   for (const std::string& spec : args.Values(option)) {
     const auto equals = spec.rfind('=');
@@ -357,8 +368,9 @@ DesignSide ReadDesignSide(Session& session, const Arguments& args, const char* o
       throw UsageError(std::string(option) + ": at most 5 dimensions a side");
     }
     if (!model.CorrelatesWithAll(side.names, dimension.name)) {
-      throw DataError("the correlation table has no coefficients of " + dimension.name +
-                      (side.names.empty() ? std::string() : " with the other dimensions of " + std::string(option)));
+      throw DataError(
+          "the correlation table has no coefficients of " + dimension.name +
+          (side.names.empty() ? std::string() : " with the other dimensions of " + std::string(option)));
     }
     MonteCarloDimension entry;
     entry.measurement = &dimension;
@@ -388,12 +400,13 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   Settings& settings = session.Options();
   session.ApplyGroup(args);
 
-  MonteCarloParameters parameters{settings.dataPointsPerSample, settings.numberOfSamples, settings.consistency,
-                                  settings.sampleSizeFactor, settings.sampleRange};
+  MonteCarloParameters parameters{settings.dataPointsPerSample, settings.numberOfSamples,
+                                  settings.consistency, settings.sampleSizeFactor, settings.sampleRange};
   const auto bounded = [](const char* option, const std::string& text, double low, double high) {
     const double value = ParseNumber(option, text);
     if (value < low || value > high) {
-      throw UsageError(std::string(option) + " " + text + ": from " + Printf("%g", low) + " to " + Printf("%g", high));
+      throw UsageError(std::string(option) + " " + text + ": from " + Printf("%g", low) + " to " +
+                       Printf("%g", high));
     }
     return value;
   };
@@ -405,11 +418,16 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
     }
     return value;
   };
-  if (const auto v = args.Value("--points")) parameters.dataPointsPerSample = static_cast<std::uint32_t>(whole("--points", *v, 10000, 10000000));
-  if (const auto v = args.Value("--samples")) parameters.numberOfSamples = static_cast<std::int16_t>(whole("--samples", *v, 5, 1000));
-  if (const auto v = args.Value("--consistency")) parameters.consistency = static_cast<float>(bounded("--consistency", *v, 0.01, 5));
-  if (const auto v = args.Value("--factor")) parameters.sampleSizeFactor = static_cast<float>(bounded("--factor", *v, 1, 5));
-  if (const auto v = args.Value("--range")) parameters.sampleRange = static_cast<std::int16_t>(whole("--range", *v, 3, 10));
+  if (const auto v = args.Value("--points"))
+    parameters.dataPointsPerSample = static_cast<std::uint32_t>(whole("--points", *v, 10000, 10000000));
+  if (const auto v = args.Value("--samples"))
+    parameters.numberOfSamples = static_cast<std::int16_t>(whole("--samples", *v, 5, 1000));
+  if (const auto v = args.Value("--consistency"))
+    parameters.consistency = static_cast<float>(bounded("--consistency", *v, 0.01, 5));
+  if (const auto v = args.Value("--factor"))
+    parameters.sampleSizeFactor = static_cast<float>(bounded("--factor", *v, 1, 5));
+  if (const auto v = args.Value("--range"))
+    parameters.sampleRange = static_cast<std::int16_t>(whole("--range", *v, 3, 10));
 
   Population& group = RequiredGroup(settings.CurrentLargest(), "Largest User");
   const std::string tableFile = DefaultCorrelationFile(group);
@@ -419,7 +437,8 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
     model = std::make_unique<MonteCarloModel>(session.Front(), tableFile, settings.SystemFolder(), parameters,
                                               static_cast<std::int32_t>(value));
   } else {
-    model = std::make_unique<MonteCarloModel>(session.Front(), tableFile, settings.SystemFolder(), parameters);
+    model =
+        std::make_unique<MonteCarloModel>(session.Front(), tableFile, settings.SystemFolder(), parameters);
   }
   try {
     model->Table();
@@ -434,16 +453,17 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   }
   small.target = settings.CurrentSmallest().percentile;
   large.target = settings.CurrentLargest().percentile;
-  if (const auto t = args.Value("--target-smallest")) small.target = Session::ParsePercentile("--target-smallest", *t);
-  if (const auto t = args.Value("--target-largest")) large.target = Session::ParsePercentile("--target-largest", *t);
-  for (const auto& entry : small.dimensions) {
-    if (small.search && !entry.IsAuto() && entry.percentile > small.target) {
-      throw UsageError("Unachievable: A specified Dimension %ile is already smaller than the target People %ile");
-    }
-  }
-  for (const auto& entry : large.dimensions) {
-    if (large.search && !entry.IsAuto() && entry.percentile < large.target) {
-      throw UsageError("Unachievable: A specified Dimension %ile is already bigger than the target People %ile");
+  if (const auto t = args.Value("--target-smallest"))
+    small.target = Session::ParsePercentile("--target-smallest", *t);
+  if (const auto t = args.Value("--target-largest"))
+    large.target = Session::ParsePercentile("--target-largest", *t);
+  for (const auto& [side, smallest] : {std::pair{&small, true}, std::pair{&large, false}}) {
+    if (side->dimensions.empty()) continue;
+    const DesignSideCheck check = CheckDesignSide(side->dimensions, side->search, side->target, smallest);
+    if (!check.valid) {
+      std::string messages = check.messages;
+      for (std::size_t at; (at = messages.find("\r\n")) != std::string::npos;) messages.replace(at, 2, "; ");
+      throw UsageError(messages.substr(0, messages.size() - 2));
     }
   }
 
@@ -484,7 +504,8 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   };
   searchSide(small, true);
   searchSide(large, false);
-  // A search ends one step past the target; the design's own figures come from a run at the found percentiles.
+  // A search ends one step past the target; the design's own figures come from a run at the found
+  // percentiles.
   runSide(large, false);
   runSide(small, true);
   if (stopped) return {};
@@ -510,7 +531,7 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
       row.insert(row.end(), 3, Cell::Missing(""));
       return;
     }
-    row.push_back(FigureCell(Printf("%3.1f", side.designPercentile)));
+    row.push_back(FigureCell(DesignPercentileText(side.designPercentile)));
     if (side.result) {
       row.push_back(FigureCell(Printf("%2.2f", side.result->standardError)));
       row.push_back(FigureCell(std::to_string(side.result->sampleCount)));
@@ -521,8 +542,7 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   addSide(small);
   addSide(large);
   if (small.done && large.done) {
-    const float covered = large.designPercentile - small.designPercentile;
-    row.push_back(FigureCell(Printf("%3.1f", covered < 0.0f ? 0.0 : covered)));
+    row.push_back(FigureCell(AccommodatedText(large.designPercentile, small.designPercentile)));
   } else {
     row.push_back(Cell::Missing(""));
   }

@@ -42,7 +42,8 @@ bool DesignProgress::Report(int progress) {
     const int filled = progress * kBarWidth / 100;
     const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
     if (search_) {
-      std::fprintf(stderr, "\r[%s] %3d%% Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f\033[K",
+      std::fprintf(stderr,
+                   "\r[%s] %3d%% Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f\033[K",
                    bar.c_str(), progress, result_.autoPercentile, result_.percentile, result_.standardError);
     } else {
       std::fprintf(stderr, "\r[%s] %3d%% Percentile = %3.2f, std err %2.5f\033[K", bar.c_str(), progress,

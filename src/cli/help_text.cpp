@@ -6,7 +6,8 @@ namespace quendalrix::cli {
 
 namespace {
 
-constexpr const char* kToolHelp = R"(usage: quendalrix-cli [--data DIR] [--settings FILE.qdx] [--units metric|imperial]
+constexpr const char* kToolHelp =
+    R"(usage: quendalrix-cli [--data DIR] [--settings FILE.qdx] [--units metric|imperial]
                       [--format text|csv|json] [--infant] COMMAND ...
 
 The program's questions answered from the command line, on the same data and settings files.
@@ -54,7 +55,8 @@ The dimensions in index order, their unit, and whether the group (default: the L
 Example:
   quendalrix-cli dimensions --group "UK Male" --age "19-65 years"
 )"},
-      {"from", R"(usage: quendalrix-cli from --dimension NAME... [--smallest P] [--largest P] [--group NAME --age AGE]
+      {"from",
+       R"(usage: quendalrix-cli from --dimension NAME... [--smallest P] [--largest P] [--group NAME --age AGE]
                           [--optional-name TEXT] [--optional-smallest V] [--optional-largest V]
 
 Measurements FROM percentiles: each User's measurement at the percentile and the TOTAL after slump,
@@ -64,7 +66,8 @@ clothing (of the settings file) and the optional item, with the adjustment rows.
 Example:
   quendalrix-cli from --dimension Stature --dimension "Sitting height" --smallest 5 --largest 95
 )"},
-      {"to", R"(usage: quendalrix-cli to --dimension NAME... --value V... [--group NAME --age AGE] [--name PERSON]
+      {"to",
+       R"(usage: quendalrix-cli to --dimension NAME... --value V... [--group NAME --age AGE] [--name PERSON]
 
 Measurements TO percentiles: the percentile of a measurement in the Largest User's group ("<0.01",
 ">99.99", "n/a" or a tabulated percentile). Give one --value for all dimensions or one for each.
@@ -73,7 +76,8 @@ Measurements TO percentiles: the percentile of a measurement in the Largest User
 Example:
   quendalrix-cli --units imperial to --dimension Stature --value 70
 )"},
-      {"connected", R"(usage: quendalrix-cli connected --dimension X --connected Y... --at P1 [--smallest P2] [--largest P2]
+      {"connected",
+       R"(usage: quendalrix-cli connected --dimension X --connected Y... --at P1 [--smallest P2] [--largest P2]
                                [--group NAME --age AGE] [--optional-name TEXT] [--optional-smallest V]
                                [--optional-largest V]
 

@@ -29,13 +29,17 @@ constexpr int kUsageErrorStatus = 2;
 constexpr int kStoppedStatus = 130;
 
 const std::set<std::string> kFlags = {"--help", "--infant", "--yes", "--no"};
-const std::set<std::string> kCommonOptions = {"--help", "--data", "--settings", "--units", "--format", "--infant"};
+const std::set<std::string> kCommonOptions = {"--help",  "--data",   "--settings",
+                                              "--units", "--format", "--infant"};
 const std::set<std::string> kGroupOptions = {"--group", "--age"};
-const std::set<std::string> kOptionalItemOptions = {"--optional-name", "--optional-smallest", "--optional-largest"};
+const std::set<std::string> kOptionalItemOptions = {"--optional-name", "--optional-smallest",
+                                                    "--optional-largest"};
 
 std::set<std::string> OptionsOf(const std::string& command) {
   std::set<std::string> options = kCommonOptions;
-  const auto add = [&options](const std::set<std::string>& more) { options.insert(more.begin(), more.end()); };
+  const auto add = [&options](const std::set<std::string>& more) {
+    options.insert(more.begin(), more.end());
+  };
   if (command != "groups" && command != "summary") add(kGroupOptions);
   if (command == "from") {
     add({"--dimension", "--smallest", "--largest"});
@@ -46,8 +50,8 @@ std::set<std::string> OptionsOf(const std::string& command) {
     add({"--dimension", "--connected", "--at", "--smallest", "--largest"});
     add(kOptionalItemOptions);
   } else if (command == "design") {
-    add({"--smallest", "--largest", "--target-smallest", "--target-largest", "--seed", "--points", "--samples",
-         "--consistency", "--factor", "--range"});
+    add({"--smallest", "--largest", "--target-smallest", "--target-largest", "--seed", "--points",
+         "--samples", "--consistency", "--factor", "--range"});
   }
   return options;
 }
@@ -111,12 +115,13 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   }
   if (command.empty()) throw UsageError("no command given");
   const std::string computing = exporting ? subcommand : command;
-  static const std::set<std::string> kCommands = {"groups", "dimensions", "from", "to", "connected", "design",
-                                                  "summary"};
+  static const std::set<std::string> kCommands = {"groups",    "dimensions", "from",   "to",
+                                                  "connected", "design",     "summary"};
   static const std::set<std::string> kExportable = {"from", "to", "connected", "design"};
   if (exporting && !kExportable.count(computing)) {
-    throw UsageError(computing.empty() ? "export needs from, to, connected or design"
-                                       : "export takes from, to, connected or design, not \"" + computing + "\"");
+    throw UsageError(computing.empty()
+                         ? "export needs from, to, connected or design"
+                         : "export takes from, to, connected or design, not \"" + computing + "\"");
   }
   if (!kCommands.count(computing)) throw UsageError("unknown command \"" + command + "\"");
   if (words.size() > (exporting ? 2u : 1u)) {
@@ -142,7 +147,8 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
     if (file) ChooseExportFormat(session.Options(), *file);
     log = std::make_unique<Log>(session.Options(), file);
     sink = [&session, &log](const LogData& record) {
-      if (!log->WriteRecord(session.Front(), record)) throw DataError("nothing was added to " + log->FileName());
+      if (!log->WriteRecord(session.Front(), record))
+        throw DataError("nothing was added to " + log->FileName());
     };
   }
 

@@ -15,7 +15,8 @@ std::string LeadingNumber(const std::string& text) {
   if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
   const std::size_t digitsStart = end;
   bool point = false;
-  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || (text[end] == '.' && !point))) {
+  while (end < text.size() &&
+         (std::isdigit(static_cast<unsigned char>(text[end])) || (text[end] == '.' && !point))) {
     if (text[end] == '.') point = true;
     ++end;
   }
@@ -79,9 +80,15 @@ void WriteJson(std::ostream& out, const Table& table) {
       const Cell& cell = table.rows[r][c];
       out << (c ? ", " : "") << JsonString(table.columns[c].key) << ": ";
       switch (cell.kind) {
-        case Cell::Kind::Number: out << cell.plain; break;
-        case Cell::Kind::Text: out << JsonString(cell.plain); break;
-        case Cell::Kind::Missing: out << "null"; break;
+        case Cell::Kind::Number:
+          out << cell.plain;
+          break;
+        case Cell::Kind::Text:
+          out << JsonString(cell.plain);
+          break;
+        case Cell::Kind::Missing:
+          out << "null";
+          break;
       }
     }
     out << "}";
@@ -113,11 +120,21 @@ std::string JsonString(const std::string& text) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': literal += "\\\""; break;
-      case '\\': literal += "\\\\"; break;
-      case '\n': literal += "\\n"; break;
-      case '\r': literal += "\\r"; break;
-      case '\t': literal += "\\t"; break;
+      case '"':
+        literal += "\\\"";
+        break;
+      case '\\':
+        literal += "\\\\";
+        break;
+      case '\n':
+        literal += "\\n";
+        break;
+      case '\r':
+        literal += "\\r";
+        break;
+      case '\t':
+        literal += "\\t";
+        break;
       default:
         if (byte < 0x20) {
           static constexpr char kHex[] = "0123456789abcdef";
@@ -134,9 +151,15 @@ std::string JsonString(const std::string& text) {
 
 void WriteTable(std::ostream& out, const Table& table, OutputFormat format) {
   switch (format) {
-    case OutputFormat::Text: WriteText(out, table); break;
-    case OutputFormat::Csv: WriteCsv(out, table); break;
-    case OutputFormat::Json: WriteJson(out, table); break;
+    case OutputFormat::Text:
+      WriteText(out, table);
+      break;
+    case OutputFormat::Csv:
+      WriteCsv(out, table);
+      break;
+    case OutputFormat::Json:
+      WriteJson(out, table);
+      break;
   }
 }
 

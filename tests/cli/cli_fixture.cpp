@@ -31,11 +31,13 @@ std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-CliRun RunCommand(const std::string& prefix, const std::vector<std::string>& args, const std::string& workFolder) {
+CliRun RunCommand(const std::string& prefix, const std::vector<std::string>& args,
+                  const std::string& workFolder) {
   TempFolder capture;
   std::string command = "cd " + ShellQuoted(workFolder) + " && " + prefix + ShellQuoted(QUENDALRIX_CLI);
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  command += " >" + ShellQuoted(capture.File("out")) + " 2>" + ShellQuoted(capture.File("err")) + " </dev/null";
+  command +=
+      " >" + ShellQuoted(capture.File("out")) + " 2>" + ShellQuoted(capture.File("err")) + " </dev/null";
   const int raw = std::system(command.c_str());
   CliRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -46,13 +48,17 @@ CliRun RunCommand(const std::string& prefix, const std::vector<std::string>& arg
 
 class SilentFrontEnd : public FrontEnd {
  public:
-  void ShowMessage(const std::string& text, const std::string&, MessageIcon) override { ADD_FAILURE() << text; }
+  void ShowMessage(const std::string& text, const std::string&, MessageIcon) override {
+    ADD_FAILURE() << text;
+  }
   MessageAnswer Ask(const std::string&, const std::string&, MessageIcon, MessageButtons) override {
     return MessageAnswer::No;
   }
   void SetBusy(bool) override {}
   void ProcessEvents() override {}
-  [[noreturn]] void EndProgram(int status) override { throw std::runtime_error("ended " + std::to_string(status)); }
+  [[noreturn]] void EndProgram(int status) override {
+    throw std::runtime_error("ended " + std::to_string(status));
+  }
 };
 
 class JsonReader {
@@ -99,7 +105,8 @@ class JsonReader {
     }
     const std::size_t start = at_;
     if (at_ < text_.size() && text_[at_] == '-') ++at_;
-    while (at_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) ++at_;
+    while (at_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.'))
+      ++at_;
     const std::string number = text_.substr(start, at_ - start);
     if (number.empty() || number == "-" || number.back() == '.' || number.front() == '.') {
       throw std::runtime_error("bad value at " + std::to_string(start));
@@ -151,7 +158,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& workFolde
   return RunCommand("", args, workFolder);
 }
 
-CliRun RunCliInterrupted(const std::vector<std::string>& args, const std::string& workFolder, double seconds) {
+CliRun RunCliInterrupted(const std::vector<std::string>& args, const std::string& workFolder,
+                         double seconds) {
   return RunCommand("timeout --preserve-status -s INT " + std::to_string(seconds) + " ", args, workFolder);
 }
 
@@ -210,17 +218,47 @@ std::vector<std::map<std::string, std::string>> ParseJsonRows(const std::string&
 
 CliDataFixture::CliDataFixture() {
   DatabaseSource adults;
-  adults.columns = {{"UK Male", "19-65 years", ""}, {"UK Female", "19-65 years", ""}, {"UK Boys", "8 years", ""},
+  adults.columns = {{"UK Male", "19-65 years", ""},
+                    {"UK Female", "19-65 years", ""},
+                    {"UK Boys", "8 years", ""},
                     {"UK Boys", "10 years", ""}};
   adults.adjustmentCaptions = {"Headwear", "Shoes", "Thin clothing", "Thick clothing", "Gloves"};
   adults.dimensions = {
-      {"Stature", 1, 0.0f, 0.0f, 0, {"1", "1", "", "", ""}, {1740.0f, 1610.0f, 1280.0f, 1390.0f},
-       {70.0f, 62.0f, 55.0f, 60.0f}, "Standing height."},
-      {"Sitting height", 2, 0.0f, 0.0f, 1, {"1", "", "", "", ""}, {910.0f, 850.0f, 0.0f, 0.0f},
-       {36.0f, 35.0f, 0.0f, 0.0f}, "Seated height."},
-      {"Weight", 3, 0.0f, 0.0f, 0, {"n/a", "", "", "", ""}, {80.0f, 65.0f, 27.0f, 32.0f}, {12.0f, 11.0f, 5.0f, 6.0f},
+      {"Stature",
+       1,
+       0.0f,
+       0.0f,
+       0,
+       {"1", "1", "", "", ""},
+       {1740.0f, 1610.0f, 1280.0f, 1390.0f},
+       {70.0f, 62.0f, 55.0f, 60.0f},
+       "Standing height."},
+      {"Sitting height",
+       2,
+       0.0f,
+       0.0f,
+       1,
+       {"1", "", "", "", ""},
+       {910.0f, 850.0f, 0.0f, 0.0f},
+       {36.0f, 35.0f, 0.0f, 0.0f},
+       "Seated height."},
+      {"Weight",
+       3,
+       0.0f,
+       0.0f,
+       0,
+       {"n/a", "", "", "", ""},
+       {80.0f, 65.0f, 27.0f, 32.0f},
+       {12.0f, 11.0f, 5.0f, 6.0f},
        "Body mass."},
-      {"Hand breadth", 4, 0.0f, 0.0f, 0, {"", "", "", "", "2"}, {87.0f, 76.0f, 0.0f, 0.0f}, {4.5f, 4.0f, 0.0f, 0.0f},
+      {"Hand breadth",
+       4,
+       0.0f,
+       0.0f,
+       0,
+       {"", "", "", "", "2"},
+       {87.0f, 76.0f, 0.0f, 0.0f},
+       {4.5f, 4.0f, 0.0f, 0.0f},
        ""},
   };
   DatabaseSource infants;
@@ -231,10 +269,12 @@ CliDataFixture::CliDataFixture() {
       {"Weight", 2, 0.0f, 0.0f, 0, {"n/a", "", "", "", ""}, {4.5f, 7.0f}, {0.6f, 0.8f}, ""},
   };
   const std::vector<PercentileTable::Row> percentiles = {
-      {0.001f, {-4.265f, -4.265f, -4.265f}}, {0.01f, {-3.719f, -3.719f, -3.719f}}, {1.0f, {-2.326f, -2.326f, -2.326f}},
-      {5.0f, {-1.645f, -1.645f, -1.645f}},   {10.0f, {-1.282f, -1.282f, -1.282f}}, {20.0f, {-0.842f, -0.842f, -0.842f}},
-      {50.0f, {0.0f, -0.1f, -0.15f}},            {80.0f, {0.842f, 0.842f, 0.842f}},    {90.0f, {1.282f, 1.282f, 1.282f}},
-      {95.0f, {1.645f, 1.645f, 1.645f}},     {99.0f, {2.326f, 2.326f, 2.326f}},    {99.99f, {3.719f, 3.719f, 3.719f}},
+      {0.001f, {-4.265f, -4.265f, -4.265f}}, {0.01f, {-3.719f, -3.719f, -3.719f}},
+      {1.0f, {-2.326f, -2.326f, -2.326f}},   {5.0f, {-1.645f, -1.645f, -1.645f}},
+      {10.0f, {-1.282f, -1.282f, -1.282f}},  {20.0f, {-0.842f, -0.842f, -0.842f}},
+      {50.0f, {0.0f, -0.1f, -0.15f}},        {80.0f, {0.842f, 0.842f, 0.842f}},
+      {90.0f, {1.282f, 1.282f, 1.282f}},     {95.0f, {1.645f, 1.645f, 1.645f}},
+      {99.0f, {2.326f, 2.326f, 2.326f}},     {99.99f, {3.719f, 3.719f, 3.719f}},
       {99.999f, {4.265f, 4.265f, 4.265f}},
   };
   WriteDatabase(data.Path(), false, adults);
@@ -249,8 +289,10 @@ CliDataFixture::CliDataFixture() {
       "Stature\t1\t0.8\t0.5\n"
       "Sitting height\t0.8\t1\t0.4\n"
       "Weight\t0.5\t0.4\t1\n";
-  for (const char* name : {"male.cor", "female.cor"}) std::ofstream(data.File(name), std::ios::binary) << table;
-  std::ofstream(data.File("correlat.dat"), std::ios::binary) << "Test Males\tmale.cor\nTest Females\tfemale.cor\n";
+  for (const char* name : {"male.cor", "female.cor"})
+    std::ofstream(data.File(name), std::ios::binary) << table;
+  std::ofstream(data.File("correlat.dat"), std::ios::binary)
+      << "Test Males\tmale.cor\nTest Females\tfemale.cor\n";
 }
 
 std::string CliDataFixture::WriteCompositeSettings(const std::string& fileName) {

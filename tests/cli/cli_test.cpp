@@ -90,8 +90,8 @@ TEST_F(CliTest, FromPercentilesShowsTheWindowsFigures) {
   // A group without data: "n/a" in the figures, still a success.
   row = OneJsonRow({"from", "--dimension", "Sitting height", "--group", "UK Boys", "--age", "8 years"});
   EXPECT_EQ(row["largest_measurement"], "null");
-  const CliRun csv = Run({"--format", "csv", "from", "--dimension", "Sitting height", "--group", "UK Boys",
-                          "--age", "8 years"});
+  const CliRun csv = Run(
+      {"--format", "csv", "from", "--dimension", "Sitting height", "--group", "UK Boys", "--age", "8 years"});
   EXPECT_NE(csv.out.find(",n/a,n/a,"), std::string::npos) << csv.out;
 }
 
@@ -114,11 +114,11 @@ TEST_F(CliTest, ToPercentilesFollowTheDisplayRules) {
     EXPECT_EQ(rows[1].back(), percentile) << args[1] << " " << args.back();
   }
   // Several dimensions, one row each.
-  const CliRun run = Run({"to", "--dimension", "Stature", "--dimension", "Weight", "--value", "1740", "--value",
-                          "80"});
+  const CliRun run =
+      Run({"to", "--dimension", "Stature", "--dimension", "Weight", "--value", "1740", "--value", "80"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ParseCsv(Run({"--format", "csv", "to", "--dimension", "Stature", "--dimension", "Weight", "--value",
-                          "1740", "--value", "80"})
+  EXPECT_EQ(ParseCsv(Run({"--format", "csv", "to", "--dimension", "Stature", "--dimension", "Weight",
+                          "--value", "1740", "--value", "80"})
                          .out)
                 .size(),
             3u);
@@ -145,12 +145,15 @@ TEST_F(CliTest, ErrorsSayWhatIsWrongWithTheirStatus) {
       {{"to", "--dimension", "Stature"}, 2, "--value"},
       {{"from", "--dimension", "Statur"}, 1, "unknown dimension \"Statur\"; near matches: \"Stature\""},
       {{"from", "--dimension", "Stature", "--group", "UK Mal", "--age", "19-65 years"}, 1, "\"UK Male\""},
-      {{"from", "--dimension", "Stature", "--group", "UK Male", "--age", "20"}, 1, "its age bands: \"19-65 years\""},
+      {{"from", "--dimension", "Stature", "--group", "UK Male", "--age", "20"},
+       1,
+       "its age bands: \"19-65 years\""},
       {{"from", "--dimension", "Stature", "--group", "UK Boys"}, 1, "several age bands"},
       {{"from", "--dimension", "Stature", "--age", "8 years"}, 2, "--age needs --group"},
       {{"--settings", "missing.qdx", "groups"}, 1, "missing.qdx does not exist"},
       {{"--infant", "connected", "--dimension", "Weight", "--connected", "Recumbent length", "--at", "50"},
-       1, "infUS.cor"},
+       1,
+       "infUS.cor"},
       {{"export", "summary"}, 2, "export takes"},
   };
   for (const Case& test : cases) {
@@ -213,8 +216,8 @@ TEST_F(CliTest, ExportAppendsRecordsInTheFileFormat) {
 
   // No data: nothing is written and the call fails.
   const auto size = std::filesystem::file_size(file);
-  run = Run({"export", "--to", file, "to", "--dimension", "Sitting height", "--value", "900", "--group", "UK Boys",
-             "--age", "8 years"});
+  run = Run({"export", "--to", file, "to", "--dimension", "Sitting height", "--value", "900", "--group",
+             "UK Boys", "--age", "8 years"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(std::filesystem::file_size(file), size);
 
@@ -242,9 +245,23 @@ class ShippedCliTest : public ::testing::Test {
 };
 
 TEST_F(ShippedCliTest, DesignRunsRepeatWithTheirSeed) {
-  const Args design = {"--format", "json", "design", "--smallest", "Stature=5", "--smallest", "Sitting height=5",
-                       "--largest", "Stature=95", "--largest", "Sitting height=95", "--seed", "7",
-                       "--points", "10000", "--samples", "5"};
+  const Args design = {"--format",
+                       "json",
+                       "design",
+                       "--smallest",
+                       "Stature=5",
+                       "--smallest",
+                       "Sitting height=5",
+                       "--largest",
+                       "Stature=95",
+                       "--largest",
+                       "Sitting height=95",
+                       "--seed",
+                       "7",
+                       "--points",
+                       "10000",
+                       "--samples",
+                       "5"};
   const CliRun first = Run(design);
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.err, "");  // no progress when standard error is not a terminal
@@ -270,8 +287,9 @@ TEST_F(ShippedCliTest, DesignRunsRepeatWithTheirSeed) {
 }
 
 TEST_F(ShippedCliTest, DesignSearchesAutoPercentiles) {
-  const CliRun run = Run({"--format", "json", "design", "--largest", "Stature=auto", "--largest",
-                          "Sitting height=auto", "--target-largest", "90", "--seed", "3", "--points", "10000"});
+  const CliRun run =
+      Run({"--format", "json", "design", "--largest", "Stature=auto", "--largest", "Sitting height=auto",
+           "--target-largest", "90", "--seed", "3", "--points", "10000"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto rows = ParseJsonRows(run.out);
   ASSERT_EQ(rows.size(), 1u);
@@ -281,8 +299,8 @@ TEST_F(ShippedCliTest, DesignSearchesAutoPercentiles) {
   EXPECT_GT(found, 90.0) << dimensions;
   EXPECT_NEAR(std::stod(rows[0].at("upper_design_percentile")), 90.0, 1.5);
 
-  const CliRun unachievable = Run({"design", "--largest", "Stature=auto", "--largest", "Sitting height=80",
-                                   "--target-largest", "90"});
+  const CliRun unachievable = Run(
+      {"design", "--largest", "Stature=auto", "--largest", "Sitting height=80", "--target-largest", "90"});
   EXPECT_EQ(unachievable.status, 2);
   EXPECT_NE(unachievable.err.find("Unachievable"), std::string::npos);
   const CliRun unknown = Run({"design", "--largest", "Statue=95"});
@@ -291,11 +309,11 @@ TEST_F(ShippedCliTest, DesignSearchesAutoPercentiles) {
 }
 
 TEST_F(ShippedCliTest, CtrlCStopsADesignRun) {
-  const CliRun run = RunCliInterrupted({"--data", std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM", "design",
-                                        "--largest", "Stature=95", "--largest", "Sitting height=95", "--largest",
-                                        "Weight=95", "--points", "10000000", "--samples", "1000", "--consistency",
-                                        "0.01"},
-                                       work.Path(), 0.5);
+  const CliRun run =
+      RunCliInterrupted({"--data", std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM", "design",
+                         "--largest", "Stature=95", "--largest", "Sitting height=95", "--largest",
+                         "Weight=95", "--points", "10000000", "--samples", "1000", "--consistency", "0.01"},
+                        work.Path(), 0.5);
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_NE(run.err.find("stopped"), std::string::npos);
   EXPECT_EQ(run.out, "");
