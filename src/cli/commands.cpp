@@ -50,6 +50,7 @@ struct OptionalItem {
 OptionalItem ReadOptionalItem(const Arguments& args, bool metric) {
   OptionalItem item;
   if (const auto name = args.Value("--optional-name")) item.name = *name;
+  if (item.name.size() >= kLogNameSize) throw UsageError("--optional-name: at most 254 characters");
   if (const auto value = args.Value("--optional-smallest")) item.smallest = *value;
   if (const auto value = args.Value("--optional-largest")) item.largest = *value;
   for (const auto& [option, text] :
@@ -208,6 +209,8 @@ Table ToCommand(Session& session, const Arguments& args, const RecordSink& sink)
     throw UsageError("give one --value for all dimensions or one for each --dimension");
   }
   const std::string person = args.Value("--name").value_or("");
+  // The person's name box of the window holds 49 characters.
+  if (person.size() > 49) throw UsageError("--name: at most 49 characters");
 
   Table table;
   table.columns = {{"dimension", "Dimension"},
@@ -239,9 +242,7 @@ Table ToCommand(Session& session, const Arguments& args, const RecordSink& sink)
       record.isLength = length;
       sink(record);
     } else if (sink) {
-      std::cerr << "quendalrix-cli: nothing exported for " << dimension.name << ": no data for "
-                << GroupText(group) << '\n';
-      throw DataError("no data to export");
+      throw DataError("nothing exported for " + dimension.name + ": no data for " + GroupText(group));
     }
   }
   return table;

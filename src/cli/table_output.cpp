@@ -115,7 +115,30 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
+namespace {
+
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::size_t length = byte < 0x80           ? 1
+                               : (byte >> 5) == 0x6  ? 2
+                               : (byte >> 4) == 0xE  ? 3
+                               : (byte >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string JsonString(const std::string& text) {
+  // Texts of older data files may be in a single-byte code page: their high bytes are taken as Latin-1.
+  const bool utf8 = IsUtf8(text);
   std::string literal = "\"";
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -136,7 +159,7 @@ std::string JsonString(const std::string& text) {
         literal += "\\t";
         break;
       default:
-        if (byte < 0x20) {
+        if (byte < 0x20 || (!utf8 && byte >= 0x80)) {
           static constexpr char kHex[] = "0123456789abcdef";
           literal += "\\u00";
           literal += kHex[byte >> 4];

@@ -232,7 +232,7 @@ CliDataFixture::CliDataFixture() {
        {"1", "1", "", "", ""},
        {1740.0f, 1610.0f, 1280.0f, 1390.0f},
        {70.0f, 62.0f, 55.0f, 60.0f},
-       "Standing height."},
+       "Standing height, \xB1 1 mm."},
       {"Sitting height",
        2,
        0.0f,

@@ -69,6 +69,9 @@ TEST_F(CliTest, FromPercentilesShowsTheWindowsFigures) {
   EXPECT_EQ(row["largest_measurement"], "1855");
   EXPECT_EQ(row["largest_total"], "1855");
   EXPECT_EQ(row["adjustment_1"], "Headwear");
+  // A single-byte note is written as Latin-1 so that the json stays valid.
+  EXPECT_NE(Run({"--format", "json", "from", "--dimension", "Stature"}).out.find("Standing height, \\u00b1 1 mm."),
+            std::string::npos);
 
   // The Smallest User sits slumped by 40 mm by default; an optional item adds to the total.
   row = OneJsonRow({"from", "--dimension", "sitting height", "--smallest", "5", "--largest", "95",
