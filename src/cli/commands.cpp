@@ -458,6 +458,12 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
     small.target = Session::ParsePercentile("--target-smallest", *t);
   if (const auto t = args.Value("--target-largest"))
     large.target = Session::ParsePercentile("--target-largest", *t);
+  for (const auto& [option, side] :
+       {std::pair{"--target-smallest", &small}, std::pair{"--target-largest", &large}}) {
+    if (args.Has(option) && !side->search) {
+      throw UsageError(std::string(option) + " needs an auto dimension on its side");
+    }
+  }
   for (const auto& [side, smallest] : {std::pair{&small, true}, std::pair{&large, false}}) {
     if (side->dimensions.empty()) continue;
     const DesignSideCheck check = CheckDesignSide(side->dimensions, side->search, side->target, smallest);

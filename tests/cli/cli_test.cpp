@@ -70,8 +70,9 @@ TEST_F(CliTest, FromPercentilesShowsTheWindowsFigures) {
   EXPECT_EQ(row["largest_total"], "1855");
   EXPECT_EQ(row["adjustment_1"], "Headwear");
   // A single-byte note is written as Latin-1 so that the json stays valid.
-  EXPECT_NE(Run({"--format", "json", "from", "--dimension", "Stature"}).out.find("Standing height, \\u00b1 1 mm."),
-            std::string::npos);
+  EXPECT_NE(
+      Run({"--format", "json", "from", "--dimension", "Stature"}).out.find("Standing height, \\u00b1 1 mm."),
+      std::string::npos);
 
   // The Smallest User sits slumped by 40 mm by default; an optional item adds to the total.
   row = OneJsonRow({"from", "--dimension", "sitting height", "--smallest", "5", "--largest", "95",
@@ -306,6 +307,9 @@ TEST_F(ShippedCliTest, DesignSearchesAutoPercentiles) {
       {"design", "--largest", "Stature=auto", "--largest", "Sitting height=80", "--target-largest", "90"});
   EXPECT_EQ(unachievable.status, 2);
   EXPECT_NE(unachievable.err.find("Unachievable"), std::string::npos);
+  const CliRun untargeted = Run({"design", "--largest", "Stature=95", "--target-largest", "90"});
+  EXPECT_EQ(untargeted.status, 2);
+  EXPECT_NE(untargeted.err.find("needs an auto dimension"), std::string::npos);
   const CliRun unknown = Run({"design", "--largest", "Statue=95"});
   EXPECT_EQ(unknown.status, 1);
   EXPECT_NE(unknown.err.find("\"Stature\""), std::string::npos);
