@@ -192,6 +192,9 @@ int main(int argc, char** argv) {
   } catch (const EngineError& error) {
     std::cerr << "quendalrix-cli: " << error.what() << '\n';
     status = kDataErrorStatus;
+  } catch (const std::exception& error) {
+    std::cerr << "quendalrix-cli: internal error: " << error.what() << '\n';
+    status = kDataErrorStatus;
   }
   MonteCarloModel::ReleaseTable();
   std::cout.flush();

@@ -9,21 +9,23 @@ namespace quendalrix::cli {
 
 namespace {
 
-// The leading number of a window text, or empty when the text does not start with one.
+// The leading number of a window text as a json number literal ("+012." gives "12", ".5" gives "0.5"), or
+// empty when the text does not start with one.
 std::string LeadingNumber(const std::string& text) {
-  std::size_t end = 0;
-  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
-  const std::size_t digitsStart = end;
-  bool point = false;
-  while (end < text.size() &&
-         (std::isdigit(static_cast<unsigned char>(text[end])) || (text[end] == '.' && !point))) {
-    if (text[end] == '.') point = true;
-    ++end;
+  std::size_t at = 0;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+  std::string whole;
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) whole += text[at++];
+  std::string fraction;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) fraction += text[at++];
   }
-  if (end == digitsStart || (end == digitsStart + 1 && point)) return {};
-  std::string number = text.substr(text[0] == '+' ? 1 : 0, end - (text[0] == '+' ? 1 : 0));
-  if (number.back() == '.') number.pop_back();
-  return number;
+  if (whole.empty() && fraction.empty()) return {};
+  const std::size_t firstDigit = whole.find_first_not_of('0');
+  whole = firstDigit == std::string::npos ? "0" : whole.substr(firstDigit);
+  return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
 }
 
 void WriteText(std::ostream& out, const Table& table) {

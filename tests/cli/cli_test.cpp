@@ -117,6 +117,9 @@ TEST_F(CliTest, ToPercentilesFollowTheDisplayRules) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].back(), percentile) << args[1] << " " << args.back();
   }
+  // A measurement typed with a leading zero stays a json number.
+  EXPECT_EQ(OneJsonRow({"--units", "imperial", "to", "--dimension", "Stature", "--value", "069."})["value"],
+            "69");
   // Several dimensions, one row each.
   const CliRun run =
       Run({"to", "--dimension", "Stature", "--dimension", "Weight", "--value", "1740", "--value", "80"});
