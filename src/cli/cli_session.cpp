@@ -7,6 +7,7 @@
 
 #include "core/app/folders.h"
 #include "core/data/measurement_format.h"
+#include "core/data/ignore_case.h"
 #include "core/data/number_input.h"
 #include "core/data/percentile_table.h"
 
@@ -18,8 +19,6 @@ std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
 
 std::size_t EditDistance(const std::string& a, const std::string& b) {
   std::vector<std::size_t> previous(b.size() + 1);
