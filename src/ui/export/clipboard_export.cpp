@@ -25,6 +25,8 @@ namespace quendalrix::ui {
 namespace {
 
 bool helpPending = true;
+bool answeredAtOnce = false;
+QString lastExplanationTitle;
 
 QLabel* InformationIcon(QWidget* parent) {
   auto* icon = new QLabel(parent);
@@ -63,9 +65,7 @@ void ClipboardExport::Export(QWidget* window, const Settings& settings, const Lo
   }
   if (helpPending) {
     helpPending = false;
-    QWidget* dialog = MakeClipExplainDialog(window);
-    static_cast<QDialog*>(dialog)->exec();
-    delete dialog;
+    RunExplanationDialog(MakeClipExplainDialog(window));
   }
   const ClipboardTexts texts = ComposeClipboardTexts(settings, record, kept);
   auto* data = new QMimeData;
@@ -154,6 +154,15 @@ QWidget* MakeCopyClipDialog(QWidget* parent) {
   dialog->setFixedWidth(330);
   return dialog;
 }
+
+void RunExplanationDialog(QWidget* dialog) {
+  lastExplanationTitle = dialog->windowTitle();
+  if (!answeredAtOnce) static_cast<QDialog*>(dialog)->exec();
+  delete dialog;
+}
+
+void SetExplanationsAnsweredAtOnce(bool atOnce) { answeredAtOnce = atOnce; }
+QString LastExplanationTitle() { return lastExplanationTitle; }
 
 void CopyImageToClipboard(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
 

@@ -48,6 +48,12 @@ QWidget* MakeClipExplainDialog(QWidget* parent);
 // The explanation shown after the Edit menu's copy of the illustration ("Export").
 QWidget* MakeCopyClipDialog(QWidget* parent);
 
+// Runs an explanation dialog modally and deletes it. Tests make the dialogs close at once; the title of
+// the last one is kept either way.
+void RunExplanationDialog(QWidget* dialog);
+void SetExplanationsAnsweredAtOnce(bool atOnce);
+QString LastExplanationTitle();
+
 // Puts an image alone on the clipboard (the Edit menu's copy of the illustration).
 void CopyImageToClipboard(const QImage& image);
 
