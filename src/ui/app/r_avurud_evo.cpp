@@ -32,14 +32,17 @@ RAvurudEvo::~RAvurudEvo() {
 
 RAvurudEvo* RAvurudEvo::Instance() { return instance; }
 
-QString RAvurudEvo::SystemFolder() const { return AppFolders::SystemFolder(); }
+QString RAvurudEvo::SystemFolder() const {
+  return systemFolder_.isEmpty() ? AppFolders::SystemFolder() : systemFolder_;
+}
 
 Settings* RAvurudEvo::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }
 
 TPeopleWin& RAvurudEvo::CreateMainWindow(const QString& commandLineFile, bool show) {
   SettingsEnvironment environment;
   environment.systemFolder = SystemFolder().toStdString();
-  environment.startFolder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
+  environment.startFolder =
+      QDir::toNativeSeparators(startFolder_.isEmpty() ? QDir::currentPath() : startFolder_).toStdString();
   environment.commandLineFile = commandLineFile.toStdString();
   environment.reevaluateExportFile = [this] { exportWriter_.SetExportFile(std::nullopt); };
   mainWindow_ = std::make_unique<TPeopleWin>(*frontEnd_, environment);

@@ -37,7 +37,11 @@ class RAvurudEvo : public QObject {
   // Closes and destroys the main window (its settings and data sets with it).
   void DestroyMainWindow();
 
+  // The data folder beside the program, or the one set (tests; an empty text goes back).
   QString SystemFolder() const;
+  void SetSystemFolder(const QString& folder) { systemFolder_ = folder; }
+  // The working folder at start, where "default.qdx" is looked for; empty: the process's own.
+  void SetStartFolder(const QString& folder) { startFolder_ = folder; }
 
   // The export writer, made on first use on the default export file.
   Log& GetLog() { return exportWriter_.GetLog(); }
@@ -50,6 +54,8 @@ class RAvurudEvo : public QObject {
   std::unique_ptr<QtFrontEnd> frontEnd_;
   ExportWriterOwner exportWriter_;
   std::unique_ptr<TPeopleWin> mainWindow_;
+  QString systemFolder_;
+  QString startFolder_;
 };
 
 }  // namespace quendalrix::ui

@@ -69,7 +69,8 @@ OutputDialog::OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* 
   AddField(kSmallestMeasurement, "smallestMeasurement", true);
   AddField(kLargestMeasurement, "largestMeasurement", true);
   for (int row = 0; row < 3; ++row) {
-    AddField(kRowLabels[row], QString("adjustmentLabel%1").arg(row + 1), true);
+    // The row labels read as labels, not as fields.
+    AddField(kRowLabels[row], QString("adjustmentLabel%1").arg(row + 1), true)->setFrame(false);
     AddField(kRowSmallest[row], QString("adjustmentSmallest%1").arg(row + 1), true);
     AddField(kRowLargest[row], QString("adjustmentLargest%1").arg(row + 1), true);
   }
@@ -83,6 +84,9 @@ OutputDialog::OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* 
   connect(optionalLargest, &QLineEdit::textEdited, this, [this] { OptionalValueEdited(kOptionalLargest); });
 
   // Red texts; the totals enlarged by a quarter.
+  QFont nameFont = name->font();
+  nameFont.setBold(true);
+  name->setFont(nameFont);
   for (QLineEdit* red : {name, smallestTotal, largestTotal}) {
     QPalette palette = red->palette();
     palette.setColor(QPalette::Text, Qt::red);
@@ -136,8 +140,6 @@ OutputDialog::OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* 
     label->setFont(font);
     return label;
   };
-  grid->addWidget(new QLabel("User Group:", this), 0, 0);
-  grid->addWidget(group, 0, 1, 1, 2);
   grid->addWidget(header("Smallest User"), 1, 1);
   grid->addWidget(header("Largest User"), 1, 2);
   grid->addWidget(new QLabel("Dimension percentile", this), 2, 0);
@@ -173,8 +175,12 @@ OutputDialog::OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* 
   auto* more = new QHBoxLayout;
   for (QPushButton* button : {toPercentiles, design, connected}) more->addWidget(button);
 
+  auto* groupRow = new QHBoxLayout;
+  groupRow->addWidget(new QLabel("User Group:", this));
+  groupRow->addWidget(group, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(name);
+  layout->addLayout(groupRow);
   layout->addLayout(top);
   layout->addWidget(notes_);
   layout->addLayout(more);

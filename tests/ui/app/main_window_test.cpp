@@ -1,0 +1,427 @@
+#include "ui/app/t_people_win.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/export/log.h"
+#include "core/pictures/triangle_file.h"
+#include "ui/main_window_fixture.h"
+#include "ui/app/beep.h"
+#include "ui/app/cancel_dialog.h"
+#include "ui/app/file_dialogs.h"
+#include "ui/app/message_box.h"
+#include "ui/app/r_avurud_evo.h"
+#include "ui/app/registered_messages.h"
+#include "ui/app/select_request.h"
+#include "ui/calc/output_dialog.h"
+#include "ui/export/clipboard_export.h"
+#include "ui/pictures/t_choose_icon.h"
+#include "ui/pictures/t_intro_bitmap.h"
+#include "ui/pictures/t_view_bitmap.h"
+#include "ui/ui_test_main.h"
+
+namespace quendalrix::ui {
+
+namespace {
+
+// A window that asks for a pick, as the People page does, and records the end of select mode.
+class Requester : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
+      answers.push_back(static_cast<int>(message->wParam));
+      return true;
+    }
+    return QObject::event(event);
+  }
+  std::vector<int> answers;
+};
+
+QString TitleOfChooser(TPeopleWin& window) { return window.FrameOf(window.IconChooser())->windowTitle(); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::MainWindowFixture> fixture;
+  TPeopleWin* window = nullptr;
+
+  void PickStature() {
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(1));
+  }
+
+ private slots:
+  void init() {
+    ClipboardExport::SetHelpPending(false);
+    SetExplanationsAnsweredAtOnce(true);
+    fixture = std::make_unique<testing::MainWindowFixture>();
+    window = &fixture->Start();
+  }
+
+  void cleanup() {
+    fixture.reset();
+    window = nullptr;
+  }
+
+  void startOpensTheChooserAndTheIntroWithTheMenus() {
+    QVERIFY(window->IconChooser() != nullptr);
+    QVERIFY(window->Intro() != nullptr);
+    QCOMPARE(TitleOfChooser(*window), QString("Click on an icon:"));
+    QCOMPARE(window->windowTitle(), QString("Quendalrix"));
+    const std::pair<int, const char*> commands[] = {
+        {kCmdOpenExportFile, "&Open Current Export File..."},
+        {kCmdSaveExportFileAs, "Save Current Export File &As..."},
+        {kCmdChangeExportFile, "&Change Export File..."},
+        {kCmdExit, "E&xit\tAlt+F4"},
+        {kCmdCopyIllustration, "Copy illustration to clipboard\tCtrl+C"},
+        {kCmdEditSettings, "&Edit...\tCtrl+E"},
+        {kCmdLoadSettings, "&Load Settings...\tCtrl+L"},
+        {kCmdSaveSettings, "&Save Settings...\tCtrl+S"},
+        {kCmdArrange, "&Arrange"},
+        {kCmdHelpIndex, "&Main Index\tF1"},
+        {kCmdAbout, "&About Quendalrix..."},
+    };
+    for (const auto& [command, text] : commands) {
+      QVERIFY2(window->CommandAction(command) != nullptr, text);
+      QCOMPARE(window->CommandAction(command)->text(), QString(text));
+    }
+    QVERIFY(window->CommandAction(kCmdCopyIllustration)->shortcuts().contains(QKeySequence("Ctrl+Insert")));
+    QVERIFY(!window->CommandAction(kCmdCopyIllustration)->isEnabled());
+  }
+
+  void aClickOnAnIconOpensItsIllustration() {
+    fixture->ClickIcon(0);
+    QVERIFY(window->Intro() == nullptr);
+    QVERIFY(window->Illustration() != nullptr);
+    QVERIFY(window->PictureOpen());
+    QVERIFY(window->CommandAction(kCmdCopyIllustration)->isEnabled());
+    QCOMPARE(window->PictureTitle(), QString("click near a triangle:"));
+    QCOMPARE(window->Illustration()->size(), QSize(400, 300));
+    for (const TriangleSpot& spot : window->Illustration()->Triangles().triangles) QCOMPARE(spot.state, kStatePickable);
+  }
+
+  void theMapCellOpensTheMapAndAnEmptyCellNothing() {
+    fixture->ClickIcon(0);
+    fixture->ClickIcon(3);
+    QVERIFY(window->Map() != nullptr);
+    QVERIFY(window->Illustration() == nullptr);
+    QVERIFY(!window->CommandAction(kCmdCopyIllustration)->isEnabled());
+    MessageBox::SetNextAnswer(MessageAnswer::Ok);
+    window->RunCommand(kCmdCopyIllustration);
+    QCOMPARE(MessageBox::LastCaption(), QString("Copy to Clipboard:"));
+    QCOMPARE(MessageBox::LastText(), QString("Could not find an active illustration to copy"));
+    QTest::mouseClick(window->Map(), Qt::LeftButton);
+    fixture->Settle();
+    QVERIFY(window->Map() == nullptr);
+    QVERIFY(!window->PictureOpen());
+    fixture->ClickIcon(1);  // no picture in that cell
+    QVERIFY(window->Illustration() == nullptr);
+  }
+
+  void aClickOnTheIntroClosesIt() {
+    QTest::mouseClick(window->Intro(), Qt::LeftButton);
+    fixture->Settle();
+    QVERIFY(window->Intro() == nullptr);
+    QVERIFY(window->IconChooser() != nullptr);
+  }
+
+  void twoClicksOnALinkOpenTheFromWindowWithBothUsers() {
+    fixture->ClickIcon(0);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
+    QVERIFY(window->Illustration()->AwaitingSecond());
+    QCOMPARE(window->Illustration()->Triangles().triangles[1].state, kStatePickable);
+    QCOMPARE(window->Illustration()->Triangles().triangles[2].state, kStateIdle);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(1));
+    OutputDialog* output = window->OutputWindow();
+    QVERIFY(output != nullptr);
+    QVERIFY(output->isVisible());
+    QCOMPARE(window->MainSettings().DimensionName().value_or(""), std::string("Stature"));
+    // UK Male at the 99th percentile, 1740 + 70 x 2.326; UK Female at the 1st, 1610 - 62 x 2.326.
+    const std::pair<int, const char*> expected[] = {
+        {115, "Stature"}, {116, "99th"}, {129, "1st"},   {118, "1903"},
+        {119, "1466"},    {102, "1903"}, {104, "1466"},  {199, "mm"},
+        {101, "UK Male 19-65 years"},    {126, "+0"},    {127, "-0"},
+    };
+    for (const auto& [id, text] : expected) QCOMPARE(output->Text(id), QString(text));
+    // The next pick refreshes the same window.
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
+    QCOMPARE(window->OutputWindow(), output);
+    QCOMPARE(output->Text(115), QString("Sitting height"));
+    // The buttons of windows that are not wired yet wait.
+    QVERIFY(!output->Control(201)->isEnabled());
+    QVERIFY(!output->Control(131)->isEnabled());
+  }
+
+  void theFromWindowValidatesTheOptionalItemAndSwitchesUnits() {
+    fixture->ClickIcon(0);
+    PickStature();
+    OutputDialog* output = window->OutputWindow();
+    auto* largest = static_cast<QLineEdit*>(output->Control(126));
+    struct Case {
+      const char* typed;
+      bool accepted;
+      const char* total;
+    };
+    const Case cases[] = {{"-12", true, "1891"}, {"12a", false, "1915"}, {"123456", false, "14248"}};
+    for (const Case& c : cases) {
+      largest->clear();
+      largest->setFocus();
+      const int beeps = BeepCount();
+      QTest::keyClicks(largest, c.typed);
+      QCOMPARE(BeepCount() > beeps, !c.accepted);
+      QCOMPARE(output->Text(102), QString(c.total));
+    }
+    largest->clear();
+    QTest::keyClicks(largest, "+0");
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(301)), Qt::LeftButton);
+    QCOMPARE(output->Text(126), QString("0.0"));
+    QCOMPARE(output->Text(199), QString("in"));
+    QCOMPARE(output->Text(118), QString("74.9"));
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(301)), Qt::LeftButton);
+    QCOMPARE(output->Text(126), QString("0"));
+  }
+
+  void hideCloseForgetsTheDimensionAndResetsTheTriangles() {
+    fixture->ClickIcon(0);
+    PickStature();
+    OutputDialog* output = window->OutputWindow();
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(777)), Qt::LeftButton);
+    fixture->Settle();
+    QVERIFY(!output->isVisible());
+    QVERIFY(!window->MainSettings().DimensionName());
+    QCOMPARE(window->PictureTitle(), QString("click near a triangle:"));
+    PickStature();
+    QCOMPARE(window->OutputWindow(), output);
+    QVERIFY(output->isVisible());
+  }
+
+  void anInfantPictureSwitchesTheDatabaseAndClosesTheCalculationWindows() {
+    fixture->ClickIcon(0);
+    PickStature();
+    QVERIFY(window->OutputWindow()->isVisible());
+    fixture->ClickIcon(2);
+    QVERIFY(window->MainSettings().infantMode);
+    QVERIFY(!window->OutputWindow()->isVisible());
+    QVERIFY(window->Illustration() != nullptr);
+  }
+
+  void aGreyLinkShowsTheAdviceAndContinueResetsTheTriangles() {
+    fixture->ClickIcon(0);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
+    const int runs = GreyClickDialog::RunCount();
+    GreyClickDialog::SetNextAnswer(GreyClickDialog::kContinue);
+    PostRegisteredMessage(window, MessageRegistry::Register(kQuendalrixOutput), 0, 0);
+    fixture->Settle();
+    QCOMPARE(GreyClickDialog::RunCount(), runs + 1);
+    QVERIFY(window->OutputWindow() == nullptr);
+    QVERIFY(!window->Illustration()->AwaitingSecond());
+    QVERIFY(!window->MainSettings().CurrentSideOnly());
+  }
+
+  void selectModeFromARequesterEndsWithThePickedName() {
+    fixture->ClickIcon(0);
+    Requester requester;
+    SelectRequest request;
+    request.pickedName = "<None>";
+    request.requester = &requester;
+    request.restrictToList = 1;
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
+                          MessageEvent::FromPointer(&request));
+    QVERIFY(window->SelectMode());
+    QVERIFY(window->CancelWindow() != nullptr && window->CancelWindow()->isVisible());
+    QCOMPARE(TitleOfChooser(*window), QString("Awaiting further selection..."));
+    QVERIFY(window->Illustration()->SelectMode());
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
+    QCOMPARE(requester.answers, std::vector<int>{1});
+    QCOMPARE(request.pickedName, std::string("Sitting height"));
+    QVERIFY(!window->MainSettings().DimensionName());  // a pick in select mode selects nothing
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    QVERIFY(!window->SelectMode());
+    QVERIFY(window->CancelWindow() == nullptr);
+    QCOMPARE(TitleOfChooser(*window), QString("Click on an icon..."));
+    QVERIFY(!window->Illustration()->SelectMode());
+    window->setEnabled(true);
+  }
+
+  void theCancelWindowAndTheRightButtonCancelThePick() {
+    fixture->ClickIcon(0);
+    Requester requester;
+    SelectRequest request;
+    request.requester = &requester;
+    request.restrictToList = 1;
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
+                          MessageEvent::FromPointer(&request));
+    QTest::mouseClick(window->CancelWindow()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    fixture->Settle();
+    QTest::mouseClick(window->Illustration(), Qt::RightButton);
+    QTest::mouseClick(window->IconChooser(), Qt::RightButton);
+    fixture->Settle();
+    QCOMPARE(requester.answers, (std::vector<int>{0, 0, 0}));
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window->setEnabled(true);
+  }
+
+  void aClickHitsTheNearestTipWithinTheRadius() {
+    fixture->ClickIcon(0);
+    TViewBitmap* view = window->Illustration();
+    QCOMPARE(view->HitTriangle(QPoint(129, 40), false, false), -1);  // 29 pixels: 841
+    QCOMPARE(view->HitTriangle(QPoint(128, 40), false, false), 0);   // 28 pixels: 784
+    QCOMPARE(view->HitTriangle(QPoint(320, 100), false, false), 4);  // equally near 4 and 5
+    fixture->ClickIllustration(QPoint(129, 40));
+    QVERIFY(!view->AwaitingSecond());
+  }
+
+  void aShortDragIsAClickAndALongOneMarksTheCopyRectangle() {
+    fixture->ClickIcon(0);
+    TViewBitmap* view = window->Illustration();
+    const QPoint tip = testing::MainWindowFixture::Tip(0);
+    QTest::mousePress(view, Qt::LeftButton, {}, tip);
+    QTest::mouseMove(view, tip + QPoint(2, 1));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, tip + QPoint(2, 1));
+    QVERIFY(view->AwaitingSecond());
+    QVERIFY(view->CopyRect().isEmpty());
+
+    QTest::mouseClick(view, Qt::RightButton);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseMove(view, QPoint(60, 40));
+    QTest::mouseMove(view, QPoint(110, 70));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(110, 70));
+    QCOMPARE(view->CopyRect(), QRect(10, 20, 100, 50));
+    QVERIFY(!view->AwaitingSecond());
+    window->RunCommand(kCmdCopyIllustration);
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(100, 50));
+    QCOMPARE(LastExplanationTitle(), QString("Export"));
+  }
+
+  void twoClipboardExportsAccumulateUntilAnotherProgramCopies() {
+    fixture->ClickIcon(0);
+    PickStature();
+    Settings& settings = window->MainSettings();
+    settings.exportOptions.toFile = false;
+    settings.exportOptions.accumulateClipboard = true;
+    QApplication::clipboard()->clear();
+    auto* exportButton = static_cast<QPushButton*>(window->OutputWindow()->Control(120));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data->hasFormat(kMarkerMimeType));
+    QCOMPARE(data->data(kMarkerMimeType), QByteArray("Quendalrix"));
+    const QString plain = QString::fromUtf8(data->data(kPlainTextMimeType));
+    QCOMPARE(plain.count("STATURE"), 2);
+    QCOMPARE(plain.count('\n'), 2);
+    const QString rtf = QString::fromUtf8(data->data(kRtfMimeType));
+    QVERIFY(rtf.startsWith("{\\rtf1{"));
+    QVERIFY(rtf.endsWith("}}"));
+    QCOMPARE(rtf.count("{\\rtf1"), 1);
+    QCOMPARE(rtf.count("STATURE"), 2);
+    QVERIFY(!data->imageData().value<QImage>().isNull());
+
+    QApplication::clipboard()->setText("somebody else's text");
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(QString::fromUtf8(QApplication::clipboard()->mimeData()->data(kPlainTextMimeType)).count("STATURE"), 1);
+  }
+
+  void exportFlashesTheCaptionSixTimes() {
+    fixture->ClickIcon(0);
+    PickStature();
+    window->MainSettings().exportOptions.toFile = false;
+    OutputDialog* output = window->OutputWindow();
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(120)), Qt::LeftButton);
+    QVERIFY(output->Flashing());
+    QTRY_VERIFY_WITH_TIMEOUT(!output->Flashing(), 3000);
+    QCOMPARE(output->FlashCount(), OutputDialog::kFlashes);
+    QCOMPARE(output->windowTitle(), QString("Measurements FROM percentiles"));
+  }
+
+  void changingTheExportFileFollowsItsExtension() {
+    Settings& settings = window->MainSettings();
+    settings.exportOptions.format = kFormatRtf;
+    FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("results.txt")));
+    window->RunCommand(kCmdChangeExportFile);
+    QCOMPARE(FileDialog::LastShown().title, QString("Select or name a new active export file:"));
+    QCOMPARE(FileDialog::LastShown().acceptLabel, QString("&OK"));
+    QCOMPARE(FileDialog::LastShown().defaultSuffix, QString("doc"));
+    QCOMPARE(FileDialog::LastShown().nameFilters.size(), 3);
+    QCOMPARE(settings.exportOptions.format & kFormatRtf, 0);
+    QCOMPARE(settings.exportOptions.format & kFormatMultiline, kFormatMultiline);
+    Log& log = fixture->Application().GetLog();
+    QVERIFY(!log.IsRtf());
+    QCOMPARE(log.FileName(), fixture->start.File("results.txt"));
+    QCOMPARE(settings.SettingsFolder(), fixture->start.Path());
+  }
+
+  void saveExportFileAsWithTheSameNameCopiesNothing() {
+    Log& before = fixture->Application().GetLog();
+    const std::string name = before.FileName();
+    FileDialog::SetNextFileName(QString::fromStdString(name));
+    window->RunCommand(kCmdSaveExportFileAs);
+    QCOMPARE(FileDialog::LastShown().title, QString("Export file:"));
+    QCOMPARE(FileDialog::LastShown().nameFilters.size(), 1);
+    QCOMPARE(fixture->Application().GetLog().FileName(), name);
+  }
+
+  void loadSettingsRefusesAnotherExtension() {
+    FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("abc.txt")));
+    MessageBox::SetNextAnswer(MessageAnswer::Ok);
+    const int boxes = MessageBox::ShownCount();
+    window->RunCommand(kCmdLoadSettings);
+    QCOMPARE(FileDialog::LastShown().title, QString("Select a settings file:"));
+    QCOMPARE(FileDialog::LastShown().acceptLabel, QString("&Select"));
+    QCOMPARE(MessageBox::ShownCount(), boxes + 1);
+    QCOMPARE(MessageBox::LastCaption(), QString("Load settings:"));
+    QVERIFY(MessageBox::LastText().startsWith("That is not a valid settings file name."));
+  }
+
+  void saveAndLoadSettingsGoRoundTheFile() {
+    Settings& settings = window->MainSettings();
+    settings.metricUnits = false;
+    FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("mine")));
+    window->RunCommand(kCmdSaveSettings);
+    QVERIFY(QFile::exists(QString::fromStdString(fixture->start.File("mine.qdx"))));
+    settings.metricUnits = true;
+    FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("mine.qdx")));
+    window->RunCommand(kCmdLoadSettings);
+    QVERIFY(!settings.metricUnits);
+  }
+
+  void theExitPromptsCancelKeepsTheProgramRunning() {
+    window->MainSettings().SmallestSideForEdit(false);
+    QVERIFY(window->MainSettings().IsModified());
+    MessageBox::SetNextAnswer(MessageAnswer::Cancel);
+    QVERIFY(!window->close());
+    QCOMPARE(MessageBox::LastCaption(), QString("Exit Quendalrix:"));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->MainSettings().IsModified());
+    MessageBox::SetNextAnswer(MessageAnswer::Yes);
+    FileDialog::SetNextCancel();  // a cancelled save keeps the window open too
+    QVERIFY(!window->close());
+    MessageBox::SetNextAnswer(MessageAnswer::No);
+    QVERIFY(window->close());
+  }
+
+  void arrangeMovesThePicturesBack() {
+    fixture->ClickIcon(0);
+    window->FrameOf(window->Illustration())->move(50, 60);
+    window->FrameOf(window->IconChooser())->move(10, 200);
+    window->RunCommand(kCmdArrange);
+    QCOMPARE(window->FrameOf(window->Illustration())->pos(), QPoint(0, 0));
+    QCOMPARE(window->FrameOf(window->IconChooser())->pos().y(), 0);
+    QVERIFY(window->FrameOf(window->IconChooser())->pos().x() >= 432);
+  }
+};
+
+}  // namespace quendalrix::ui
+
+QUENDALRIX_UI_TEST(quendalrix::ui::MainWindowTest);
+#include "main_window_test.moc"
