@@ -19,6 +19,7 @@
 #include "ui/app/r_avurud_evo.h"
 #include "ui/app/registered_messages.h"
 #include "ui/app/select_request.h"
+#include "ui/app/window_factory.h"
 #include "ui/calc/output_dialog.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/pictures/t_choose_icon.h"
@@ -68,6 +69,7 @@ class MainWindowTest : public QObject {
   }
 
   void cleanup() {
+    Windows() = WindowFactory{};
     fixture.reset();
     window = nullptr;
   }
@@ -270,6 +272,61 @@ class MainWindowTest : public QObject {
     QCOMPARE(requester.answers, (std::vector<int>{0, 0, 0}));
     SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
     window->setEnabled(true);
+  }
+
+  void unrestrictedSelectModeOffersOnlyWhatCorrelates() {
+    // The model takes Stature and Sitting height; Stature is chosen already.
+    Windows().acceptsInSelectMode = [](const Settings&, const std::string& name, const std::vector<std::string>&) {
+      return name == "Stature" || name == "Sitting height";
+    };
+    fixture->ClickIcon(0);
+    Requester requester;
+    SelectRequest request;
+    request.requester = &requester;
+    request.restrictToList = 0;
+    request.names = {"Stature"};
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
+                          MessageEvent::FromPointer(&request));
+    const auto& triangles = window->Illustration()->Triangles().triangles;
+    QCOMPARE(triangles[0].state, kStateIdle);
+    QCOMPARE(triangles[2].state, kStatePickable);
+    QCOMPARE(triangles[4].state, kStateIdle);
+    // The infant picture belongs to the other database: hatched, and a click on it beeps.
+    QCOMPARE(window->IconChooser()->Available(), (std::vector<unsigned char>{1, 0, 0, 0, 0, 0}));
+    const int beeps = BeepCount();
+    fixture->ClickIcon(2);
+    QCOMPARE(BeepCount(), beeps + 1);
+    QVERIFY(!window->MainSettings().infantMode);
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window->setEnabled(true);
+  }
+
+  void theConnectedButtonPicksASecondDimension() {
+    std::string connected;
+    Windows().hasCorrelations = [](const Settings&, const std::string&) { return true; };
+    Windows().acceptsInSelectMode = [](const Settings&, const std::string&, const std::vector<std::string>&) {
+      return true;
+    };
+    Windows().runConnectedDimension = [&connected](QWidget*, Settings&, const std::string& name) {
+      connected = name;
+    };
+    fixture->ClickIcon(0);
+    PickStature();
+    OutputDialog* output = window->OutputWindow();
+    QVERIFY(output->Control(131)->isEnabled());
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(131)), Qt::LeftButton);
+    QVERIFY(window->SelectMode());
+    QVERIFY(!output->isVisible());
+    QCOMPARE(output->Request().names, std::vector<std::string>{"Stature"});
+    // The current dimension itself cannot be picked again.
+    QCOMPARE(window->Illustration()->Triangles().triangles[0].state, kStateIdle);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(4));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(5));
+    QCOMPARE(connected, std::string("Hand breadth"));
+    QVERIFY(!window->SelectMode());
+    QVERIFY(window->isEnabled());
+    QVERIFY(output->isVisible());
+    QCOMPARE(window->MainSettings().DimensionName().value_or(""), std::string("Stature"));
   }
 
   void aClickHitsTheNearestTipWithinTheRadius() {
