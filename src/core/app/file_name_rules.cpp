@@ -4,16 +4,11 @@
 #include <cctype>
 
 #include "core/app/folders.h"
+#include "core/data/ignore_case.h"
 
 namespace quendalrix {
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::size_t FileNameStart(std::string_view path) {
   const auto separator = path.find_last_of(std::string_view("/\\", kPathSeparator == '\\' ? 2 : 1));
@@ -50,7 +45,7 @@ ChosenFileName ApplyDefaultExtension(std::string_view path, std::string_view def
     if (defaultExtension.empty() || name.empty()) return {std::string(path), false};
     return {std::string(path) + "." + std::string(defaultExtension), false};
   }
-  return {std::string(path), !SameIgnoringCase(ExtensionOf(path), defaultExtension)};
+  return {std::string(path), !EqualIgnoringCase(ExtensionOf(path), defaultExtension)};
 }
 
 }  // namespace quendalrix

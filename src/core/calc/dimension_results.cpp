@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/data/measurement_format.h"
+#include "core/data/number_input.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
@@ -13,30 +14,6 @@
 namespace quendalrix {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view WithoutSign(std::string_view text) {
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
-  return text;
-}
-
-// At most one decimal point, and only digits before it.
-bool IsPointNumber(std::string_view text) {
-  const std::size_t point = text.find('.');
-  const std::string_view whole = text.substr(0, point);
-  for (const char c : whole) {
-    if (!IsDigit(c)) return false;
-  }
-  return point == std::string_view::npos || text.find('.', point + 1) == std::string_view::npos;
-}
-
-bool IsDigitsOnly(std::string_view text) {
-  for (const char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
 
 // A typed value in the units on display, in millimetres or kilograms.
 float TypedValueInStoredUnits(std::string_view text, bool metric, bool isLength) {
@@ -110,7 +87,7 @@ AdjustmentRows FillAdjustmentRows(const Settings& settings) {
 }
 
 bool IsValidOptionalValueText(std::string_view text, bool metric) {
-  if (metric) return text.size() <= 5 && IsDigitsOnly(WithoutSign(text));
+  if (metric) return text.size() <= 5 && IsSignedInteger(text);
   return text.size() <= 6 && IsPointNumber(WithoutSign(text));
 }
 

@@ -11,12 +11,18 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
 std::string_view WithoutSign(std::string_view text) {
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
   return text;
 }
 
-}  // namespace
+bool IsPointNumber(std::string_view text) {
+  const std::size_t point = text.find('.');
+  return IsDigitsOnly(text.substr(0, point)) &&
+         (point == std::string_view::npos || text.find('.', point + 1) == std::string_view::npos);
+}
 
 bool IsDigitsOnly(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 

@@ -12,6 +12,11 @@ bool IsSignedInteger(std::string_view text);
 // Digits with at most one ".".
 bool IsDecimal(std::string_view text);
 bool IsSignedDecimal(std::string_view text);
+// Digits up to at most one ".", and after it anything but a second ".": the looser rule of the boxes
+// whose value is read with a conversion that stops at the first stray character.
+bool IsPointNumber(std::string_view text);
+// The text without one leading "+" or "-".
+std::string_view WithoutSign(std::string_view text);
 
 // The percentiles offered in the lists of percentile combo boxes.
 const std::vector<std::string>& SmallPercentileList();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "core/data/ignore_case.h"
 #include "core/data/percentile_table.h"
 #include "core/data/scrambled_line_reader.h"
 #include "core/front_end.h"
@@ -19,12 +20,6 @@ constexpr int kPopulationHeaderHeadings = 10;
 constexpr int kColumnHeaderHeadings = 5;
 constexpr const char* kStandardDeviationHeading = "SD";
 constexpr const char* kCorrelationExtension = ".cor";
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 void SkipFields(FieldCursor& field, int count) {
   for (int i = 0; i < count; ++i) field.NextField();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/data/ignore_case.h"
 #include "core/data/measurement.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
@@ -17,12 +18,6 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 bool ContainsAny(const std::string& text, std::initializer_list<const char*> parts) {
   return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return Contains(text, part); });
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
 }
 
 // The composite search stops after this many percentile evaluations.

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/data/population.h"
-#include "core/settings/ignore_case.h"
+#include "core/data/ignore_case.h"
 
 namespace quendalrix {
 

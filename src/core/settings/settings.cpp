@@ -10,7 +10,7 @@
 #include "core/engine_error.h"
 #include "core/front_end.h"
 #include "core/settings/file_replacement.h"
-#include "core/settings/ignore_case.h"
+#include "core/data/ignore_case.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_save_name.h"
 

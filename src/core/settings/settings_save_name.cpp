@@ -1,7 +1,7 @@
 #include "core/settings/settings_save_name.h"
 
 #include "core/app/folders.h"
-#include "core/settings/ignore_case.h"
+#include "core/data/ignore_case.h"
 
 namespace quendalrix {
 
