@@ -47,6 +47,13 @@ void WriteTriangles(const std::string& path, const PeopleData& data, const std::
   WriteTriangleFile(file, out);
 }
 
+// A correlation table of the three adult dimensions of the picture.
+const char* kAdultTable =
+    "\tStature\tSitting height\tHand breadth\n"
+    "Stature\t1\t0.8\t0.4\n"
+    "Sitting height\t0.8\t1\t0.3\n"
+    "Hand breadth\t0.4\t0.3\t1\n";
+
 }  // namespace
 
 MainWindowFixture::MainWindowFixture() {
@@ -56,6 +63,9 @@ MainWindowFixture::MainWindowFixture() {
                   "adult-largest\tUK Male\t19-65 years\n"
                   "infant-smallest\tUS Infants\t3-5 months\n"
                   "infant-largest\tUS Infants\t3-5 months\n");
+  for (const char* table : {"male.cor", "female.cor", "ukfemale.cor", "child.cor", "infUS.cor"}) {
+    WriteBinaryFile(data.folder.File(table), kAdultTable);
+  }
   IconList icons;
   icons.columns = 3;
   icons.rows = 2;

@@ -4,11 +4,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/design/monte_carlo_model.h"
 #include "core/engine_error.h"
 #include "core/settings/settings.h"
 #include "ui/app/app_folders.h"
+#include "ui/app/correlation_checks.h"
 #include "ui/app/qt_front_end.h"
 #include "ui/app/t_people_win.h"
+#include "ui/app/window_factory.h"
 
 namespace quendalrix::ui {
 
@@ -21,12 +24,14 @@ RAvurudEvo* instance = nullptr;
 RAvurudEvo::RAvurudEvo()
     : frontEnd_(std::make_unique<QtFrontEnd>()), exportWriter_([this] { return MainSettings(); }) {
   instance = this;
+  if (!Windows().hasCorrelations) InstallCorrelationChecks(Windows(), *frontEnd_);
 }
 
 RAvurudEvo::~RAvurudEvo() {
   // The main window goes first (its settings, then both data sets), then the export writer.
   mainWindow_.reset();
   exportWriter_.SetExportFile(std::nullopt);
+  MonteCarloModel::ReleaseTable();
   if (instance == this) instance = nullptr;
 }
 

@@ -302,11 +302,8 @@ class MainWindowTest : public QObject {
   }
 
   void theConnectedButtonPicksASecondDimension() {
+    // The fixture's correlation table correlates all three dimensions of the picture.
     std::string connected;
-    Windows().hasCorrelations = [](const Settings&, const std::string&) { return true; };
-    Windows().acceptsInSelectMode = [](const Settings&, const std::string&, const std::vector<std::string>&) {
-      return true;
-    };
     Windows().runConnectedDimension = [&connected](QWidget*, Settings&, const std::string& name) {
       connected = name;
     };
