@@ -70,7 +70,11 @@ OutputDialog::OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* 
   AddField(kLargestMeasurement, "largestMeasurement", true);
   for (int row = 0; row < 3; ++row) {
     // The row labels read as labels, not as fields.
-    AddField(kRowLabels[row], QString("adjustmentLabel%1").arg(row + 1), true)->setFrame(false);
+    QLineEdit* label = AddField(kRowLabels[row], QString("adjustmentLabel%1").arg(row + 1), true);
+    label->setFrame(false);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    label->setPalette(palette);
     AddField(kRowSmallest[row], QString("adjustmentSmallest%1").arg(row + 1), true);
     AddField(kRowLargest[row], QString("adjustmentLargest%1").arg(row + 1), true);
   }

@@ -35,10 +35,13 @@ QLabel* InformationIcon(QWidget* parent) {
   return icon;
 }
 
-QLabel* Text(const QString& text, QWidget* parent) {
+// A wrapped text of a fixed width, so that the dialog's layout knows its height.
+QLabel* Text(const QString& text, QWidget* parent, int width = 300) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
+  label->setFixedWidth(width);
+  label->setMinimumHeight(label->heightForWidth(width));
   return label;
 }
 
@@ -88,7 +91,7 @@ QWidget* MakeClipExplainDialog(QWidget* parent) {
   grid->addWidget(InformationIcon(dialog), 0, 0, Qt::AlignTop);
   grid->addWidget(Text("The Clipboard is a memory facility.  Data and drawings that you export to the "
                        "clipboard can be Pasted into any Windows application.",
-                       dialog),
+                       dialog, 240),
                   0, 1);
   grid->addWidget(Text("IMPORTANT\nTo paste pictures you must select the Edit, Paste SPECIAL menu option in "
                        "your target application.  Then choose Bitmap or Picture for the graphic format you "
@@ -118,7 +121,7 @@ QWidget* MakeClipExplainDialog(QWidget* parent) {
   auto* layout = new QVBoxLayout(dialog);
   layout->addWidget(box);
   layout->addLayout(buttons);
-  dialog->setFixedWidth(360);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   return dialog;
 }
 
@@ -131,7 +134,7 @@ QWidget* MakeCopyClipDialog(QWidget* parent) {
   topLayout->addWidget(InformationIcon(dialog), 0, Qt::AlignTop);
   topLayout->addWidget(
       Text("The illustration has been copied.\n Note that the Clipboard only holds one picture at a time.",
-           dialog),
+           dialog, 200),
       1);
   auto* ok = new QPushButton(QObject::tr("&OK"), dialog);
   ok->setObjectName("okButton");
@@ -151,7 +154,7 @@ QWidget* MakeCopyClipDialog(QWidget* parent) {
   layout->addWidget(top);
   layout->addWidget(part);
   layout->addWidget(red);
-  dialog->setFixedWidth(330);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   return dialog;
 }
 

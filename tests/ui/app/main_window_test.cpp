@@ -16,6 +16,7 @@
 #include "ui/app/cancel_dialog.h"
 #include "ui/app/file_dialogs.h"
 #include "ui/app/message_box.h"
+#include "ui/app/message_dialog.h"
 #include "ui/app/r_avurud_evo.h"
 #include "ui/app/registered_messages.h"
 #include "ui/app/select_request.h"
@@ -42,6 +43,20 @@ class Requester : public QObject {
     return QObject::event(event);
   }
   std::vector<int> answers;
+};
+
+// Stands for the Measurements TO percentiles window: counts its refreshes.
+class PercentileWindow : public QWidget {
+ public:
+  using QWidget::QWidget;
+  bool event(QEvent* event) override {
+    if (AsMessage(event, MessageRegistry::Register(kUpdatePercentileDialog))) {
+      ++updates;
+      return true;
+    }
+    return QWidget::event(event);
+  }
+  int updates = 0;
 };
 
 QString TitleOfChooser(TPeopleWin& window) { return window.FrameOf(window.IconChooser())->windowTitle(); }
@@ -324,6 +339,85 @@ class MainWindowTest : public QObject {
     QVERIFY(window->isEnabled());
     QVERIFY(output->isVisible());
     QCOMPARE(window->MainSettings().DimensionName().value_or(""), std::string("Stature"));
+  }
+
+  void theToButtonHandsOverToThePercentileWindow() {
+    PercentileWindow* percentile = nullptr;
+    Windows().makePercentileWindow = [&percentile](QWidget* parent, Settings&) {
+      percentile = new PercentileWindow(parent, Qt::Window);
+      return percentile;
+    };
+    fixture->ClickIcon(0);
+    PickStature();
+    OutputDialog* output = window->OutputWindow();
+    QVERIFY(output->Control(201)->isEnabled());
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(201)), Qt::LeftButton);
+    fixture->Settle();
+    QVERIFY(!output->isVisible());
+    QVERIFY(percentile != nullptr && percentile->isVisible());
+    QCOMPARE(percentile->updates, 1);
+    // While it is open, picks refresh it and leave the FROM window closed.
+    PickStature();
+    QCOMPARE(percentile->updates, 2);
+    QVERIFY(!output->isVisible());
+  }
+
+  void theSettingsSheetOpensFromTheMenuTheGreyAdviceAndTheFromWindow() {
+    int sheets = 0;
+    bool sideOnly = false;
+    bool outputHidden = false;
+    TPeopleWin* main = window;
+    Windows().runSettingsSheet = [&](QWidget*, Settings& settings) {
+      ++sheets;
+      sideOnly = settings.CurrentSideOnly();
+      QApplication::processEvents();  // the sheet's own loop handles the posted messages
+      outputHidden = main->OutputWindow() != nullptr && !main->OutputWindow()->isVisible();
+      return true;
+    };
+    window->UpdateCommandEnabling();
+    QVERIFY(window->CommandAction(kCmdEditSettings)->isEnabled());
+    window->RunCommand(kCmdEditSettings);
+    QCOMPARE(sheets, 1);
+    QVERIFY(!sideOnly);
+
+    fixture->ClickIcon(0);
+    GreyClickDialog::SetNextAnswer(GreyClickDialog::kUserGroup);
+    PostRegisteredMessage(window, MessageRegistry::Register(kQuendalrixOutput), 0, 0);
+    fixture->Settle();
+    QCOMPARE(sheets, 2);
+    QVERIFY(sideOnly);
+    QVERIFY(!window->MainSettings().CurrentSideOnly());
+
+    PickStature();
+    OutputDialog* output = window->OutputWindow();
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(204)), Qt::LeftButton);
+    QCOMPARE(sheets, 3);
+    QVERIFY(sideOnly);
+    QVERIFY(outputHidden);  // hidden while the sheet runs
+    QVERIFY(output->isVisible());
+    QVERIFY(!window->MainSettings().CurrentSideOnly());
+  }
+
+  void exportToTheFileAppendsTheRecord() {
+    window->MainSettings().exportOptions.format = kFormatMultiline;
+    const std::string file = fixture->start.File("results.txt");
+    FileDialog::SetNextFileName(QString::fromStdString(file));
+    window->RunCommand(kCmdChangeExportFile);
+    fixture->ClickIcon(0);
+    PickStature();
+    QTest::mouseClick(static_cast<QPushButton*>(window->OutputWindow()->Control(120)), Qt::LeftButton);
+    QFile exported(QString::fromStdString(file));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(exported.readAll());
+    QVERIFY(text.contains("STATURE"));
+    QVERIFY(text.contains("1903"));
+  }
+
+  void openingAnExportFileThatIsNotThereSaysWhy() {
+    MessageDialog::AnswerNext();
+    window->RunCommand(kCmdOpenExportFile);
+    QCOMPARE(MessageDialog::LastTitle(), QString("Open current export file:"));
+    QVERIFY(MessageDialog::LastText().contains("you have not yet Exported anything"));
   }
 
   void aClickHitsTheNearestTipWithinTheRadius() {
