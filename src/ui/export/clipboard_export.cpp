@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "core/export/clipboard_text.h"
+#include "core/engine_error.h"
 #include "core/export/log_data.h"
+#include "core/export/metafile.h"
 #include "core/pictures/dib_file.h"
 #include "core/settings/settings.h"
 #include "ui/app/c_dialog.h"
@@ -78,6 +80,15 @@ void ClipboardExport::Export(QWidget* window, const Settings& settings, const Lo
   if (picture != nullptr) {
     const QImage image = IllustrationImage(*picture, illustration);
     if (!image.isNull()) data->setImageData(image);
+    try {
+      // The picture's pixels count as screen pixels, 96 to the inch.
+      const std::vector<std::uint8_t> metafile =
+          WithPlaceableHeader(MakeMetafile(*picture, illustration), picture->width, picture->height, 96);
+      data->setData(kMetafileMimeType,
+                    QByteArray(reinterpret_cast<const char*>(metafile.data()), static_cast<qsizetype>(metafile.size())));
+    } catch (const EngineError&) {
+      // Too large for a metafile's 16-bit coordinates: the image alone goes.
+    }
   }
   clipboard->setMimeData(data);
 }

@@ -19,6 +19,8 @@ namespace quendalrix::ui {
 inline constexpr const char* kMarkerMimeType = "application/x-quendalrix-owns-this-clipboard-data";
 inline constexpr const char* kPlainTextMimeType = "text/plain";
 inline constexpr const char* kRtfMimeType = "text/rtf";
+// The illustration as a scalable picture: a Windows metafile with its placeable header.
+inline constexpr const char* kMetafileMimeType = "image/x-wmf";
 
 // The clipboard export of the calculation windows (used when the export options say "not to file"):
 //
@@ -27,7 +29,7 @@ inline constexpr const char* kRtfMimeType = "text/rtf";
 //
 // puts the marker, the record as plain text (one line, CSV or tab separated as the export format says)
 // and as an RTF document, and, when an illustration is given, the picture with its red triangles as an
-// image. With accumulation on and the marker still on the clipboard, the texts are added to the texts
+// image and as a metafile. With accumulation on and the marker still on the clipboard, the texts are added to the texts
 // already there. The first export of a run shows the "Clipboard functions" explanation first.
 class ClipboardExport {
  public:

@@ -473,7 +473,8 @@ class MainWindowTest : public QObject {
     QVERIFY(rtf.endsWith("}}"));
     QCOMPARE(rtf.count("{\\rtf1"), 1);
     QCOMPARE(rtf.count("STATURE"), 2);
-    QVERIFY(!data->imageData().value<QImage>().isNull());
+    QCOMPARE(data->imageData().value<QImage>().size(), QSize(400, 300));
+    QVERIFY(data->data(kMetafileMimeType).startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)));
 
     QApplication::clipboard()->setText("somebody else's text");
     QTest::mouseClick(exportButton, Qt::LeftButton);
