@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <fstream>
 
 #include "core/export/log.h"
 #include "core/pictures/triangle_file.h"
@@ -418,6 +419,37 @@ class MainWindowTest : public QObject {
     window->RunCommand(kCmdOpenExportFile);
     QCOMPARE(MessageDialog::LastTitle(), QString("Open current export file:"));
     QVERIFY(MessageDialog::LastText().contains("you have not yet Exported anything"));
+  }
+
+  void aNewIllustrationStartsInSelectMode() {
+    Requester requester;
+    SelectRequest request;
+    request.requester = &requester;
+    request.restrictToList = 1;
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
+                          MessageEvent::FromPointer(&request));
+    fixture->ClickIcon(0);
+    QVERIFY(window->Illustration()->SelectMode());
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window->setEnabled(true);
+  }
+
+  void aBadIndexInTheTriangleFileIsReportedAndTheLinkIsUnknown() {
+    const std::string path = fixture->data.folder.File("BODY.dat");
+    TriangleFile file = ReadTriangleFile(path);
+    file.links[2].index = 999;
+    {
+      std::ofstream out(path, std::ios::binary);
+      WriteTriangleFile(file, out);
+    }
+    MessageBox::SetNextAnswer(MessageAnswer::Ok);
+    fixture->ClickIcon(0);
+    QCOMPARE(MessageBox::LastCaption(), QString("Data not found:"));
+    QVERIFY(MessageBox::LastText().startsWith("Index mismatch for Hand breadth, index 999"));
+    const DimensionLink& link = window->Illustration()->Triangles().links[2];
+    QCOMPARE(link.index, -1);
+    QVERIFY(!link.known);
+    QCOMPARE(window->Illustration()->Triangles().triangles[4].state, kStateIdle);
   }
 
   void aClickHitsTheNearestTipWithinTheRadius() {
