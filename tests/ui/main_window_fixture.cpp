@@ -18,7 +18,8 @@ namespace quendalrix::testing {
 namespace {
 
 const TriangleSpot kTriangles[] = {
-    {100, 40, 0, 1}, {100, 260, 180, 1}, {200, 100, 0, 1}, {200, 200, 180, 1}, {300, 100, 90, 1}, {340, 100, 270, 1},
+    {100, 40, 0, 1},    {100, 260, 180, 1}, {200, 100, 0, 1},
+    {200, 200, 180, 1}, {300, 100, 90, 1},  {340, 100, 270, 1},
 };
 
 void SavePicture(const std::string& path, int width, int height, QRgb colour) {
@@ -111,9 +112,7 @@ void MainWindowFixture::ClickIllustration(QPoint point) const {
   Settle();
 }
 
-QPoint MainWindowFixture::Tip(int triangle) {
-  return QPoint(kTriangles[triangle].x, kTriangles[triangle].y);
-}
+QPoint MainWindowFixture::Tip(int triangle) { return QPoint(kTriangles[triangle].x, kTriangles[triangle].y); }
 
 void MainWindowFixture::Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();

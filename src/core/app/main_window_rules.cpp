@@ -70,7 +70,9 @@ std::string OpenExportFileFailureText(const std::string& fileName, bool noAssoci
   if (noAssociation) {
     return "Unable to open the file \n'" + fileName +
            "'\nbecause your computer has no program association with the file extension '" +
-           (rtf ? ".RTF'\n" : csv ? ".CSV'\n" : ".TXT'\n") +
+           (rtf   ? ".RTF'\n"
+            : csv ? ".CSV'\n"
+                  : ".TXT'\n") +
            "See Windows help for advice, or start your wordprocessor or spreadsheet\nthen open the file from "
            "that program.\n\nRe-installing your Office suite may fix it";
   }

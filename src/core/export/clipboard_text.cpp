@@ -29,7 +29,8 @@ ClipboardTexts ComposeClipboardTexts(const Settings& settings, const LogData& re
     document = WithoutTerminator(*kept.rtf);
     // Reopen the kept document: drop its closing "}}". A kept text that is not our document starts afresh.
     const std::string end = kClipboardRtfEnd;
-    if (document.size() >= end.size() && document.compare(document.size() - end.size(), end.size(), end) == 0) {
+    if (document.size() >= end.size() &&
+        document.compare(document.size() - end.size(), end.size(), end) == 0) {
       document.resize(document.size() - end.size());
     } else {
       document = kClipboardRtfStart;

@@ -29,6 +29,7 @@ RAvurudEvo::RAvurudEvo()
 
 RAvurudEvo::~RAvurudEvo() {
   // The main window goes first (its settings, then both data sets), then the export writer.
+  frontEnd_->SetParent(nullptr);
   mainWindow_.reset();
   exportWriter_.SetExportFile(std::nullopt);
   MonteCarloModel::ReleaseTable();

@@ -129,7 +129,8 @@ void TPeopleWin::BuildMenus() {
 
   QMenu* edit = menuBar()->addMenu("Edit");
   edit->setObjectName("editMenu");
-  QAction* copy = AddCommand(edit, "Copy illustration to clipboard\tCtrl+C", kCmdCopyIllustration, "copyAction");
+  QAction* copy =
+      AddCommand(edit, "Copy illustration to clipboard\tCtrl+C", kCmdCopyIllustration, "copyAction");
   copy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_C)});
   copy->setEnabled(false);
 
@@ -149,7 +150,8 @@ void TPeopleWin::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("helpMenu");
-  AddCommand(help, "&Main Index\tF1", kCmdHelpIndex, "helpIndexAction")->setShortcut(QKeySequence(Qt::Key_F1));
+  AddCommand(help, "&Main Index\tF1", kCmdHelpIndex, "helpIndexAction")
+      ->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator();
   AddCommand(help, "&About Quendalrix...", kCmdAbout, "aboutAction");
 }
@@ -160,25 +162,50 @@ QAction* TPeopleWin::CommandAction(int command) const {
 }
 
 void TPeopleWin::UpdateCommandEnabling() {
-  if (QAction* copy = CommandAction(kCmdCopyIllustration)) copy->setEnabled(pictureOpen_ && illustration_ != nullptr);
+  if (QAction* copy = CommandAction(kCmdCopyIllustration))
+    copy->setEnabled(pictureOpen_ && illustration_ != nullptr);
   // The Settings sheet comes with its own part of the program; until it is there its command waits.
-  if (QAction* edit = CommandAction(kCmdEditSettings)) edit->setEnabled(static_cast<bool>(Windows().runSettingsSheet));
+  if (QAction* edit = CommandAction(kCmdEditSettings))
+    edit->setEnabled(static_cast<bool>(Windows().runSettingsSheet));
 }
 
 void TPeopleWin::RunCommand(int command) {
   switch (command) {
-    case kCmdOpenExportFile: OpenExportFile(); break;
-    case kCmdSaveExportFileAs: SaveExportFileAs(); break;
-    case kCmdChangeExportFile: ChooseExportFile(true); break;
-    case kCmdExit: close(); break;
-    case kCmdCopyIllustration: CopyIllustration(); break;
-    case kCmdEditSettings: EditSettings(); break;
-    case kCmdLoadSettings: LoadSettings(); break;
-    case kCmdSaveSettings: SaveSettings(); break;
-    case kCmdArrange: Arrange(); break;
-    case kCmdHelpIndex: OpenHelpPage(this, "intro.htm"); break;
-    case kCmdAbout: About(); break;
-    default: break;
+    case kCmdOpenExportFile:
+      OpenExportFile();
+      break;
+    case kCmdSaveExportFileAs:
+      SaveExportFileAs();
+      break;
+    case kCmdChangeExportFile:
+      ChooseExportFile(true);
+      break;
+    case kCmdExit:
+      close();
+      break;
+    case kCmdCopyIllustration:
+      CopyIllustration();
+      break;
+    case kCmdEditSettings:
+      EditSettings();
+      break;
+    case kCmdLoadSettings:
+      LoadSettings();
+      break;
+    case kCmdSaveSettings:
+      SaveSettings();
+      break;
+    case kCmdArrange:
+      Arrange();
+      break;
+    case kCmdHelpIndex:
+      OpenHelpPage(this, "intro.htm");
+      break;
+    case kCmdAbout:
+      About();
+      break;
+    default:
+      break;
   }
 }
 
@@ -186,13 +213,15 @@ void TPeopleWin::OpenExportFile() {
   Log& log = RAvurudEvo::Instance()->GetLog();
   const QString name = QString::fromStdString(log.FileName());
   if (!QFileInfo::exists(name)) {
-    MessageDialog::Run(this, kOpenExportFileCaption,
-                       QString::fromStdString(OpenExportFileFailureText(log.FileName(), false, log.IsRtf(), log.IsCsv())));
+    MessageDialog::Run(
+        this, kOpenExportFileCaption,
+        QString::fromStdString(OpenExportFileFailureText(log.FileName(), false, log.IsRtf(), log.IsCsv())));
     return;
   }
   if (!FileOpener::Current().Open(name)) {
-    MessageDialog::Run(this, kOpenExportFileCaption,
-                       QString::fromStdString(OpenExportFileFailureText(log.FileName(), true, log.IsRtf(), log.IsCsv())));
+    MessageDialog::Run(
+        this, kOpenExportFileCaption,
+        QString::fromStdString(OpenExportFileFailureText(log.FileName(), true, log.IsRtf(), log.IsCsv())));
   }
 }
 
@@ -261,14 +290,16 @@ bool TPeopleWin::SaveSettings() {
 
 void TPeopleWin::EditSettings() {
   if (!Windows().runSettingsSheet) return;
-  if (Windows().runSettingsSheet(this, *settings_) && illustration_ != nullptr) illustration_->RefreshAndRedraw();
+  if (Windows().runSettingsSheet(this, *settings_) && illustration_ != nullptr)
+    illustration_->RefreshAndRedraw();
 }
 
 void TPeopleWin::Arrange() {
   if (QMdiSubWindow* frame = FrameOf(illustration_)) frame->move(0, 0);
   if (QMdiSubWindow* frame = FrameOf(iconChooser_)) frame->move(432 + 2 * kBorderWidth, 0);
   if (outputWindow_ != nullptr && outputWindow_->isVisible()) outputWindow_->Reposition();
-  if (auto* percentile = qobject_cast<CDialog*>(percentileWindow_.data()); percentile && percentile->isVisible()) {
+  if (auto* percentile = qobject_cast<CDialog*>(percentileWindow_.data());
+      percentile && percentile->isVisible()) {
     percentile->Reposition();
   }
 }
@@ -280,8 +311,8 @@ void TPeopleWin::About() {
 
 void TPeopleWin::closeEvent(QCloseEvent* event) {
   if (settings_->IsModified()) {
-    const MessageAnswer answer =
-        MessageBox::Show(this, kExitQuestion, kExitCaption, MessageIcon::Question, MessageButtons::YesNoCancel);
+    const MessageAnswer answer = MessageBox::Show(this, kExitQuestion, kExitCaption, MessageIcon::Question,
+                                                  MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !SaveSettings())) {
       event->ignore();
       return;
@@ -361,7 +392,8 @@ void TPeopleWin::CloseIntro() {
 
 void TPeopleWin::CloseCalculationWindows() {
   for (QWidget* window : {static_cast<QWidget*>(outputWindow_), percentileWindow_.data()}) {
-    if (window != nullptr && window->isVisible()) QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+    if (window != nullptr && window->isVisible())
+      QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
   }
 }
 

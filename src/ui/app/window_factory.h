@@ -22,7 +22,8 @@ struct WindowFactory {
   // and posts "QuendalrixOutput" (wParam 1) to the main window when it closes.
   std::function<QWidget*(QWidget* parent, Settings& settings)> makePercentileWindow;
   // The Connected dimension window for the picked second dimension, run modally.
-  std::function<void(QWidget* parent, Settings& settings, const std::string& pickedName)> runConnectedDimension;
+  std::function<void(QWidget* parent, Settings& settings, const std::string& pickedName)>
+      runConnectedDimension;
   // The Design percentiles window, run modally, as opened from the Measurements FROM percentiles window.
   std::function<void(QWidget* parent, Settings& settings, bool infantMode)> runDesignPercentiles;
   // Whether the Largest User's correlation table correlates the dimension with any other.

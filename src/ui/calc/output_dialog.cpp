@@ -190,8 +190,9 @@ OutputDialog::OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* 
   layout->addLayout(more);
 
   // Tab order as the controls read, top to bottom, left to right.
-  QWidget* order[] = {name, group, optionalName, optionalSmallest, optionalLargest, units, settingsButton,
-                      exportButton, hide, help, toPercentiles, design, connected};
+  QWidget* order[] = {
+      name,         group, optionalName, optionalSmallest, optionalLargest, units,    settingsButton,
+      exportButton, hide,  help,         toPercentiles,    design,          connected};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   flashTimer_.setInterval(kFlashInterval);
@@ -214,8 +215,8 @@ QLineEdit* OutputDialog::AddField(int id, const QString& objectName, bool readOn
   auto* field = new QLineEdit(this);
   field->setObjectName(objectName);
   field->setReadOnly(readOnly);
-  field->setMaxLength(id == kDimensionName || id == kOptionalName || (id >= 105 && id <= 111 && id % 3 == 0) ? 255
-                                                                                                             : 10);
+  field->setMaxLength(
+      id == kDimensionName || id == kOptionalName || (id >= 105 && id <= 111 && id % 3 == 0) ? 255 : 10);
   if (readOnly) field->setFocusPolicy(Qt::ClickFocus);
   SetControlId(field, id);
   controls_[id] = field;
@@ -313,7 +314,8 @@ void OutputDialog::RefreshSide(bool largest) {
   const bool length = settings_.IsLength();
   SetText(largest ? kLargestMeasurement : kSmallestMeasurement,
           result ? Q(FormatMeasurement(result->measurement, metric, length)) : "n/a");
-  SetText(largest ? kLargestTotal : kSmallestTotal, result ? Q(FormatMeasurement(result->total, metric, length)) : "n/a");
+  SetText(largest ? kLargestTotal : kSmallestTotal,
+          result ? Q(FormatMeasurement(result->total, metric, length)) : "n/a");
 }
 
 void OutputDialog::OptionalValueEdited(int id) {
@@ -332,7 +334,8 @@ void OutputDialog::OptionalValueEdited(int id) {
 void OutputDialog::ToggleUnits() {
   settings_.ToggleUnits();
   for (int id : {kOptionalLargest, kOptionalSmallest}) {
-    SetText(id, Q(ConvertOptionalValueText(Text(id).toStdString(), settings_.IsLength(), settings_.metricUnits)));
+    SetText(id,
+            Q(ConvertOptionalValueText(Text(id).toStdString(), settings_.IsLength(), settings_.metricUnits)));
   }
   Refresh(false);
 }

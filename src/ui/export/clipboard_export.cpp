@@ -11,8 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/export/clipboard_text.h"
 #include "core/engine_error.h"
+#include "core/export/clipboard_text.h"
 #include "core/export/log_data.h"
 #include "core/export/metafile.h"
 #include "core/pictures/dib_file.h"
@@ -84,8 +84,8 @@ void ClipboardExport::Export(QWidget* window, const Settings& settings, const Lo
       // The picture's pixels count as screen pixels, 96 to the inch.
       const std::vector<std::uint8_t> metafile =
           WithPlaceableHeader(MakeMetafile(*picture, illustration), picture->width, picture->height, 96);
-      data->setData(kMetafileMimeType,
-                    QByteArray(reinterpret_cast<const char*>(metafile.data()), static_cast<qsizetype>(metafile.size())));
+      data->setData(kMetafileMimeType, QByteArray(reinterpret_cast<const char*>(metafile.data()),
+                                                  static_cast<qsizetype>(metafile.size())));
     } catch (const EngineError&) {
       // Too large for a metafile's 16-bit coordinates: the image alone goes.
     }
@@ -110,12 +110,13 @@ QWidget* MakeClipExplainDialog(QWidget* parent) {
                        "memory than a bitmap). ",
                        dialog),
                   1, 0, 1, 2);
-  grid->addWidget(Text("Normally, only one item at a time is held on the clipboard, and any existing content "
-                       "is replaced by each new item.  But in Settings, you can choose to Append text items.  "
-                       "Then you accumulate many data outputs that you can Paste all at once (though only ONE "
-                       "Picture is held at a time).",
-                       dialog),
-                  2, 0, 1, 2);
+  grid->addWidget(
+      Text("Normally, only one item at a time is held on the clipboard, and any existing content "
+           "is replaced by each new item.  But in Settings, you can choose to Append text items.  "
+           "Then you accumulate many data outputs that you can Paste all at once (though only ONE "
+           "Picture is held at a time).",
+           dialog),
+      2, 0, 1, 2);
   auto* ok = new QPushButton(QObject::tr("OK"), dialog);
   ok->setObjectName("okButton");
   SetControlId(ok, kOkControlId);

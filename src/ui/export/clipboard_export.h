@@ -29,8 +29,8 @@ inline constexpr const char* kMetafileMimeType = "image/x-wmf";
 //
 // puts the marker, the record as plain text (one line, CSV or tab separated as the export format says)
 // and as an RTF document, and, when an illustration is given, the picture with its red triangles as an
-// image and as a metafile. With accumulation on and the marker still on the clipboard, the texts are added to the texts
-// already there. The first export of a run shows the "Clipboard functions" explanation first.
+// image and as a metafile. With accumulation on and the marker still on the clipboard, the texts are added to
+// the texts already there. The first export of a run shows the "Clipboard functions" explanation first.
 class ClipboardExport {
  public:
   // picture and illustration may be null (no illustration open); they are not kept.

@@ -8,16 +8,14 @@
 
 namespace quendalrix::ui {
 
-DibWindow::DibWindow(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+DibWindow::DibWindow(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 bool DibWindow::Load(const QString& path) {
   try {
     dib_ = ReadDibFile(path.toStdString());
   } catch (const EngineError&) {
-    MessageBox::Show(this, "Unable to read\n\r" + path + ".\n\rTry re-installing Quendalrix", "Quendalrix Error",
-                     MessageIcon::Error, MessageButtons::Ok);
+    MessageBox::Show(this, "Unable to read\n\r" + path + ".\n\rTry re-installing Quendalrix",
+                     "Quendalrix Error", MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
   image_ = DibToImage(dib_);

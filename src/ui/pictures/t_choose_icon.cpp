@@ -31,8 +31,8 @@ TChooseIcon::TChooseIcon(PictureHost& host, Settings& settings, QWidget* parent)
   try {
     icons_ = ReadIconList(folder + kIconListFile);
   } catch (const EngineError&) {
-    host_.Front().ShowMessage("Unable to load file 'Viewfile.dat'\nTry re-installing Quendalrix", kCannotRunCaption,
-                              MessageIcon::Error);
+    host_.Front().ShowMessage("Unable to load file 'Viewfile.dat'\nTry re-installing Quendalrix",
+                              kCannotRunCaption, MessageIcon::Error);
     host_.Front().EndProgram(0);
   }
   available_.assign(static_cast<std::size_t>(icons_.IconCount()), 0);
@@ -71,14 +71,17 @@ void TChooseIcon::ComputeAvailability() {
     for (const DimensionLink& link : file.links) {
       if (!accepts || !accepts(settings_, link.name, request_->names)) continue;
       Measurement& dimension = data.FindDimension(link.name);
-      if (&dimension == &data.NotFound() || group == nullptr || !IsDimensionAvailable(dimension, *group)) continue;
+      if (&dimension == &data.NotFound() || group == nullptr || !IsDimensionAvailable(dimension, *group))
+        continue;
       available_[static_cast<std::size_t>(cell)] = 1;
       break;
     }
   }
 }
 
-bool TChooseIcon::Hatched() const { return selectMode_ && request_ != nullptr && request_->restrictToList == 0; }
+bool TChooseIcon::Hatched() const {
+  return selectMode_ && request_ != nullptr && request_->restrictToList == 0;
+}
 
 void TChooseIcon::ClickAt(QPoint point) {
   host_.CloseIntro();
@@ -126,7 +129,8 @@ void TChooseIcon::paintEvent(QPaintEvent*) {
   painter.setBrush(QBrush(Qt::black, Qt::Dense4Pattern));
   for (int cell = 0; cell < icons_.IconCount(); ++cell) {
     if (available_[static_cast<std::size_t>(cell)] != 0) continue;
-    painter.drawRect((cell % icons_.columns) * kIconSize, (cell / icons_.columns) * kIconSize, kIconSize, kIconSize);
+    painter.drawRect((cell % icons_.columns) * kIconSize, (cell / icons_.columns) * kIconSize, kIconSize,
+                     kIconSize);
   }
 }
 

@@ -28,7 +28,8 @@ namespace quendalrix::ui {
 namespace {
 
 constexpr const char* kCannotRunCaption = "QUENDALRIX CANNOT RUN:";
-constexpr const char* kNoTriangleFileText = "Unable to load the triangle data file \nTry re-installing Quendalrix";
+constexpr const char* kNoTriangleFileText =
+    "Unable to load the triangle data file \nTry re-installing Quendalrix";
 constexpr const char* kResetTitle = "click near a triangle:";
 
 QRgb Rgb(const RgbColour& colour) { return qRgb(colour.red, colour.green, colour.blue); }
@@ -171,8 +172,10 @@ std::vector<int> TViewBitmap::LinkPartners(int triangle) const {
   for (const DimensionLink& link : file_.links) {
     if (!link.hasData && !(RestrictedSelectMode() && link.known)) continue;
     int other = -1;
-    if (link.first == triangle) other = link.second;
-    else if (link.second == triangle) other = link.first;
+    if (link.first == triangle)
+      other = link.second;
+    else if (link.second == triangle)
+      other = link.first;
     if (other < 0) continue;
     if (static_cast<int>(partners.size()) >= kMaxPartners) break;
     partners.push_back(other);
@@ -188,17 +191,20 @@ void TViewBitmap::FirstClick(QPoint point) {
   for (const DimensionLink& link : file_.links) {
     if (!link.hasData && !(RestrictedSelectMode() && link.known)) continue;
     int other = -1;
-    if (link.first == first) other = link.second;
-    else if (link.second == first) other = link.first;
+    if (link.first == first)
+      other = link.second;
+    else if (link.second == first)
+      other = link.first;
     if (other < 0 || other >= count) continue;
     file_.triangles[static_cast<std::size_t>(other)].state = link.hasData ? kStatePickable : kStateCandidate;
   }
   for (int partner : PairPartners(first)) {
-    if (partner >= 0 && partner < count) file_.triangles[static_cast<std::size_t>(partner)].state = kStateChosen;
+    if (partner >= 0 && partner < count)
+      file_.triangles[static_cast<std::size_t>(partner)].state = kStateChosen;
   }
   file_.triangles[static_cast<std::size_t>(first)].state = kStateChosen;
   SetTitle(QRandomGenerator::global()->bounded(2) == 0 ? "other mouse button resets"
-                                                        : "choose a flashing triangle:");
+                                                       : "choose a flashing triangle:");
   firstPick_ = first;
   awaitingSecond_ = true;
   flashTimer_.start();
@@ -212,7 +218,8 @@ void TViewBitmap::SecondClick(QPoint point) {
   if (state != kStatePickable && state != kStateCandidate) return;
   const DimensionLink* chosen = nullptr;
   for (const DimensionLink& link : file_.links) {
-    if ((link.first == firstPick_ && link.second == second) || (link.first == second && link.second == firstPick_)) {
+    if ((link.first == firstPick_ && link.second == second) ||
+        (link.first == second && link.second == firstPick_)) {
       chosen = &link;
       break;
     }
@@ -224,7 +231,8 @@ void TViewBitmap::SecondClick(QPoint point) {
   const int count = static_cast<int>(file_.triangles.size());
   for (int end : {firstPick_, second}) {
     for (int partner : PairPartners(end)) {
-      if (partner >= 0 && partner < count) file_.triangles[static_cast<std::size_t>(partner)].state = kStatePickable;
+      if (partner >= 0 && partner < count)
+        file_.triangles[static_cast<std::size_t>(partner)].state = kStatePickable;
     }
     file_.triangles[static_cast<std::size_t>(end)].state = kStatePickable;
   }
@@ -344,10 +352,11 @@ void TViewBitmap::CopyToClipboard(QWidget* parent) {
   const QImage full = IllustrationImage(Picture(), &file_);
   const QImage part = full.isNull() ? QImage() : full.copy(region);
   if (part.isNull()) {
-    MessageBox::Show(this,
-                     "Not enough memory to create the Clipboard bitmap\nTry closing some applications,\nor exit "
-                     "then re-start Windows",
-                     "Cannot do the Clipboard copy:", MessageIcon::Error, MessageButtons::Ok);
+    MessageBox::Show(
+        this,
+        "Not enough memory to create the Clipboard bitmap\nTry closing some applications,\nor exit "
+        "then re-start Windows",
+        "Cannot do the Clipboard copy:", MessageIcon::Error, MessageButtons::Ok);
     return;
   }
   CopyImageToClipboard(part);

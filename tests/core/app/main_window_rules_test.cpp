@@ -13,10 +13,8 @@ TEST(MainWindowRulesTest, InitialGeometryFollowsTheScreenWidth) {
     WindowGeometry expected;
   };
   const Case cases[] = {
-      {1024, 768, 4, {12, 82, 986, 520}},
-      {640, 480, 4, {0, 0, 640, 480}},
-      {800, 600, 4, {26, 24, 720, 528}},
-      {801, 600, 4, {0, 26, 986, 520}},  // a negative x becomes 0
+      {1024, 768, 4, {12, 82, 986, 520}}, {640, 480, 4, {0, 0, 640, 480}},
+      {800, 600, 4, {26, 24, 720, 528}},  {801, 600, 4, {0, 26, 986, 520}},  // a negative x becomes 0
       {600, 400, 4, {0, 0, 640, 480}},
   };
   for (const Case& c : cases) {
@@ -67,10 +65,11 @@ TEST(MainWindowRulesTest, ChosenExtensionSwitchesTheFormat) {
 }
 
 TEST(MainWindowRulesTest, OpenExportFileFailureNamesTheFileAndItsType) {
-  EXPECT_EQ(OpenExportFileFailureText("a.csv", true, false, true),
-            "Unable to open the file \n'a.csv'\nbecause your computer has no program association with the file "
-            "extension '.CSV'\nSee Windows help for advice, or start your wordprocessor or spreadsheet\nthen "
-            "open the file from that program.\n\nRe-installing your Office suite may fix it");
+  EXPECT_EQ(
+      OpenExportFileFailureText("a.csv", true, false, true),
+      "Unable to open the file \n'a.csv'\nbecause your computer has no program association with the file "
+      "extension '.CSV'\nSee Windows help for advice, or start your wordprocessor or spreadsheet\nthen "
+      "open the file from that program.\n\nRe-installing your Office suite may fix it");
   EXPECT_NE(OpenExportFileFailureText("a.rtf", true, true, false).find("'.RTF'\n"), std::string::npos);
   EXPECT_NE(OpenExportFileFailureText("a.txt", true, false, false).find("'.TXT'\n"), std::string::npos);
   EXPECT_EQ(OpenExportFileFailureText("a.txt", false, false, false),

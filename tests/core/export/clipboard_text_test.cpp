@@ -41,8 +41,8 @@ TEST_F(ClipboardTextTest, TwoExportsAccumulateInOneTextAndOneDocument) {
   const LogData second = ToRecord();
   const ClipboardTexts one = ComposeClipboardTexts(*settings, first, {});
   // The clipboard hands texts back with their terminator.
-  const ClipboardTexts two =
-      ComposeClipboardTexts(*settings, second, {one.plain + std::string(1, '\0'), one.rtf + std::string(1, '\0')});
+  const ClipboardTexts two = ComposeClipboardTexts(
+      *settings, second, {one.plain + std::string(1, '\0'), one.rtf + std::string(1, '\0')});
   EXPECT_EQ(two.plain, one.plain + FormatRecordText(*settings, second, TxtRecordStyle(), false));
   EXPECT_EQ(two.rtf, "{\\rtf1{" + FormatRecordText(*settings, first, RtfRecordStyle(), true) +
                          FormatRecordText(*settings, second, RtfRecordStyle(), true) + "}}");

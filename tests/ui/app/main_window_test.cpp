@@ -1,5 +1,3 @@
-#include "ui/app/t_people_win.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +10,6 @@
 
 #include "core/export/log.h"
 #include "core/pictures/triangle_file.h"
-#include "ui/main_window_fixture.h"
 #include "ui/app/beep.h"
 #include "ui/app/cancel_dialog.h"
 #include "ui/app/file_dialogs.h"
@@ -21,9 +18,11 @@
 #include "ui/app/r_avurud_evo.h"
 #include "ui/app/registered_messages.h"
 #include "ui/app/select_request.h"
+#include "ui/app/t_people_win.h"
 #include "ui/app/window_factory.h"
 #include "ui/calc/output_dialog.h"
 #include "ui/export/clipboard_export.h"
+#include "ui/main_window_fixture.h"
 #include "ui/pictures/t_choose_icon.h"
 #include "ui/pictures/t_intro_bitmap.h"
 #include "ui/pictures/t_view_bitmap.h"
@@ -124,7 +123,8 @@ class MainWindowTest : public QObject {
     QVERIFY(window->CommandAction(kCmdCopyIllustration)->isEnabled());
     QCOMPARE(window->PictureTitle(), QString("click near a triangle:"));
     QCOMPARE(window->Illustration()->size(), QSize(400, 300));
-    for (const TriangleSpot& spot : window->Illustration()->Triangles().triangles) QCOMPARE(spot.state, kStatePickable);
+    for (const TriangleSpot& spot : window->Illustration()->Triangles().triangles)
+      QCOMPARE(spot.state, kStatePickable);
   }
 
   void theMapCellOpensTheMapAndAnEmptyCellNothing() {
@@ -165,9 +165,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->MainSettings().DimensionName().value_or(""), std::string("Stature"));
     // UK Male at the 99th percentile, 1740 + 70 x 2.326; UK Female at the 1st, 1610 - 62 x 2.326.
     const std::pair<int, const char*> expected[] = {
-        {115, "Stature"}, {116, "99th"}, {129, "1st"},   {118, "1903"},
-        {119, "1466"},    {102, "1903"}, {104, "1466"},  {199, "mm"},
-        {101, "UK Male 19-65 years"},    {126, "+0"},    {127, "-0"},
+        {115, "Stature"}, {116, "99th"}, {129, "1st"},
+        {118, "1903"},    {119, "1466"}, {102, "1903"},
+        {104, "1466"},    {199, "mm"},   {101, "UK Male 19-65 years"},
+        {126, "+0"},      {127, "-0"},
     };
     for (const auto& [id, text] : expected) QCOMPARE(output->Text(id), QString(text));
     // The next pick refreshes the same window.
@@ -292,7 +293,8 @@ class MainWindowTest : public QObject {
 
   void unrestrictedSelectModeOffersOnlyWhatCorrelates() {
     // The model takes Stature and Sitting height; Stature is chosen already.
-    Windows().acceptsInSelectMode = [](const Settings&, const std::string& name, const std::vector<std::string>&) {
+    Windows().acceptsInSelectMode = [](const Settings&, const std::string& name,
+                                       const std::vector<std::string>&) {
       return name == "Stature" || name == "Sitting height";
     };
     fixture->ClickIcon(0);
@@ -510,7 +512,9 @@ class MainWindowTest : public QObject {
 
     QApplication::clipboard()->setText("somebody else's text");
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    QCOMPARE(QString::fromUtf8(QApplication::clipboard()->mimeData()->data(kPlainTextMimeType)).count("STATURE"), 1);
+    QCOMPARE(
+        QString::fromUtf8(QApplication::clipboard()->mimeData()->data(kPlainTextMimeType)).count("STATURE"),
+        1);
   }
 
   void exportFlashesTheCaptionSixTimes() {
