@@ -454,6 +454,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->Illustration()->Triangles().triangles[4].state, kStateIdle);
   }
 
+  void theFirstPickFlashesAndTheRightButtonResets() {
+    fixture->ClickIcon(0);
+    TViewBitmap* view = window->Illustration();
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
+    QVERIFY(view->AwaitingSecond());
+    QVERIFY(window->PictureTitle() == "other mouse button resets" ||
+            window->PictureTitle() == "choose a flashing triangle:");
+    QTRY_VERIFY_WITH_TIMEOUT(view->FlashOn(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->FlashOn(), 1500);
+    QTest::mouseClick(view, Qt::RightButton);
+    QVERIFY(!view->AwaitingSecond());
+    QCOMPARE(window->PictureTitle(), QString("click near a triangle:"));
+    for (const TriangleSpot& spot : view->Triangles().triangles) QCOMPARE(spot.state, kStatePickable);
+  }
+
+  void hoveringHighlightsATriangleAndItsPartners() {
+    fixture->ClickIcon(0);
+    TViewBitmap* view = window->Illustration();
+    QTest::mouseMove(view, testing::MainWindowFixture::Tip(4) + QPoint(3, 3));
+    QCOMPARE(view->Hover(), 4);
+    QCOMPARE(view->HoverPartners(), std::vector<int>{5});
+    QTest::mouseMove(view, QPoint(390, 290));
+    QCOMPARE(view->Hover(), -1);
+  }
+
   void aClickHitsTheNearestTipWithinTheRadius() {
     fixture->ClickIcon(0);
     TViewBitmap* view = window->Illustration();
