@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -479,6 +480,54 @@ class MainWindowTest : public QObject {
     QCOMPARE(view->Hover(), -1);
   }
 
+  void trianglesAreDrawnInTheirStatesColours() {
+    fixture->ClickIcon(0);
+    TViewBitmap* view = window->Illustration();
+    // Inside the triangles whose tips are (100, 40) pointing up and (200, 100) pointing up.
+    const QPoint inFirst(100, 45), inThird(200, 105);
+    QCOMPARE(view->grab().toImage().pixel(inFirst), qRgb(255, 0, 0));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
+    const QImage picked = view->grab().toImage();
+    QCOMPARE(picked.pixel(inFirst), qRgb(255, 0, 0));      // chosen
+    QCOMPARE(picked.pixel(inThird), qRgb(192, 192, 192));  // idle
+  }
+
+  void restrictedSelectModeOffersKnownDimensionsWithoutData() {
+    Settings& settings = window->MainSettings();
+    // The boys have no sitting height and no hand breadth.
+    settings.LargestSide(false).population = settings.Data(false).FindPopulation("UK Boys", "8 years");
+    fixture->ClickIcon(0);
+    const auto& triangles = window->Illustration()->Triangles().triangles;
+    QCOMPARE(triangles[2].state, kStateIdle);
+    Requester requester;
+    SelectRequest request;
+    request.requester = &requester;
+    request.restrictToList = 1;
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
+                          MessageEvent::FromPointer(&request));
+    QCOMPARE(triangles[0].state, kStatePickable);
+    QCOMPARE(triangles[2].state, kStateCandidate);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
+    QCOMPARE(request.pickedName, std::string("Sitting height"));
+    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window->setEnabled(true);
+  }
+
+  void theFromWindowShowsItsTotalsLargeAndRedAndClosesOnTheRightButton() {
+    fixture->ClickIcon(0);
+    PickStature();
+    OutputDialog* output = window->OutputWindow();
+    QWidget* total = output->Control(102);
+    QCOMPARE(total->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(output->Control(115)->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(total->font().pointSizeF() > output->Control(118)->font().pointSizeF() * 1.2);
+    QTest::mouseClick(output, Qt::RightButton, {}, QPoint(2, 2));
+    fixture->Settle();
+    QVERIFY(!output->isVisible());
+    QVERIFY(window->MainSettings().DimensionName());  // only Hide/Close forgets the dimension
+  }
+
   void aClickHitsTheNearestTipWithinTheRadius() {
     fixture->ClickIcon(0);
     TViewBitmap* view = window->Illustration();
@@ -588,6 +637,9 @@ class MainWindowTest : public QObject {
     window->RunCommand(kCmdLoadSettings);
     QCOMPARE(FileDialog::LastShown().title, QString("Select a settings file:"));
     QCOMPARE(FileDialog::LastShown().acceptLabel, QString("&Select"));
+    QCOMPARE(FileDialog::LastShown().defaultSuffix, QString("qdx"));
+    QCOMPARE(QDir(FileDialog::LastShown().folder),
+             QDir(QString::fromStdString(window->MainSettings().SettingsFolder())));
     QCOMPARE(MessageBox::ShownCount(), boxes + 1);
     QCOMPARE(MessageBox::LastCaption(), QString("Load settings:"));
     QVERIFY(MessageBox::LastText().startsWith("That is not a valid settings file name."));
