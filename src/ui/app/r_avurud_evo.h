@@ -48,6 +48,8 @@ class RAvurudEvo : public QObject {
   void SetExportFile(const std::optional<std::string>& fileName) { exportWriter_.SetExportFile(fileName); }
   bool HasLog() const { return exportWriter_.HasLog(); }
   Settings* MainSettings() const;
+  // The owner itself, for windows that take it (GetLog, SetExportFile and HasLog above go through it).
+  ExportWriterOwner& ExportWriter() { return exportWriter_; }
   QtFrontEnd& Front() { return *frontEnd_; }
 
  private:

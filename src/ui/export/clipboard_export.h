@@ -24,8 +24,9 @@ inline constexpr const char* kMetafileMimeType = "image/x-wmf";
 
 // The clipboard export of the calculation windows (used when the export options say "not to file"):
 //
-//   ClipboardExport::Export(this, settings, record, mainWindow->IllustrationPicture(),
-//                           mainWindow->IllustrationTriangles());
+//   TViewBitmap* view = RAvurudEvo::Instance()->MainWindow()->Illustration();  // may be null
+//   ClipboardExport::Export(this, settings, record, view ? &view->Picture() : nullptr,
+//                           view ? &view->Triangles() : nullptr);
 //
 // puts the marker, the record as plain text (one line, CSV or tab separated as the export format says)
 // and as an RTF document, and, when an illustration is given, the picture with its red triangles as an
