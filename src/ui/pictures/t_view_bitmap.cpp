@@ -303,11 +303,10 @@ void TViewBitmap::mouseReleaseEvent(QMouseEvent* event) {
   if (dragging_) {
     dragging_ = false;
     if ((point - pressPoint_).manhattanLength() >= 5) {
-      QRect rectangle = QRect(pressPoint_, point).normalized();
-      // The corner under the pointer is outside the rectangle, as a drag from (0,0) to (100,50) is 100 x 50.
-      rectangle.setSize(QSize(std::abs(point.x() - pressPoint_.x()), std::abs(point.y() - pressPoint_.y())));
-      rectangle.moveTopLeft(QPoint(std::max(0, std::min(pressPoint_.x(), point.x())),
-                                   std::max(0, std::min(pressPoint_.y(), point.y()))));
+      // The corner under the pointer lies outside: a drag from (0, 0) to (100, 50) marks 100 x 50 pixels.
+      const QRect rectangle(
+          QPoint(std::min(pressPoint_.x(), point.x()), std::min(pressPoint_.y(), point.y())),
+          QSize(std::abs(point.x() - pressPoint_.x()), std::abs(point.y() - pressPoint_.y())));
       copyRect_ = rectangle.intersected(rect());
     }
     update();

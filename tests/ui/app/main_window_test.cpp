@@ -558,6 +558,11 @@ class MainWindowTest : public QObject {
     window->RunCommand(kCmdCopyIllustration);
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(100, 50));
     QCOMPARE(LastExplanationTitle(), QString("Export"));
+    // A drag past the window's edge stops at the edge.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(350, 250));
+    QTest::mouseMove(view, QPoint(500, 400));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(500, 400));
+    QCOMPARE(view->CopyRect(), QRect(350, 250, 50, 50));
   }
 
   void twoClipboardExportsAccumulateUntilAnotherProgramCopies() {
