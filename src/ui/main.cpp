@@ -13,6 +13,8 @@ using quendalrix::ui::SingleInstanceGuard;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(quendalrix::kProductName);
+  // Matches resources/quendalrix.desktop, so the desktop shows the program's own icon and name.
+  QGuiApplication::setDesktopFileName("quendalrix");
   const QStringList arguments = QApplication::arguments();
   // The only argument is a settings file to load at start.
   const QString settingsFile = arguments.size() > 1 ? arguments.at(1) : QString();
