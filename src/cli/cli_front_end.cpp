@@ -12,14 +12,25 @@ void CliFrontEnd::ShowMessage(const std::string& text, const std::string& captio
 
 MessageAnswer CliFrontEnd::Ask(const std::string& text, const std::string& caption, MessageIcon,
                                MessageButtons buttons) {
-  std::cerr << caption << ' ' << text << '\n';
-  return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+  MessageAnswer answer;
+  if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) {
+    answer = answer_ == Answer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+  } else {
+    answer = answer_ == Answer::Yes ? MessageAnswer::Ok : MessageAnswer::Cancel;
+  }
+  const char* word = answer == MessageAnswer::Yes  ? "Yes"
+                     : answer == MessageAnswer::No ? "No"
+                     : answer == MessageAnswer::Ok ? "OK"
+                                                   : "Cancel";
+  std::cerr << caption << ' ' << text << "\n(answered " << word << ")\n";
+  return answer;
 }
 
 void CliFrontEnd::EndProgram(int status) {
   std::cerr.flush();
-  // A fatal data error leaves the program as the desktop program does, but a script must see a failure.
-  std::exit(status == 0 && showedError_ ? 2 : status);
+  std::cout.flush();
+  // The desktop program leaves with status 0 after a fatal data error; a script must see a failure.
+  std::exit(status == 0 ? 1 : status);
 }
 
 }  // namespace quendalrix::cli

@@ -4,10 +4,13 @@
 
 namespace quendalrix::cli {
 
-// Messages go to standard error; a question is answered with its safe default (No or Cancel), since a
-// script has nobody to ask; a fatal data error ends the process with the status given.
+// Messages go to standard error with their caption. Nothing waits for standard input: a question takes
+// its default answer (No or Cancel, the answers that keep what exists) unless --yes or --no chose one.
+// A fatal data error ends the process with a failure status.
 class CliFrontEnd : public FrontEnd {
  public:
+  enum class Answer { Default, Yes, No };
+
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
   MessageAnswer Ask(const std::string& text, const std::string& caption, MessageIcon icon,
                     MessageButtons buttons) override;
@@ -15,9 +18,11 @@ class CliFrontEnd : public FrontEnd {
   void ProcessEvents() override {}
   [[noreturn]] void EndProgram(int status) override;
 
+  void SetAnswer(Answer answer) { answer_ = answer; }
   bool ShowedError() const { return showedError_; }
 
  private:
+  Answer answer_ = Answer::Default;
   bool showedError_ = false;
 };
 

@@ -26,6 +26,15 @@ double Measured(const std::string& text) {
   return value;
 }
 
+// The factor that turns a column's values into millimetres or kilograms. Both military surveys give body
+// mass in tenths of a kilogram; the 2012 survey gives the interpupillary breadth in tenths of a millimetre
+// (its values run from 510 to 770).
+double ColumnScale(Survey survey, const std::string& column, const std::string& dimensionName) {
+  if (dimensionName == kWeightDimensionName) return 0.1;
+  if (survey == Survey::Ansur2 && column == "interpupillarybreadth") return 0.1;
+  return 1.0;
+}
+
 void LoadMilitary(const std::string& path, Survey survey, int sex, const std::string& ageColumn,
                   const Catalogue& catalogue, SubjectSet& set) {
   const CsvTable table = CsvTable::Read(path);
@@ -35,8 +44,7 @@ void LoadMilitary(const std::string& path, Survey survey, int sex, const std::st
   for (const auto& dimension : catalogue.dimensions) {
     const std::string& column = dimension.ColumnFor(survey);
     columns.push_back(column.empty() ? -1 : table.Column(column));
-    // Both military surveys give body mass in tenths of a kilogram.
-    scale.push_back(dimension.name == kWeightDimensionName ? 0.1 : 1.0);
+    scale.push_back(ColumnScale(survey, column, dimension.name));
   }
   for (const auto& row : table.Rows()) {
     Subject subject;

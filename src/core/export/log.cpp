@@ -157,9 +157,10 @@ bool Log::WriteRecord(FrontEnd& owner, const LogData& record) {
   if (OpenExportFile(owner, size) != Opening::Ready) return false;
   if (size == 0) {
     headerPresent_ = false;
-    AppendText(std::string(kExportTitle) + style_.lineEnd + style_.lineEnd);
+    if (!AppendText(std::string(kExportTitle) + style_.lineEnd + style_.lineEnd)) return false;
   }
-  AppendText(text);
+  // A failing write shows no message, but the caller learns that nothing was exported.
+  if (!AppendText(text)) return false;
   exported_ = true;
   return true;
 }

@@ -42,7 +42,7 @@ class Log {
 
   // Appends one record, with the title first into an empty file. Messages and questions go to `owner`,
   // the front-end of the exporting window. False when nothing was written: the file cannot be opened
-  // (the "Add to export file:" warning has been shown) or the user cancelled.
+  // (the "Add to export file:" warning has been shown), the user cancelled, or a write failed (no message).
   bool WriteRecord(FrontEnd& owner, const LogData& record);
   // Appends the picture, with the illustration's triangles when one is given, to an RTF file; false
   // for TXT and CSV files and when the file cannot be opened. Call it only after WriteRecord returned

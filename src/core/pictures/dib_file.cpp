@@ -27,6 +27,7 @@ std::uint16_t Read16(const std::vector<std::uint8_t>& data, std::size_t at) {
 }  // namespace
 
 std::uint32_t DibImage::PixelRgb(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const int row = bottomUp ? height - 1 - y : y;
   const std::uint8_t* line = bits.data() + static_cast<std::size_t>(row) * RowBytes();
   if (bitCount == 24 || bitCount == 32) {

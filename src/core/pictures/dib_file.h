@@ -20,7 +20,7 @@ struct DibImage {
   bool bottomUp = true;
 
   int RowBytes() const { return ((width * bitCount + 31) / 32) * 4; }
-  // The colour of a pixel as 0x00RRGGBB; (0, 0) is the top left corner.
+  // The colour of a pixel as 0x00RRGGBB; (0, 0) is the top left corner. Black outside the picture.
   std::uint32_t PixelRgb(int x, int y) const;
 };
 

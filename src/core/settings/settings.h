@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/measurement.h"
+#include "core/design/monte_carlo_parameters.h"
 #include "core/settings/export_options.h"
 #include "core/settings/factory_default_groups.h"
 #include "core/settings/monte_carlo_settings.h"
@@ -28,11 +29,11 @@ inline constexpr int kAdultLargestSide = 2;
 inline constexpr int kAdultSmallestSide = 3;
 
 // The Monte Carlo parameters after a reset.
-inline constexpr std::uint32_t kDefaultDataPointsPerSample = 20000;
-inline constexpr std::int16_t kDefaultNumberOfSamples = 5;
-inline constexpr float kDefaultConsistency = 0.1f;
-inline constexpr float kDefaultSampleSizeFactor = 2.0f;
-inline constexpr std::int16_t kDefaultSampleRange = 5;
+inline constexpr std::uint32_t kDefaultDataPointsPerSample = MonteCarloParameters{}.dataPointsPerSample;
+inline constexpr std::int16_t kDefaultNumberOfSamples = MonteCarloParameters{}.numberOfSamples;
+inline constexpr float kDefaultConsistency = MonteCarloParameters{}.consistency;
+inline constexpr float kDefaultSampleSizeFactor = MonteCarloParameters{}.sampleSizeFactor;
+inline constexpr std::int16_t kDefaultSampleRange = MonteCarloParameters{}.sampleRange;
 
 inline constexpr std::int32_t kColourIllustrations = 0;
 inline constexpr std::int32_t kLineDrawings = 1;
@@ -133,6 +134,10 @@ class Settings {
   // ---- life cycle ----
   void ResetToFactoryDefaults(bool clearComposites);
   void ResetMonteCarloParameters();
+  // The five Monte Carlo parameters, as the design calculations take them.
+  MonteCarloParameters DesignParameters() const {
+    return {dataPointsPerSample, numberOfSamples, consistency, sampleSizeFactor, sampleRange};
+  }
 
   // Loads a settings file: the one named, else the last one used, else "default.qdx" of the settings or
   // start folder. False when it cannot be opened or is not a settings file (LoadProblem() says why);

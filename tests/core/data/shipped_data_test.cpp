@@ -245,6 +245,32 @@ TEST_F(ShippedData, WeightIsTheOnlyMass) {
   }
 }
 
+// The two army surveys measured the same kind of soldier 24 years apart: a dimension both give must agree
+// within a few per cent. A column read in the wrong unit (tenths for whole millimetres) is ten times off.
+TEST_F(ShippedData, BothArmySurveysAgreeOnEveryDimensionTheyShare) {
+  const std::vector<std::pair<std::pair<const char*, const char*>, std::pair<const char*, const char*>>> pairs = {
+      {{"US Army Male 2012", "17-58 years"}, {"US Army Male 1988", "17-51 years"}},
+      {{"US Army Female 2012", "17-58 years"}, {"US Army Female 1988", "17-51 years"}},
+  };
+  int compared = 0;
+  for (const auto& [recent, earlier] : pairs) {
+    const Population* a = adults->FindPopulation(recent.first, recent.second);
+    const Population* b = adults->FindPopulation(earlier.first, earlier.second);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    for (std::size_t i = 0; i + 1 < adults->Dimensions().size(); ++i) {
+      const Measurement& dimension = adults->FindDimension(adults->Dimensions()[i]->name);
+      const float meanA = dimension.MeanAt(a->column);
+      const float meanB = dimension.MeanAt(b->column);
+      if (meanA == 0.0f || meanB == 0.0f) continue;
+      ++compared;
+      const float ratio = meanA / meanB;
+      // Body mass grew most between the surveys; nothing else comes near a fifth.
+      EXPECT_TRUE(ratio > 0.85f && ratio < 1.2f) << dimension.name << ": " << meanA << " against " << meanB;
+    }
+  }
+  EXPECT_GT(compared, 40);
+}
+
 TEST_F(ShippedData, CorrelationTablesAreSquareSymmetricAndPositiveDefinite) {
   const auto list = ReadTableList(ShippedFolder());
   ASSERT_FALSE(list.empty());

@@ -76,6 +76,14 @@ TEST_F(LogTest, FirstRtfRecordMakesTheDocumentAndTheNextGoesBeforeItsLastBrace) 
   EXPECT_TRUE(asking.messages.empty());
 }
 
+// A device that opens but takes no byte: the write fails after the file was opened.
+TEST_F(LogTest, AFailedWriteIsNotReportedAsAnExport) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no device that refuses writes";
+  Log& full = MakeLog(kFormatTxt | kFormatMultiline, std::string("/dev/full"));
+  EXPECT_FALSE(full.WriteRecord(asking, FromRecord()));
+  EXPECT_FALSE(full.HasExported());
+}
+
 TEST_F(LogTest, TextFilesGetTheTitleOnceAndCarriageReturnLineEnds) {
   for (std::int32_t format : {kFormatTxt | kFormatMultiline, kFormatTxt | kFormatOneLine}) {
     SCOPED_TRACE(format);

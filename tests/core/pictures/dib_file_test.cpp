@@ -51,6 +51,8 @@ TEST(DibFile, ReadsPalettePixelsTopDown) {
   EXPECT_EQ(image.PixelRgb(1, 0), 0xFF0000u);
   EXPECT_EQ(image.PixelRgb(0, 1), 0xFF0000u);
   EXPECT_EQ(image.PixelRgb(2, 1), 0xFFFFFFu);
+  EXPECT_EQ(image.PixelRgb(3, 0), 0u);
+  EXPECT_EQ(image.PixelRgb(0, -1), 0u);
 }
 
 TEST(DibFile, RejectsDamagedFiles) {

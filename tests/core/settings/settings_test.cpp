@@ -322,5 +322,20 @@ TEST_F(SettingsTest, SidesChangedComparesWithTheSnapshotOfItsOwnDataSet) {
   }
 }
 
+TEST_F(SettingsTest, DesignParametersCarryEachFieldToItsOwnPlace) {
+  auto settings = MakeSettings();
+  settings->dataPointsPerSample = 1234;
+  settings->numberOfSamples = 7;
+  settings->consistency = 0.25f;
+  settings->sampleSizeFactor = 3.5f;
+  settings->sampleRange = 4;
+  const MonteCarloParameters parameters = settings->DesignParameters();
+  EXPECT_EQ(parameters.dataPointsPerSample, 1234u);
+  EXPECT_EQ(parameters.numberOfSamples, 7);
+  EXPECT_EQ(parameters.consistency, 0.25f);
+  EXPECT_EQ(parameters.sampleSizeFactor, 3.5f);
+  EXPECT_EQ(parameters.sampleRange, 4);
+}
+
 }  // namespace
 }  // namespace quendalrix::testing

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/cli_session.h"
+#include "cli/table_output.h"
+#include "core/export/log_data.h"
+
+namespace quendalrix::cli {
+
+// Called with each result's export record while its dimension is still the current one.
+using RecordSink = std::function<void(const LogData&)>;
+
+Table GroupsCommand(Session& session);
+Table DimensionsCommand(Session& session, const Arguments& args);
+Table FromCommand(Session& session, const Arguments& args, const RecordSink& sink);
+Table ToCommand(Session& session, const Arguments& args, const RecordSink& sink);
+Table ConnectedCommand(Session& session, const Arguments& args, const RecordSink& sink);
+// Exit status 130 when Ctrl+C stopped it (`stopped` set), otherwise the table.
+Table DesignCommand(Session& session, const Arguments& args, const RecordSink& sink, bool& stopped);
+
+}  // namespace quendalrix::cli

@@ -1,0 +1,58 @@
+#include "cli/design_progress.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace quendalrix::cli {
+
+namespace {
+
+volatile std::sig_atomic_t stopFlag = 0;
+
+extern "C" void OnInterrupt(int) { stopFlag = 1; }
+
+constexpr int kBarWidth = 30;
+
+}  // namespace
+
+void InstallStopSignal() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool StopRequested() { return stopFlag != 0; }
+
+DesignProgress::DesignProgress(const MonteCarloResult& result, bool search)
+    : result_(result), search_(search), terminal_(isatty(STDERR_FILENO) == 1) {}
+
+DesignProgress::~DesignProgress() {
+  if (shown_) std::fputs("\r\033[K", stderr);
+}
+
+bool DesignProgress::Report(int progress) {
+  if (terminal_) {
+    if (progress < 0) progress = 0;
+    if (progress > 100) progress = 100;
+    const int filled = progress * kBarWidth / 100;
+    const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
+    if (search_) {
+      std::fprintf(stderr,
+                   "\r[%s] %3d%% Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f\033[K",
+                   bar.c_str(), progress, result_.autoPercentile, result_.percentile, result_.standardError);
+    } else {
+      std::fprintf(stderr, "\r[%s] %3d%% Percentile = %3.2f, std err %2.5f\033[K", bar.c_str(), progress,
+                   result_.percentile, result_.standardError);
+    }
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  return StopRequested();
+}
+
+}  // namespace quendalrix::cli

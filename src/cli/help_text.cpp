@@ -1,0 +1,132 @@
+#include "cli/help_text.h"
+
+#include <map>
+
+namespace quendalrix::cli {
+
+namespace {
+
+constexpr const char* kToolHelp =
+    R"(usage: quendalrix-cli [--data DIR] [--settings FILE.qdx] [--units metric|imperial]
+                      [--format text|csv|json] [--infant] COMMAND ...
+
+The program's questions answered from the command line, on the same data and settings files.
+
+Commands:
+  groups        User Groups of the data set
+  dimensions    dimensions in index order, with data availability for the group
+  from          measurements FROM percentiles
+  to            measurements TO percentiles
+  connected     a second dimension among the people of one percentile of the first
+  design        design percentiles (Monte Carlo), with Auto percentiles searched
+  export        append a from, to, connected or design result to an export file
+  summary       the data sets found in the data folder
+
+Options of every command:
+  --data DIR          data folder (default: SYSTEM beside the tool)
+  --settings FILE     settings file (default: "default.qdx" in the working folder, else factory defaults)
+  --units U           metric or imperial (default: the settings file's)
+  --format F          text (as the windows show the figures), csv or json
+  --infant            the infant data set
+  --group NAME --age AGE
+                      both Users' User Group (a composite group by its name alone)
+
+Exit status: 0 success, 1 data error, 2 usage error, 130 stopped by Ctrl+C.
+"quendalrix-cli COMMAND --help" describes a command.
+
+Example:
+  quendalrix-cli from --dimension Stature --smallest 5 --largest 95
+)";
+
+const std::map<std::string, std::string>& CommandHelp() {
+  static const std::map<std::string, std::string> help = {
+      {"groups", R"(usage: quendalrix-cli groups [--infant]
+
+The User Groups: name, age band, sex code (0 male, 1 female, 2 mixed), child, infant, composite,
+and the correlation table each uses.
+
+Example:
+  quendalrix-cli --format csv groups --infant
+)"},
+      {"dimensions", R"(usage: quendalrix-cli dimensions [--infant] [--group NAME --age AGE]
+
+The dimensions in index order, their unit, and whether the group (default: the Largest User's) has data.
+
+Example:
+  quendalrix-cli dimensions --group "UK Male" --age "19-65 years"
+)"},
+      {"from",
+       R"(usage: quendalrix-cli from --dimension NAME... [--smallest P] [--largest P] [--group NAME --age AGE]
+                          [--optional-name TEXT] [--optional-smallest V] [--optional-largest V]
+
+Measurements FROM percentiles: each User's measurement at the percentile and the TOTAL after slump,
+clothing (of the settings file) and the optional item, with the adjustment rows. One row for each
+--dimension. P must be a tabulated percentile; V is in the chosen units (default -0 and +0).
+
+Example:
+  quendalrix-cli from --dimension Stature --dimension "Sitting height" --smallest 5 --largest 95
+)"},
+      {"to",
+       R"(usage: quendalrix-cli to --dimension NAME... --value V... [--group NAME --age AGE] [--name PERSON]
+
+Measurements TO percentiles: the percentile of a measurement in the Largest User's group ("<0.01",
+">99.99", "n/a" or a tabulated percentile). Give one --value for all dimensions or one for each.
+--name is the person's name an export records.
+
+Example:
+  quendalrix-cli --units imperial to --dimension Stature --value 70
+)"},
+      {"connected",
+       R"(usage: quendalrix-cli connected --dimension X --connected Y... --at P1 [--smallest P2] [--largest P2]
+                               [--group NAME --age AGE] [--optional-name TEXT] [--optional-smallest V]
+                               [--optional-largest V]
+
+The connected dimension Y among the people at percentile P1 of X: raw values and TOTALs of both Users
+at their percentiles P2 (default: the Users' percentiles). One row for each --connected.
+
+Example:
+  quendalrix-cli connected --dimension Stature --connected "Sitting height" --at 97 --smallest 5 --largest 95
+)"},
+      {"design", R"(usage: quendalrix-cli design [--smallest NAME=P|auto]... [--largest NAME=P|auto]...
+                            [--target-smallest T] [--target-largest T] [--seed N] [--points N]
+                            [--samples N] [--consistency C] [--factor F] [--range R] [--group NAME --age AGE]
+
+Design percentiles: the Lower (Smallest User) and Upper (Largest User) Design Percentiles, their standard
+errors and sample counts, and the percentage accommodated altogether. A side with an auto dimension has
+its Auto percentiles searched to meet its target (default: that User's percentile). --seed makes runs
+repeatable (otherwise the clock seeds them). Parameters default to the settings file's: points 10000 to
+10000000, samples 5 to 1000, consistency 0.01 to 5, factor 1 to 5, range 3 to 10. Ctrl+C stops a run.
+
+Example:
+  quendalrix-cli design --largest Stature=95 --largest "Sitting height"=95 --seed 7 --points 10000
+)"},
+      {"export", R"(usage: quendalrix-cli export [--to FILE] [--yes|--no] from|to|connected|design ARGUMENTS
+
+Computes as the command does, prints it, and appends the record to the export file, as the windows'
+Export buttons do. The format comes from FILE's extension (.rtf, .txt, .csv), else from the settings
+file's export options; without --to the default export file beside the settings file is used. Its
+"About to add to" question keeps the old entries unless --yes answers it.
+
+Example:
+  quendalrix-cli export --to results.csv from --dimension Stature
+)"},
+      {"summary", R"(usage: quendalrix-cli [--data DIR] summary
+
+The data sets found in the data folder: their populations and dimension counts.
+
+Example:
+  quendalrix-cli summary
+)"},
+  };
+  return help;
+}
+
+}  // namespace
+
+std::string HelpText(const std::string& command) {
+  if (command.empty()) return kToolHelp;
+  const auto found = CommandHelp().find(command);
+  return found == CommandHelp().end() ? std::string() : found->second;
+}
+
+}  // namespace quendalrix::cli

@@ -1,0 +1,52 @@
+#include "core/design/design_results.h"
+
+#include <cstdio>
+
+namespace quendalrix {
+
+DesignSideCheck CheckDesignSide(const std::vector<MonteCarloDimension>& dimensions, bool adjust, float target,
+                                bool smallest) {
+  DesignSideCheck check;
+  std::size_t autoCount = 0;
+  for (const MonteCarloDimension& dimension : dimensions) {
+    if (dimension.IsAuto()) ++autoCount;
+    if (!adjust || dimension.IsAuto()) continue;
+    if (smallest ? dimension.percentile > target : dimension.percentile < target) {
+      check.messages +=
+          smallest
+              ? "Unachievable: A specified Dimension %ile is already smaller than the target People %ile\r\n"
+              : "Unachievable: A specified Dimension %ile is already bigger than the target People %ile\r\n";
+      check.valid = false;
+    }
+  }
+  const char* size = smallest ? "small" : "large";
+  if (dimensions.empty()) {
+    check.messages +=
+        std::string("Must have more than one ") + size + " dimension to perform " + size + " correlation\r\n";
+    check.valid = false;
+  }
+  if (adjust && autoCount == 0) {
+    check.messages +=
+        std::string("Cannot target ") + size + " without at least one dimension set to AUTO\r\n";
+    check.valid = false;
+  }
+  if (!adjust && autoCount > 0) {
+    check.messages +=
+        std::string("Cannot calculate ") + size + " with at least one dimension set to AUTO\r\n";
+    check.valid = false;
+  }
+  return check;
+}
+
+std::string DesignPercentileText(double percentile) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%3.1f", percentile);
+  return text;
+}
+
+std::string AccommodatedText(double upper, double lower) {
+  const double covered = upper - lower;
+  return DesignPercentileText(covered < 0.0 ? 0.0 : covered);
+}
+
+}  // namespace quendalrix

@@ -1,0 +1,73 @@
+#include "ui/app/r_avurud_evo.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/design/monte_carlo_model.h"
+#include "core/engine_error.h"
+#include "core/settings/settings.h"
+#include "ui/app/app_folders.h"
+#include "ui/app/correlation_checks.h"
+#include "ui/app/qt_front_end.h"
+#include "ui/app/t_people_win.h"
+#include "ui/app/window_factory.h"
+
+namespace quendalrix::ui {
+
+namespace {
+
+RAvurudEvo* instance = nullptr;
+
+}  // namespace
+
+RAvurudEvo::RAvurudEvo()
+    : frontEnd_(std::make_unique<QtFrontEnd>()), exportWriter_([this] { return MainSettings(); }) {
+  instance = this;
+  if (!Windows().hasCorrelations) InstallCorrelationChecks(Windows(), *frontEnd_);
+}
+
+RAvurudEvo::~RAvurudEvo() {
+  // The main window goes first (its settings, then both data sets), then the export writer.
+  frontEnd_->SetParent(nullptr);
+  mainWindow_.reset();
+  exportWriter_.SetExportFile(std::nullopt);
+  MonteCarloModel::ReleaseTable();
+  if (instance == this) instance = nullptr;
+}
+
+RAvurudEvo* RAvurudEvo::Instance() { return instance; }
+
+QString RAvurudEvo::SystemFolder() const {
+  return systemFolder_.isEmpty() ? AppFolders::SystemFolder() : systemFolder_;
+}
+
+Settings* RAvurudEvo::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }
+
+TPeopleWin& RAvurudEvo::CreateMainWindow(const QString& commandLineFile, bool show) {
+  SettingsEnvironment environment;
+  environment.systemFolder = SystemFolder().toStdString();
+  environment.startFolder =
+      QDir::toNativeSeparators(startFolder_.isEmpty() ? QDir::currentPath() : startFolder_).toStdString();
+  environment.commandLineFile = commandLineFile.toStdString();
+  environment.reevaluateExportFile = [this] { exportWriter_.SetExportFile(std::nullopt); };
+  mainWindow_ = std::make_unique<TPeopleWin>(*frontEnd_, environment);
+  frontEnd_->SetParent(mainWindow_.get());
+  mainWindow_->SetUp();
+  if (show) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr && TPeopleWin::StartsMaximisedOn(screen->geometry().width())) {
+      mainWindow_->showMaximized();
+    } else {
+      mainWindow_->show();
+    }
+  }
+  return *mainWindow_;
+}
+
+void RAvurudEvo::DestroyMainWindow() {
+  frontEnd_->SetParent(nullptr);
+  mainWindow_.reset();
+}
+
+}  // namespace quendalrix::ui

@@ -1,0 +1,470 @@
+#include "ui/calc/output_dialog.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/calc/dimension_results.h"
+#include "core/data/measurement_format.h"
+#include "core/data/scrambled_line_reader.h"
+#include "core/export/log.h"
+#include "core/export/log_data.h"
+#include "core/front_end.h"
+#include "core/settings/export_options.h"
+#include "core/settings/settings.h"
+#include "ui/app/beep.h"
+#include "ui/app/control_id.h"
+#include "ui/app/help_page.h"
+#include "ui/app/qt_front_end.h"
+#include "ui/app/r_avurud_evo.h"
+#include "ui/app/registered_messages.h"
+#include "ui/app/t_people_win.h"
+#include "ui/app/window_factory.h"
+#include "ui/calc/click_edit.h"
+#include "ui/export/clipboard_export.h"
+#include "ui/pictures/t_view_bitmap.h"
+
+namespace quendalrix::ui {
+
+namespace {
+
+constexpr int kDimensionName = 115, kGroup = 101, kSmallestPercentile = 129, kLargestPercentile = 116;
+constexpr int kSmallestMeasurement = 119, kLargestMeasurement = 118;
+constexpr int kRowLabels[3] = {105, 108, 111};
+constexpr int kRowSmallest[3] = {107, 110, 113};
+constexpr int kRowLargest[3] = {106, 109, 112};
+constexpr int kOptionalName = 125, kOptionalSmallest = 127, kOptionalLargest = 126;
+constexpr int kSmallestTotal = 104, kLargestTotal = 102, kUnitName = 199, kNotes = 114;
+constexpr int kUnits = 301, kSettingsButton = 204, kHelp = 203, kExport = 120, kHideClose = 777;
+constexpr int kDesign = 128, kToPercentiles = 201, kConnected = 131;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+OutputDialog::OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* parent)
+    : CDialog(parent, kPlaceCentred), mainWindow_(mainWindow), settings_(settings) {
+  setObjectName("outputDialog");
+  setWindowTitle("Measurements FROM percentiles");
+  setModal(false);
+
+  QLineEdit* name = AddField(kDimensionName, "dimensionName", true);
+  auto* group = new ClickEdit(this);
+  group->setObjectName("userGroup");
+  group->setReadOnly(true);
+  group->setMaxLength(255);
+  group->setToolTip("Click to change the User Group");
+  SetControlId(group, kGroup);
+  controls_[kGroup] = group;
+  connect(group, &ClickEdit::clicked, this, &OutputDialog::OpenSettings);
+
+  AddField(kSmallestPercentile, "smallestPercentile", true)->setText("3");
+  AddField(kLargestPercentile, "largestPercentile", true)->setText("97");
+  AddField(kSmallestMeasurement, "smallestMeasurement", true);
+  AddField(kLargestMeasurement, "largestMeasurement", true);
+  for (int row = 0; row < 3; ++row) {
+    // The row labels read as labels, not as fields.
+    QLineEdit* label = AddField(kRowLabels[row], QString("adjustmentLabel%1").arg(row + 1), true);
+    label->setFrame(false);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    label->setPalette(palette);
+    AddField(kRowSmallest[row], QString("adjustmentSmallest%1").arg(row + 1), true);
+    AddField(kRowLargest[row], QString("adjustmentLargest%1").arg(row + 1), true);
+  }
+  QLineEdit* optionalName = AddField(kOptionalName, "optionalItemName", false);
+  optionalName->setMaxLength(255);
+  QLineEdit* optionalSmallest = AddField(kOptionalSmallest, "optionalSmallest", false);
+  QLineEdit* optionalLargest = AddField(kOptionalLargest, "optionalLargest", false);
+  QLineEdit* smallestTotal = AddField(kSmallestTotal, "smallestTotal", true);
+  QLineEdit* largestTotal = AddField(kLargestTotal, "largestTotal", true);
+  connect(optionalSmallest, &QLineEdit::textEdited, this, [this] { OptionalValueEdited(kOptionalSmallest); });
+  connect(optionalLargest, &QLineEdit::textEdited, this, [this] { OptionalValueEdited(kOptionalLargest); });
+
+  // Red texts; the totals enlarged by a quarter.
+  QFont nameFont = name->font();
+  nameFont.setBold(true);
+  name->setFont(nameFont);
+  for (QLineEdit* red : {name, smallestTotal, largestTotal}) {
+    QPalette palette = red->palette();
+    palette.setColor(QPalette::Text, Qt::red);
+    red->setPalette(palette);
+  }
+  QFont totalsFont = smallestTotal->font();
+  totalsFont.setPointSizeF(totalsFont.pointSizeF() * 1.25);
+  totalsFont.setBold(true);
+  smallestTotal->setFont(totalsFont);
+  largestTotal->setFont(totalsFont);
+
+  unitName_ = new QLabel(this);
+  unitName_->setObjectName("unitName");
+  SetControlId(unitName_, kUnitName);
+  controls_[kUnitName] = unitName_;
+  notes_ = new QPlainTextEdit(this);
+  notes_->setObjectName("notes");
+  notes_->setReadOnly(true);
+  notes_->setMaximumHeight(70);
+  SetControlId(notes_, kNotes);
+  controls_[kNotes] = notes_;
+
+  QPushButton* units = AddButton(kUnits, "&Units", "unitsButton");
+  QPushButton* settingsButton = AddButton(kSettingsButton, "&Settings...", "settingsButton");
+  QPushButton* help = AddButton(kHelp, "&Help", "helpButton");
+  QPushButton* exportButton = AddButton(kExport, "&Export", "exportButton");
+  QPushButton* hide = AddButton(kHideClose, "Hide/&Close", "hideCloseButton");
+  QPushButton* design = AddButton(kDesign, "&Design percentiles...", "designPercentilesButton");
+  QPushButton* toPercentiles = AddButton(kToPercentiles, "Measurements &TO %iles...", "toPercentilesButton");
+  QPushButton* connected =
+      AddButton(kConnected, "Select a 2nd dimension Connected to this one... ", "connectedDimensionButton");
+  connect(units, &QPushButton::clicked, this, &OutputDialog::ToggleUnits);
+  connect(settingsButton, &QPushButton::clicked, this, &OutputDialog::OpenSettings);
+  connect(help, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "intro.htm"); });
+  connect(exportButton, &QPushButton::clicked, this, &OutputDialog::Export);
+  connect(hide, &QPushButton::clicked, this, [this] {
+    done(1);
+    settings_.ClearSelection();
+  });
+  connect(design, &QPushButton::clicked, this, &OutputDialog::OpenDesignPercentiles);
+  connect(toPercentiles, &QPushButton::clicked, this, &OutputDialog::OpenPercentileWindow);
+  connect(connected, &QPushButton::clicked, this, &OutputDialog::ConnectDimension);
+
+  // The results table: a label column, then the Smallest and the Largest User.
+  auto* grid = new QGridLayout;
+  auto header = [this](const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+  };
+  grid->addWidget(header("Smallest User"), 1, 1);
+  grid->addWidget(header("Largest User"), 1, 2);
+  grid->addWidget(new QLabel("Dimension percentile", this), 2, 0);
+  grid->addWidget(controls_[kSmallestPercentile], 2, 1);
+  grid->addWidget(controls_[kLargestPercentile], 2, 2);
+  grid->addWidget(new QLabel("Measurement", this), 3, 0);
+  grid->addWidget(controls_[kSmallestMeasurement], 3, 1);
+  grid->addWidget(controls_[kLargestMeasurement], 3, 2);
+  for (int row = 0; row < 3; ++row) {
+    grid->addWidget(controls_[kRowLabels[row]], 4 + row, 0);
+    grid->addWidget(controls_[kRowSmallest[row]], 4 + row, 1);
+    grid->addWidget(controls_[kRowLargest[row]], 4 + row, 2);
+  }
+  grid->addWidget(optionalName, 7, 0);
+  grid->addWidget(optionalSmallest, 7, 1);
+  grid->addWidget(optionalLargest, 7, 2);
+  auto* total = header("TOTAL");
+  total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  grid->addWidget(total, 8, 0);
+  grid->addWidget(smallestTotal, 8, 1);
+  grid->addWidget(largestTotal, 8, 2);
+  grid->addWidget(unitName_, 8, 3);
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 1);
+
+  auto* side = new QVBoxLayout;
+  for (QPushButton* button : {units, settingsButton, exportButton, hide, help}) side->addWidget(button);
+  side->addStretch();
+  auto* top = new QHBoxLayout;
+  top->addLayout(grid, 1);
+  top->addLayout(side);
+  auto* more = new QHBoxLayout;
+  for (QPushButton* button : {toPercentiles, design, connected}) more->addWidget(button);
+
+  auto* groupRow = new QHBoxLayout;
+  groupRow->addWidget(new QLabel("User Group:", this));
+  groupRow->addWidget(group, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(name);
+  layout->addLayout(groupRow);
+  layout->addLayout(top);
+  layout->addWidget(notes_);
+  layout->addLayout(more);
+
+  // Tab order as the controls read, top to bottom, left to right.
+  QWidget* order[] = {
+      name,         group, optionalName, optionalSmallest, optionalLargest, units,    settingsButton,
+      exportButton, hide,  help,         toPercentiles,    design,          connected};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+  flashTimer_.setInterval(kFlashInterval);
+  connect(&flashTimer_, &QTimer::timeout, this, [this] {
+    Flash();
+    if (++flashCount_ >= kFlashes) {
+      flashOn_ = false;
+      setWindowTitle("Measurements FROM percentiles");
+      flashTimer_.stop();
+    }
+  });
+  UpdateButtons();
+}
+
+OutputDialog::~OutputDialog() {
+  PostRegisteredMessage(&mainWindow_, MessageRegistry::Register(kOutputDestructWindow));
+}
+
+QLineEdit* OutputDialog::AddField(int id, const QString& objectName, bool readOnly) {
+  auto* field = new QLineEdit(this);
+  field->setObjectName(objectName);
+  field->setReadOnly(readOnly);
+  field->setMaxLength(
+      id == kDimensionName || id == kOptionalName || (id >= 105 && id <= 111 && id % 3 == 0) ? 255 : 10);
+  if (readOnly) field->setFocusPolicy(Qt::ClickFocus);
+  SetControlId(field, id);
+  controls_[id] = field;
+  return field;
+}
+
+QPushButton* OutputDialog::AddButton(int id, const QString& text, const QString& objectName) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(objectName);
+  button->setAutoDefault(false);
+  SetControlId(button, id);
+  controls_[id] = button;
+  return button;
+}
+
+QWidget* OutputDialog::Control(int id) const {
+  const auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+QString OutputDialog::Text(int id) const {
+  QWidget* control = Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) return notes->toPlainText();
+  return {};
+}
+
+void OutputDialog::SetText(int id, const QString& text) {
+  QWidget* control = Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
+  } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    label->setText(text);
+  } else if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) {
+    notes->setPlainText(text);
+  }
+}
+
+void OutputDialog::UpdateButtons() {
+  const WindowFactory& windows = Windows();
+  Control(kSettingsButton)->setEnabled(static_cast<bool>(windows.runSettingsSheet));
+  Control(kToPercentiles)->setEnabled(static_cast<bool>(windows.makePercentileWindow));
+  Control(kDesign)->setEnabled(correlations_ && windows.runDesignPercentiles);
+  Control(kConnected)->setEnabled(correlations_ && windows.runConnectedDimension);
+}
+
+void OutputDialog::Create() {
+  windowExists_ = true;
+  Refresh(true);
+}
+
+void OutputDialog::Refresh(bool resetOptionalItem) {
+  if (!settings_.DimensionName()) return;
+  BusyCursor busy(mainWindow_.Front());
+  const bool metric = settings_.metricUnits;
+  const bool length = settings_.IsLength();
+  SetText(kDimensionName, Q(*settings_.DimensionName()));
+  SetText(kUnitName, UnitName(metric, length));
+  SetText(kGroup, Q(GroupText(settings_.CurrentLargest().population)));
+  SetText(kLargestPercentile, Q(OrdinalSuffix(FormatPercentile(settings_.CurrentLargest().percentile))));
+  SetText(kSmallestPercentile, Q(OrdinalSuffix(FormatPercentile(settings_.CurrentSmallest().percentile))));
+  for (int row = 0; row < 3; ++row) {
+    SetText(kRowLabels[row], "");
+    SetText(kRowSmallest[row], "");
+    SetText(kRowLargest[row], "");
+  }
+  if (resetOptionalItem) {
+    SetText(kOptionalName, "enter optional item");
+    SetText(kOptionalSmallest, "-0");
+    SetText(kOptionalLargest, "+0");
+  }
+  lastValidText_[kOptionalSmallest] = Text(kOptionalSmallest);
+  lastValidText_[kOptionalLargest] = Text(kOptionalLargest);
+  RefreshSide(true);
+  RefreshSide(false);
+  const AdjustmentRows rows = FillAdjustmentRows(settings_);
+  for (int row = 0; row < 3; ++row) {
+    SetText(kRowLabels[row], Q(rows[static_cast<std::size_t>(row)].label));
+    SetText(kRowLargest[row], Q(rows[static_cast<std::size_t>(row)].largest));
+    SetText(kRowSmallest[row], Q(rows[static_cast<std::size_t>(row)].smallest));
+  }
+  SetText(kNotes, Q(settings_.SelectedDimension().notes));
+  const auto& hasCorrelations = Windows().hasCorrelations;
+  correlations_ = hasCorrelations && hasCorrelations(settings_, *settings_.DimensionName());
+  UpdateButtons();
+  infantMode_ = settings_.infantMode;
+}
+
+void OutputDialog::RefreshSide(bool largest) {
+  const int optional = largest ? kOptionalLargest : kOptionalSmallest;
+  const std::optional<SideResult> result = ComputeSide(settings_, largest, Text(optional).toStdString());
+  const bool metric = settings_.metricUnits;
+  const bool length = settings_.IsLength();
+  SetText(largest ? kLargestMeasurement : kSmallestMeasurement,
+          result ? Q(FormatMeasurement(result->measurement, metric, length)) : "n/a");
+  SetText(largest ? kLargestTotal : kSmallestTotal,
+          result ? Q(FormatMeasurement(result->total, metric, length)) : "n/a");
+}
+
+void OutputDialog::OptionalValueEdited(int id) {
+  auto* edit = static_cast<QLineEdit*>(Control(id));
+  if (!IsValidOptionalValueText(edit->text().toStdString(), settings_.metricUnits)) {
+    Beep();
+    const int cursor = std::max(0, edit->cursorPosition() - 1);
+    edit->setText(lastValidText_[id]);
+    edit->setCursorPosition(std::min(cursor, static_cast<int>(edit->text().size())));
+    return;
+  }
+  lastValidText_[id] = edit->text();
+  if (settings_.DimensionName()) RefreshSide(id == kOptionalLargest);
+}
+
+void OutputDialog::ToggleUnits() {
+  settings_.ToggleUnits();
+  for (int id : {kOptionalLargest, kOptionalSmallest}) {
+    SetText(id,
+            Q(ConvertOptionalValueText(Text(id).toStdString(), settings_.IsLength(), settings_.metricUnits)));
+  }
+  Refresh(false);
+}
+
+void OutputDialog::OpenSettings() {
+  const auto& run = Windows().runSettingsSheet;
+  if (!run) return;
+  settings_.SetCurrentSideOnly(true);
+  PostRegisteredMessage(this, MessageRegistry::Register(kDelayedCloseWindow));
+  if (run(&mainWindow_, settings_)) {
+    Refresh(true);
+    if (TViewBitmap* illustration = mainWindow_.Illustration()) illustration->RefreshAndRedraw();
+  }
+  showNormal();
+  settings_.SetCurrentSideOnly(false);
+}
+
+LogData OutputDialog::MakeRecord() const {
+  LogData record;
+  record.dimension = settings_.DimensionName().value_or("");
+  record.largestGroup = GroupText(settings_.CurrentLargest().population);
+  record.largestPercentile = Text(kLargestPercentile).toStdString();
+  record.largestValue = Text(kLargestTotal).toStdString();
+  record.smallestGroup = GroupText(settings_.CurrentSmallest().population);
+  record.smallestPercentile = Text(kSmallestPercentile).toStdString();
+  record.smallestValue = Text(kSmallestTotal).toStdString();
+  record.isLength = settings_.IsLength();
+  record.optionalItem = Text(kOptionalName).toStdString();
+  record.optionalLargest = static_cast<float>(ParseLeadingNumber(Text(kOptionalLargest).toStdString()));
+  record.optionalSmallest = static_cast<float>(ParseLeadingNumber(Text(kOptionalSmallest).toStdString()));
+  return record;
+}
+
+void OutputDialog::Flash() {
+  flashOn_ = !flashOn_;
+  // The caption shows the flash; the desktop is asked to draw attention as well.
+  setWindowTitle(flashOn_ ? "* Measurements FROM percentiles *" : "Measurements FROM percentiles");
+  QApplication::alert(this, kFlashInterval);
+}
+
+void OutputDialog::Export() {
+  Flash();
+  const LogData record = MakeRecord();
+  RAvurudEvo& application = *RAvurudEvo::Instance();
+  TViewBitmap* illustration = mainWindow_.Illustration();
+  if (settings_.exportOptions.toFile) {
+    Log& log = application.GetLog();
+    if (log.WriteRecord(application.Front(), record) && illustration != nullptr &&
+        (settings_.exportOptions.format & kFormatIllustrations) != 0) {
+      log.WritePicture(illustration->Picture(), &illustration->Triangles());
+    }
+  } else {
+    ClipboardExport::Export(this, settings_, record, illustration ? &illustration->Picture() : nullptr,
+                            illustration ? &illustration->Triangles() : nullptr);
+  }
+  Flash();
+  flashCount_ = 0;
+  flashTimer_.start();
+}
+
+void OutputDialog::OpenPercentileWindow() {
+  done(2);
+  PostRegisteredMessage(&mainWindow_, MessageRegistry::Register(kShowPercentileDialog));
+}
+
+void OutputDialog::OpenDesignPercentiles() {
+  const auto& run = Windows().runDesignPercentiles;
+  if (!run) return;
+  done(2);
+  run(&mainWindow_, settings_, infantMode_);
+}
+
+void OutputDialog::ConnectDimension() {
+  if (!settings_.DimensionName()) return;
+  request_ = SelectRequest{};
+  request_.requester = this;
+  request_.slot = 0;
+  request_.restrictToList = 0;
+  request_.names = {*settings_.DimensionName()};
+  SendRegisteredMessage(&mainWindow_, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
+                        MessageEvent::FromPointer(&request_));
+  hide();
+}
+
+void OutputDialog::EndSelectMode(bool picked) {
+  show();
+  SendRegisteredMessage(&mainWindow_, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
+  if (picked && Windows().runConnectedDimension) {
+    Windows().runConnectedDimension(&mainWindow_, settings_, request_.pickedName);
+  }
+  mainWindow_.setEnabled(true);
+}
+
+bool OutputDialog::event(QEvent* event) {
+  if (AsMessage(event, MessageRegistry::Register(kUpdateOutputDialog))) {
+    Refresh(true);
+    return true;
+  }
+  if (AsMessage(event, MessageRegistry::Register(kDelayedCloseWindow))) {
+    hide();
+    return true;
+  }
+  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
+    EndSelectMode(message->wParam == 1);
+    return true;
+  }
+  return CDialog::event(event);
+}
+
+void OutputDialog::done(int result) {
+  const bool existed = windowExists_;
+  windowExists_ = false;
+  flashTimer_.stop();
+  CDialog::done(result);
+  if (existed) PostRegisteredMessage(&mainWindow_, MessageRegistry::Register(kOutputCleanupWindow));
+}
+
+void OutputDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter does nothing here: the window has no default button.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  CDialog::keyPressEvent(event);
+}
+
+void OutputDialog::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    done(2);
+    return;
+  }
+  CDialog::mousePressEvent(event);
+}
+
+}  // namespace quendalrix::ui

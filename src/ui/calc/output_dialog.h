@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <map>
+
+#include "ui/app/c_dialog.h"
+#include "ui/app/select_request.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quendalrix {
+class Settings;
+struct LogData;
+}  // namespace quendalrix
+
+namespace quendalrix::ui {
+
+class ClickEdit;
+class TPeopleWin;
+
+// Measurements FROM percentiles: for the current dimension, what the Smallest and the Largest User
+// measure at their percentiles, the adjustments and the totals. Modeless; the main window makes it once
+// and keeps it. Every control is found by its number: Control(118) is the Largest User's measurement.
+// Buttons that open windows of other parts stay disabled until those windows are wired
+// (WindowFactory).
+class OutputDialog : public CDialog {
+  Q_OBJECT
+
+ public:
+  OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* parent);
+  ~OutputDialog() override;
+
+  // The screen window: made by Create(), gone after closing (the object stays).
+  bool WindowExists() const { return windowExists_; }
+  void Create();
+
+  void Refresh(bool resetOptionalItem);
+  void RefreshSide(bool largest);
+  QWidget* Control(int id) const;
+  QString Text(int id) const;
+  // The record the Export button hands to the export writer.
+  LogData MakeRecord() const;
+  int FlashCount() const { return flashCount_; }
+  bool Flashing() const { return flashTimer_.isActive(); }
+  const SelectRequest& Request() const { return request_; }
+  static constexpr int kFlashInterval = 250;
+  static constexpr int kFlashes = 6;
+
+ public slots:
+  void done(int result) override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QLineEdit* AddField(int id, const QString& objectName, bool readOnly);
+  QPushButton* AddButton(int id, const QString& text, const QString& objectName);
+  void SetText(int id, const QString& text);
+  void OptionalValueEdited(int id);
+  void ToggleUnits();
+  void OpenSettings();
+  void Export();
+  void Flash();
+  void OpenPercentileWindow();
+  void OpenDesignPercentiles();
+  void ConnectDimension();
+  void EndSelectMode(bool picked);
+  void UpdateButtons();
+
+  TPeopleWin& mainWindow_;
+  Settings& settings_;
+  SelectRequest request_;
+  std::map<int, QWidget*> controls_;
+  std::map<int, QString> lastValidText_;
+  QLabel* unitName_ = nullptr;
+  QPlainTextEdit* notes_ = nullptr;
+  bool windowExists_ = false;
+  bool infantMode_ = false;
+  bool correlations_ = false;
+  int flashCount_ = 0;
+  bool flashOn_ = false;
+  QTimer flashTimer_;
+};
+
+}  // namespace quendalrix::ui

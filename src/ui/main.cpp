@@ -1,0 +1,42 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "core/front_end.h"
+#include "ui/app/r_avurud_evo.h"
+#include "ui/app/resources.h"
+#include "ui/app/single_instance.h"
+#include "ui/app/t_people_win.h"
+
+using quendalrix::ui::RAvurudEvo;
+using quendalrix::ui::SingleInstanceGuard;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(quendalrix::kProductName);
+  // Matches resources/quendalrix.desktop, so the desktop shows the program's own icon and name.
+  QGuiApplication::setDesktopFileName("quendalrix");
+  const QStringList arguments = QApplication::arguments();
+  // The only argument is a settings file to load at start.
+  const QString settingsFile = arguments.size() > 1 ? arguments.at(1) : QString();
+
+  // One copy per user: a later start hands over to the running copy and ends quietly.
+  SingleInstanceGuard guard(SingleInstanceGuard::UserFolder());
+  if (guard.Start(settingsFile) != SingleInstanceGuard::Outcome::Primary) return 0;
+
+  QApplication::setWindowIcon(quendalrix::ui::ProgramIcon());
+  int status = 0;
+  {
+    RAvurudEvo application;
+    quendalrix::ui::TPeopleWin& window = application.CreateMainWindow(settingsFile);
+    QObject::connect(&guard, &SingleInstanceGuard::ActivationRequested, &window, [&window](const QString&) {
+      // The last active pop-up window, or the main window itself, comes to the front.
+      QWidget* front = QApplication::activeModalWidget();
+      if (front == nullptr) front = &window;
+      if (front->isMinimized()) front->showNormal();
+      front->raise();
+      front->activateWindow();
+    });
+    status = app.exec();
+  }
+  return status;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "core/pictures/dib_file.h"
+
+namespace quendalrix::ui {
+
+// The base of the picture windows: loads a bitmap file and shows it at its natural size.
+class DibWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DibWindow(QWidget* parent = nullptr);
+
+  // Reads the bitmap file; on failure shows "Quendalrix Error" naming the file and returns false.
+  bool Load(const QString& path);
+  const DibImage& Picture() const { return dib_; }
+  const QImage& Image() const { return image_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  // Paints the picture; the windows that draw on it call this first.
+  void PaintPicture(QPainter& painter);
+
+ private:
+  DibImage dib_;
+  QImage image_;
+};
+
+}  // namespace quendalrix::ui

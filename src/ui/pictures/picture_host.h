@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+class QObject;
+class QWidget;
+
+namespace quendalrix {
+class FrontEnd;
+}
+
+namespace quendalrix::ui {
+
+// What the picture windows need from the main window: where to post their messages, the chosen
+// picture, and the child-window operations.
+class PictureHost {
+ public:
+  virtual ~PictureHost() = default;
+
+  // Receives "CloseMap", "CheckIntro" and "QuendalrixOutput".
+  virtual QObject* MessageTarget() = 0;
+  virtual FrontEnd& Front() = 0;
+  virtual void SetPictureName(const std::string& name) = 0;
+  virtual std::string PictureName() const = 0;
+  virtual void OpenIllustration() = 0;
+  virtual void OpenMap() = 0;
+  virtual void ClosePictures() = 0;
+  virtual void CloseIntro() = 0;
+  virtual void CloseCalculationWindows() = 0;
+  // The title of the picture's child frame (a status line where the frame shows no caption).
+  virtual void SetFrameTitle(QWidget* picture, const QString& title) = 0;
+};
+
+}  // namespace quendalrix::ui

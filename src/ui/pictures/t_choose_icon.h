@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "core/pictures/icon_list.h"
+#include "ui/pictures/dib_window.h"
+
+namespace quendalrix {
+class Settings;
+}
+
+namespace quendalrix::ui {
+
+class PictureHost;
+struct SelectRequest;
+
+// The permanent picture menu: a grid of 64 x 64 icons from "icons.bmp", one per illustration as
+// "viewfile.dat" lists them; the third cell from the end opens the map.
+class TChooseIcon : public DibWindow {
+  Q_OBJECT
+
+ public:
+  // A missing "viewfile.dat" ends the program (through the host's front-end) after its message.
+  TChooseIcon(PictureHost& host, Settings& settings, QWidget* parent = nullptr);
+
+  void SetSelectMode(bool on, SelectRequest* request);
+  // Clicks at a pixel of the grid, as a left button press there does.
+  void ClickAt(QPoint point);
+
+  const IconList& Icons() const { return icons_; }
+  const std::vector<unsigned char>& Available() const { return available_; }
+  bool SelectMode() const { return selectMode_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void ComputeAvailability();
+  bool Hatched() const;
+
+  PictureHost& host_;
+  Settings& settings_;
+  IconList icons_;
+  std::vector<unsigned char> available_;
+  bool selectMode_ = false;
+  SelectRequest* request_ = nullptr;
+};
+
+}  // namespace quendalrix::ui

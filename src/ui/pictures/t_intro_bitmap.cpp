@@ -1,0 +1,35 @@
+#include "ui/pictures/t_intro_bitmap.h"
+
+#include <QMouseEvent>
+
+#include "core/pictures/icon_list.h"
+#include "ui/app/registered_messages.h"
+#include "ui/pictures/picture_host.h"
+
+namespace quendalrix::ui {
+
+TIntroBitmap::TIntroBitmap(PictureHost& host, const QString& systemFolder, QWidget* parent)
+    : DibWindow(parent), host_(host) {
+  setObjectName("introPicture");
+  Load(systemFolder + kIntroPictureFile);
+}
+
+void TIntroBitmap::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    PostRegisteredMessage(host_.MessageTarget(), MessageRegistry::Register(kCheckIntro));
+  }
+}
+
+TMapBitmap::TMapBitmap(PictureHost& host, const QString& systemFolder, QWidget* parent)
+    : DibWindow(parent), host_(host) {
+  setObjectName("mapPicture");
+  Load(systemFolder + kMapPictureFile);
+}
+
+void TMapBitmap::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    PostRegisteredMessage(host_.MessageTarget(), MessageRegistry::Register(kCloseMap));
+  }
+}
+
+}  // namespace quendalrix::ui

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QTimer>
+#include <vector>
+
+#include "core/pictures/triangle_file.h"
+#include "ui/pictures/dib_window.h"
+
+namespace quendalrix {
+class Settings;
+}
+
+namespace quendalrix::ui {
+
+class PictureHost;
+struct SelectRequest;
+
+// One illustration with its clickable triangles. Two clicks on the end triangles of a dimension pick it:
+// outside select mode it becomes the current dimension and "QuendalrixOutput" goes to the main window;
+// in select mode the name goes to the requester with "MonteCarloEndSelectMode". A dragged rectangle
+// limits the part of the picture that the Edit menu copies.
+class TViewBitmap : public DibWindow {
+  Q_OBJECT
+
+ public:
+  // Loads the picture and the triangle file of the host's picture name. A missing triangle file ends
+  // the program (through the host's front-end) after its message.
+  TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent = nullptr);
+
+  void ResetTriangles();
+  void RefreshAvailability();
+  // Recomputes availability, resets the triangles and redraws (after a change of settings).
+  void RefreshAndRedraw();
+  void SetSelectMode(bool on, SelectRequest* request);
+  void CopyToClipboard(QWidget* parent);
+
+  const TriangleFile& Triangles() const { return file_; }
+  // The triangle at the point, or -1: the nearest tip within the hit radius, if its state allows.
+  int HitTriangle(QPoint point, bool allowCandidates, bool allowAny) const;
+  QRect CopyRect() const { return copyRect_; }
+  bool SelectMode() const { return selectMode_; }
+  bool AwaitingSecond() const { return awaitingSecond_; }
+  bool FlashOn() const { return flashOn_; }
+  int Hover() const { return hover_; }
+  const std::vector<int>& HoverPartners() const { return partners_; }
+  static constexpr int kFlashInterval = 500;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void LoadTriangleFile();
+  void SetTitle(const QString& title);
+  void FirstClick(QPoint point);
+  void SecondClick(QPoint point);
+  void SetAllStates(int state);
+  std::vector<int> PairPartners(int triangle) const;
+  // The other ends of the links at a triangle that may be picked next.
+  std::vector<int> LinkPartners(int triangle) const;
+  bool RestrictedSelectMode() const { return selectMode_ && restricted_; }
+
+  PictureHost& host_;
+  Settings& settings_;
+  TriangleFile file_;
+  bool selectMode_ = false;
+  SelectRequest* request_ = nullptr;
+  bool restricted_ = true;
+  int firstPick_ = -1;
+  bool awaitingSecond_ = false;
+  bool flashOn_ = false;
+  bool picked_ = false;
+  int hover_ = -1;
+  std::vector<int> partners_;
+  bool buttonDown_ = false;
+  bool dragging_ = false;
+  QPoint pressPoint_;
+  QPoint dragPoint_;
+  QRect copyRect_;
+  QTimer flashTimer_;
+};
+
+}  // namespace quendalrix::ui

@@ -1,0 +1,233 @@
+// The shipped pictures: every file the generator writes is committed exactly as the sources give it,
+// and the triangle files, icon list and bitmaps keep the rules the illustration window relies on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/data/database_writer.h"
+#include "core/data/people_data.h"
+#include "core/data/percentile_table.h"
+#include "core/pictures/dib_file.h"
+#include "core/pictures/icon_list.h"
+#include "core/pictures/triangle_file.h"
+#include "data/data_fixture.h"
+#include "generator.h"
+#include "recording_front_end.h"
+#include "scene.h"
+#include "temp_folder.h"
+
+namespace quendalrix::pictures {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSources = std::string(QUENDALRIX_SOURCE_DIR) + "/tools/picture_generator/sources";
+const std::string kSystem = std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM/";
+const std::string kData = std::string(QUENDALRIX_SOURCE_DIR) + "/data";
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ShippedPictures : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    icons_ = ReadIconList(kSystem + kIconListFile);
+    adult_ = ReadDimensionList(kData + "/adult_dimensions.csv");
+    infant_ = ReadDimensionList(kData + "/infant_dimensions.csv");
+  }
+  static std::vector<std::string> Pictures() {
+    std::vector<std::string> names;
+    for (const std::string& name : icons_.names) {
+      if (!name.empty()) names.push_back(name);
+    }
+    return names;
+  }
+  static const DimensionList& ListOf(const std::string& picture) {
+    return IsInfantPicture(picture) ? infant_ : adult_;
+  }
+
+  static inline IconList icons_;
+  static inline DimensionList adult_;
+  static inline DimensionList infant_;
+};
+
+TEST_F(ShippedPictures, GeneratorReproducesTheCommittedFiles) {
+  testing::TempFolder out;
+  std::ostringstream problems;
+  ASSERT_EQ(GeneratePictures(kSources, out.Path(), "", problems), 0) << problems.str();
+  int compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out.Path())) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path relative = fs::relative(entry.path(), out.Path());
+    SCOPED_TRACE(relative.string());
+    ASSERT_TRUE(fs::exists(kSystem / relative)) << "not committed; run the target regenerate_pictures";
+    EXPECT_TRUE(FileBytes(entry.path()) == FileBytes(kSystem / relative))
+        << "differs from its sources; run the target regenerate_pictures";
+    ++compared;
+  }
+  EXPECT_GT(compared, 40);
+  // No picture is shipped that the sources no longer make.
+  for (const char* folder : {"", "BANDW", "MALE"}) {
+    for (const auto& entry : fs::directory_iterator(kSystem + folder)) {
+      if (entry.path().extension() != ".bmp") continue;
+      EXPECT_TRUE(fs::exists(fs::path(out.Path()) / folder / entry.path().filename())) << entry.path();
+    }
+  }
+}
+
+TEST_F(ShippedPictures, IconListMatchesTheIconGrid) {
+  const DibImage grid = ReadDibFile(kSystem + kIconGridFile);
+  EXPECT_EQ(grid.width, icons_.columns * kIconSize);
+  EXPECT_EQ(grid.height, icons_.rows * kIconSize);
+  EXPECT_EQ(icons_.names[icons_.MapCell()], "") << "the map cell opens the map, not a picture";
+  for (const std::string& name : Pictures()) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::exists(TriangleFilePath(kSystem, name)));
+    for (int style = 0; style < 3; ++style) {
+      bool found = false;
+      for (const std::string& path : PictureFileCandidates(kSystem, style, name))
+        found = found || fs::exists(path);
+      EXPECT_TRUE(found) << "style " << style;
+    }
+  }
+  EXPECT_TRUE(fs::exists(kSystem + kMapPictureFile));
+  EXPECT_TRUE(fs::exists(kSystem + kIntroPictureFile));
+}
+
+TEST_F(ShippedPictures, BitmapsAreUncompressedAndOfTheWindowSize) {
+  std::vector<std::string> files = {kMapPictureFile, kIntroPictureFile};
+  for (const std::string& name : Pictures()) {
+    files.push_back(name + ".bmp");
+    files.push_back(std::string("BANDW") + kPathSeparator + name + ".bmp");
+    if (fs::exists(kSystem + "MALE" + kPathSeparator + name + ".bmp")) {
+      files.push_back(std::string("MALE") + kPathSeparator + name + ".bmp");
+    }
+  }
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const DibImage image = ReadDibFile(kSystem + file);  // throws on anything but an uncompressed bitmap
+    EXPECT_EQ(image.width, 430);
+    EXPECT_GE(image.height, 300);
+    EXPECT_LE(image.height, 500);
+    EXPECT_LE(image.bitCount, 8) << "palette pictures keep the data set small";
+  }
+}
+
+TEST_F(ShippedPictures, TriangleFilesKeepTheRulesOfTheIllustrationWindow) {
+  for (const std::string& name : Pictures()) {
+    SCOPED_TRACE(name);
+    const TriangleFile file = ReadTriangleFile(TriangleFilePath(kSystem, name));  // capacities included
+    const DibImage picture = ReadDibFile(kSystem + name + ".bmp");
+    for (const std::string& problem : CheckTriangles(file, picture.width, picture.height, ListOf(name))) {
+      ADD_FAILURE() << problem;
+    }
+    EXPECT_FALSE(file.links.empty());
+  }
+}
+
+TEST_F(ShippedPictures, EveryDimensionOfBothListsIsOnAPicture) {
+  std::map<const DimensionList*, std::set<std::string>> linked;
+  for (const std::string& name : Pictures()) {
+    for (const DimensionLink& link : ReadTriangleFile(TriangleFilePath(kSystem, name)).links) {
+      linked[&ListOf(name)].insert(link.name);
+    }
+  }
+  for (const DimensionList* list : {&adult_, &infant_}) {
+    ASSERT_FALSE(list->names.empty());
+    for (const std::string& dimension : list->names) EXPECT_TRUE(linked[list].count(dimension)) << dimension;
+  }
+}
+
+// Checks every triangle file of the icon list in `pictures` against the compiled databases in `data`: each
+// link names the dimension at its index, and every dimension of both databases is on some picture.
+std::vector<std::string> DatabaseProblems(const std::string& pictures, const std::string& data) {
+  std::vector<std::string> problems;
+  testing::RecordingFrontEnd front;
+  PeopleData adult(front, data, false);
+  PeopleData infant(front, data, true);
+  std::map<const PeopleData*, std::set<std::string>> linked;
+  const IconList icons = ReadIconList(pictures + kIconListFile);
+  for (const std::string& name : icons.names) {
+    if (name.empty()) continue;
+    const PeopleData& database = IsInfantPicture(name) ? infant : adult;
+    const auto& dimensions = database.Dimensions();
+    for (const DimensionLink& link : ReadTriangleFile(TriangleFilePath(pictures, name)).links) {
+      // The placeholder for missing dimensions is the last entry and no link's target.
+      if (link.index < 0 || link.index + 1 >= static_cast<int>(dimensions.size())) {
+        problems.push_back(name + ": " + link.name + " has index " + std::to_string(link.index) +
+                           " out of range");
+      } else if (dimensions[link.index]->name != link.name) {
+        problems.push_back(name + ": " + link.name + " is " + dimensions[link.index]->name +
+                           " in the database");
+      }
+      linked[&database].insert(link.name);
+    }
+  }
+  for (const PeopleData* database : {&adult, &infant}) {
+    const auto& dimensions = database->Dimensions();
+    for (std::size_t i = 0; i + 1 < dimensions.size(); ++i) {
+      if (!linked[database].count(dimensions[i]->name))
+        problems.push_back(dimensions[i]->name + " is on no picture");
+    }
+  }
+  return problems;
+}
+
+// Against the compiled databases themselves, once the data set ships them.
+TEST_F(ShippedPictures, LinksMatchTheShippedDatabases) {
+  for (const char* file :
+       {kAdultDataFile, kAdultIndexFile, kInfantDataFile, kInfantIndexFile, kPercentileTableFile}) {
+    if (!fs::exists(kSystem + file)) GTEST_SKIP() << file << " is not shipped yet";
+  }
+  for (const std::string& problem : DatabaseProblems(kSystem, kSystem)) ADD_FAILURE() << problem;
+  PercentileTable::Process().Clear();
+}
+
+// The same check against databases built here from the dimension lists, so that it is known to work
+// before the data set ships, and to catch a list whose order no longer matches the pictures.
+TEST_F(ShippedPictures, DatabaseCheckFindsMismatches) {
+  auto source = [](const DimensionList& list) {
+    DatabaseSource database;
+    database.columns = {{"Test Male", "20 years", ""}};
+    for (std::size_t i = 0; i < list.names.size(); ++i) {
+      DatabaseSource::Dimension dimension;
+      dimension.name = list.names[i];
+      dimension.id = static_cast<int>(i) + 1;
+      dimension.means = {100.0f};
+      dimension.sds = {10.0f};
+      database.dimensions.push_back(dimension);
+    }
+    return database;
+  };
+  testing::TempFolder data;
+  WritePercentileTable(data.Path(), testing::SmallPercentileRows());
+  WriteDatabase(data.Path(), false, source(adult_));
+  WriteDatabase(data.Path(), true, source(infant_));
+  EXPECT_TRUE(DatabaseProblems(kSystem, data.Path()).empty());
+
+  DimensionList swapped = adult_;
+  std::swap(swapped.names[0], swapped.names[1]);
+  swapped.names.push_back("Dimension on no picture");
+  WriteDatabase(data.Path(), false, source(swapped));
+  const std::vector<std::string> problems = DatabaseProblems(kSystem, data.Path());
+  PercentileTable::Process().Clear();
+  EXPECT_EQ(problems.size(), 3u);  // the two swapped names, and the new dimension
+  const auto mentions = [&](const std::string& text) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(mentions(adult_.names[0] + " is " + adult_.names[1] + " in the database"));
+  EXPECT_TRUE(mentions("Dimension on no picture is on no picture"));
+}
+
+}  // namespace
+}  // namespace quendalrix::pictures

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <memory>
+#include <string>
+
+#include "data/data_fixture.h"
+#include "temp_folder.h"
+
+namespace quendalrix::ui {
+class RAvurudEvo;
+class TPeopleWin;
+}  // namespace quendalrix::ui
+
+namespace quendalrix::testing {
+
+// The small data sets with pictures of their own: an icon grid of 3 x 2 cells ("BODY", empty,
+// "INFBODY", the map cell, two empty cells), the intro and the map, and the illustration "BODY" whose
+// triangles link Stature (0-1), Sitting height (2-3) and Hand breadth (4-5). The application object
+// starts on it with the factory defaults (UK Female smallest, UK Male largest).
+class MainWindowFixture {
+ public:
+  MainWindowFixture();
+  ~MainWindowFixture();
+
+  ui::TPeopleWin& Start();
+  ui::TPeopleWin& Window() const;
+  ui::RAvurudEvo& Application() const { return *application; }
+  // Clicks the cell of the icon grid.
+  void ClickIcon(int cell) const;
+  // Left click on the illustration at a point.
+  void ClickIllustration(QPoint point) const;
+  // The tip of a triangle of "BODY".
+  static QPoint Tip(int triangle);
+  // Handles the posted messages.
+  static void Settle();
+
+  DataFixture data;
+  TempFolder start;
+  std::unique_ptr<ui::RAvurudEvo> application;
+};
+
+}  // namespace quendalrix::testing
