@@ -17,13 +17,17 @@
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
 #include "core/data/people_data.h"
+#include "core/data/population.h"
 #include "core/data/scrambled_line_reader.h"
+#include "core/design/monte_carlo_model.h"
 #include "core/engine_error.h"
 #include "core/export/log_data.h"
 #include "core/settings/settings.h"
 #include "ui/app/beep.h"
 #include "ui/app/control_id.h"
 #include "ui/app/help_page.h"
+#include "ui/app/message_box.h"
+#include "ui/app/qt_front_end.h"
 #include "ui/calc/red_text.h"
 #include "ui/settings_ui/settings_sheet.h"
 
@@ -81,6 +85,39 @@ struct WaitCursor {
 };
 
 }  // namespace
+
+CorrelationSource MonteCarloCorrelations() {
+  return [](const Settings& settings) -> CorrelationLookup {
+    const Population* group = settings.CurrentLargest().population;
+    if (group == nullptr) return {};
+    auto frontEnd = std::make_shared<QtFrontEnd>();
+    std::shared_ptr<MonteCarloModel> model;
+    try {
+      model = std::make_shared<MonteCarloModel>(*frontEnd, DefaultCorrelationFile(*group),
+                                                settings.SystemFolder(), settings.DesignParameters());
+      model->Table();
+    } catch (const EngineError& error) {
+      MessageBox::Show(nullptr, QString::fromStdString(error.what()),
+                       "Connected dimension:", MessageIcon::Warning, MessageButtons::Ok);
+      return {};
+    }
+    return [frontEnd, model](const std::string& row, const std::string& column) -> std::optional<double> {
+      double value = 0.0;
+      try {
+        if (model->Coefficient(row, column, value)) return value;
+      } catch (const EngineError&) {
+        // The table was reported when it was first used; without it there is no coefficient.
+      }
+      return std::nullopt;
+    };
+  };
+}
+
+int DependentDimension::Run(QWidget* mainWindow, Settings& settings, const std::string& connectedName,
+                            ExportWriterOwner* exportOwner) {
+  DependentDimension window(mainWindow, settings, connectedName, MonteCarloCorrelations(), exportOwner);
+  return window.exec();
+}
 
 DependentDimension::DependentDimension(QWidget* mainWindow, Settings& settings,
                                        const std::string& connectedName, CorrelationSource correlations,

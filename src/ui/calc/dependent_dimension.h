@@ -30,16 +30,20 @@ using CorrelationLookup =
 // window opens and again after the settings changed.
 using CorrelationSource = std::function<CorrelationLookup(const Settings& settings)>;
 
+// The coefficients of the Monte Carlo model on DefaultCorrelationFile of the Largest User's group. A table
+// that cannot be used is reported ("Connected dimension:") and gives no coefficients.
+CorrelationSource MonteCarloCorrelations();
+
 // "Connected dimension": the range of a second dimension Y among the people who are a given percentile in
 // the current dimension X, for the Smallest and the Largest User, with their adjustments and an optional
 // item. The figures are shown as soon as the window opens, and again after every change.
 //
 // Construction: mainWindow = the main window (parent, and parent of the settings sheet); settings = the
 // main window's Settings (X is its current dimension); connectedName = Y's name in the current data set;
-// correlations = the source of the correlation coefficients; exportOwner = the application's
-// export-writer owner (may be null: nothing is exported until SetResultExport). The caller runs the
-// window with exec() and deletes it afterwards; exec() returns 1 for "&Close" and "&Export && Close", 2
-// for the right mouse button.
+// correlations = the source of the correlation coefficients (MonteCarloCorrelations() in the program);
+// exportOwner = the application's export-writer owner (may be null: nothing is exported until
+// SetResultExport). The caller runs the window with exec() and deletes it afterwards; exec() returns 1 for
+// "&Close" and "&Export && Close", 2 for the right mouse button.
 //
 // Messages: none posted or expected. Signal: SettingsChanged() after the settings sheet it opened ended
 // with OK (the main window lets the illustration recompute and redraw, and updates the Measurements FROM
@@ -50,6 +54,9 @@ class DependentDimension : public CDialog {
  public:
   DependentDimension(QWidget* mainWindow, Settings& settings, const std::string& connectedName,
                      CorrelationSource correlations, ExportWriterOwner* exportOwner);
+  // Runs the window modally on the Monte Carlo model's coefficients and deletes it; the exec() result.
+  static int Run(QWidget* mainWindow, Settings& settings, const std::string& connectedName,
+                 ExportWriterOwner* exportOwner);
 
   // Replaces the export step (the main window installs one that adds the illustration).
   void SetResultExport(ResultExport exportStep) { export_ = std::move(exportStep); }

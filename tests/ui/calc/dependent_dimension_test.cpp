@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/data/database_writer.h"
 #include "core/export/log_data.h"
 #include "ui/app/beep.h"
+#include "ui/app/message_box.h"
 #include "ui/help_pages.h"
 #include "ui/settings_ui/settings_sheet.h"
 #include "ui/ui_settings_fixture.h"
@@ -238,6 +240,23 @@ class DependentDimensionTest : public QObject {
     QCOMPARE(r.optionalLargest, 7.0f);
     QVERIFY(r.isLength);
     QVERIFY(!w.withPicture);  // RTF without the illustrations option
+  }
+
+  void coefficientsComeFromTheLargestUsersTable() {
+    testing::UiSettingsFixture fixture;
+    WriteBinaryFile(fixture.data.folder.File("male.cor"),
+                    "\tStature\tSitting height\nStature\t1\t0.5\nSitting height\t0.5\t1\n");
+    const CorrelationLookup male = MonteCarloCorrelations()(*fixture.settings);
+    QVERIFY(male);
+    QCOMPARE(male("Stature", "Sitting height").value_or(-1.0), 0.5);
+    QVERIFY(!male("Stature", "Hand breadth").has_value());
+    // The women's table is missing: reported, and no coefficients.
+    fixture.settings->LargestSide(false).population = &fixture.Group(false, "UK Female");
+    const int shown = MessageBox::ShownCount();
+    MessageBox::SetNextAnswer(MessageAnswer::Ok);
+    QVERIFY(!MonteCarloCorrelations()(*fixture.settings));
+    QCOMPARE(MessageBox::ShownCount(), shown + 1);
+    QCOMPARE(MessageBox::LastCaption(), QString("Connected dimension:"));
   }
 
   void helpPage() {
