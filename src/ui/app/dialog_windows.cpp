@@ -1,0 +1,97 @@
+#include "ui/app/dialog_windows.h"
+
+#include <QPointer>
+
+#include "core/export/log.h"
+#include "core/export/log_data.h"
+#include "core/settings/settings.h"
+#include "ui/app/qt_front_end.h"
+#include "ui/app/r_avurud_evo.h"
+#include "ui/app/registered_messages.h"
+#include "ui/app/t_people_win.h"
+#include "ui/app/window_factory.h"
+#include "ui/calc/dependent_dimension.h"
+#include "ui/calc/output_dialog.h"
+#include "ui/calc/percentile_dialog.h"
+#include "ui/export/clipboard_export.h"
+#include "ui/pictures/t_view_bitmap.h"
+#include "ui/settings_ui/settings_sheet.h"
+
+namespace quendalrix::ui {
+
+namespace {
+
+ExportWriterOwner* ApplicationExportWriter() {
+  RAvurudEvo* application = RAvurudEvo::Instance();
+  return application != nullptr ? &application->ExportWriter() : nullptr;
+}
+
+}  // namespace
+
+ResultExport MainWindowExport(TPeopleWin& mainWindow) {
+  QPointer<TPeopleWin> main(&mainWindow);
+  return [main](QWidget* window, const LogData& record, bool withIllustration) {
+    RAvurudEvo* application = RAvurudEvo::Instance();
+    if (main == nullptr || application == nullptr) return false;
+    const Settings& settings = main->MainSettings();
+    TViewBitmap* illustration = withIllustration ? main->Illustration() : nullptr;
+    if (!settings.exportOptions.toFile) {
+      ClipboardExport::Export(window, settings, record, illustration ? &illustration->Picture() : nullptr,
+                              illustration ? &illustration->Triangles() : nullptr);
+      return true;
+    }
+    Log& log = application->GetLog();
+    if (!log.WriteRecord(application->Front(), record)) return false;
+    if (illustration != nullptr) log.WritePicture(illustration->Picture(), &illustration->Triangles());
+    return true;
+  };
+}
+
+void ShowChangedSettings(TPeopleWin& mainWindow) {
+  if (TViewBitmap* illustration = mainWindow.Illustration()) illustration->RefreshAndRedraw();
+  if (OutputDialog* output = mainWindow.OutputWindow()) {
+    PostRegisteredMessage(output, MessageRegistry::Register(kUpdateOutputDialog));
+  }
+  if (QWidget* percentile = mainWindow.PercentileWindow()) {
+    PostRegisteredMessage(percentile, MessageRegistry::Register(kUpdatePercentileDialog));
+  }
+}
+
+void InstallDialogWindows(WindowFactory& windows) {
+  windows.runSettingsSheet = [](QWidget* parent, Settings& settings) {
+    SettingsSheet sheet(parent, settings, ApplicationExportWriter());
+    if (auto* main = qobject_cast<TPeopleWin*>(parent)) {
+      QObject::connect(&sheet, &SettingsSheet::SettingsApplied, main, [main] {
+        // The caller redraws the illustration itself; the calculation windows learn it here.
+        if (OutputDialog* output = main->OutputWindow()) {
+          PostRegisteredMessage(output, MessageRegistry::Register(kUpdateOutputDialog));
+        }
+        if (QWidget* percentile = main->PercentileWindow()) {
+          PostRegisteredMessage(percentile, MessageRegistry::Register(kUpdatePercentileDialog));
+        }
+      });
+    }
+    return sheet.exec() == QDialog::Accepted;
+  };
+  windows.makePercentileWindow = [](QWidget* parent, Settings& settings) -> QWidget* {
+    auto* window = new PercentileDialog(parent, settings, ApplicationExportWriter());
+    if (auto* main = qobject_cast<TPeopleWin*>(parent)) {
+      window->SetResultExport(MainWindowExport(*main));
+      QObject::connect(window, &PercentileDialog::SettingsChanged, main,
+                       [main] { ShowChangedSettings(*main); });
+    }
+    return window;
+  };
+  windows.runConnectedDimension = [](QWidget* parent, Settings& settings, const std::string& pickedName) {
+    DependentDimension window(parent, settings, pickedName, MonteCarloCorrelations(),
+                              ApplicationExportWriter());
+    if (auto* main = qobject_cast<TPeopleWin*>(parent)) {
+      window.SetResultExport(MainWindowExport(*main));
+      QObject::connect(&window, &DependentDimension::SettingsChanged, main,
+                       [main] { ShowChangedSettings(*main); });
+    }
+    window.exec();
+  };
+}
+
+}  // namespace quendalrix::ui
