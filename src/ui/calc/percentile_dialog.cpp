@@ -22,6 +22,7 @@
 #include "ui/app/control_id.h"
 #include "ui/app/help_page.h"
 #include "ui/app/registered_messages.h"
+#include "ui/calc/click_edit.h"
 #include "ui/calc/red_text.h"
 #include "ui/settings_ui/settings_sheet.h"
 
@@ -60,7 +61,7 @@ PercentileDialog::PercentileDialog(QWidget* mainWindow, Settings& settings, Expo
       units_(new QLabel(this)),
       // ">99.99" needs six characters.
       percentile_(Edit(this, "percentileResult", 106, 6, true)),
-      group_(Edit(this, "groupText", 101, 255, true)),
+      group_(new ClickEdit(this)),
       changeGroup_(Button(this, "Change group...", "changeGroupButton", 105)),
       name_(Edit(this, "personName", 104, 50, false)),
       exportButton_(Button(this, "&Export", "exportButton", 202)),
@@ -82,7 +83,13 @@ PercentileDialog::PercentileDialog(QWidget* mainWindow, Settings& settings, Expo
   calculate_->hide();
   group_->setCursor(Qt::PointingHandCursor);
   group_->setToolTip("Click to change the User Group");
-  group_->installEventFilter(this);
+  group_->setObjectName("groupText");
+  group_->setMaxLength(255);
+  group_->setReadOnly(true);
+  SetControlId(group_, 101);
+  // The group text works as a button; the sheet opens once the press has been delivered.
+  connect(group_, &ClickEdit::clicked, this,
+          [this] { QTimer::singleShot(0, this, &PercentileDialog::OpenSettings); });
   ShowRedText(dimension_);
   ShowRedText(percentile_);
   QFont totals = EnlargedFont(measurement_->font());
@@ -232,16 +239,6 @@ bool PercentileDialog::event(QEvent* event) {
     return true;
   }
   return CDialog::event(event);
-}
-
-bool PercentileDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == group_ && event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    // The group text works as a button: the click is handled after the press has been delivered.
-    QTimer::singleShot(0, this, &PercentileDialog::OpenSettings);
-    return true;
-  }
-  return CDialog::eventFilter(watched, event);
 }
 
 void PercentileDialog::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,8 @@ class Settings;
 
 namespace quendalrix::ui {
 
+class ClickEdit;
+
 // "Measurements TO Percentiles": the user types a measurement of the current dimension and the window
 // shows at which percentile of the current Largest User's group it lies.
 //
@@ -51,7 +53,6 @@ class PercentileDialog : public CDialog {
 
  protected:
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
@@ -76,7 +77,7 @@ class PercentileDialog : public CDialog {
   QLineEdit* measurement_;
   QLabel* units_;
   QLineEdit* percentile_;
-  QLineEdit* group_;
+  ClickEdit* group_;
   QPushButton* changeGroup_;
   QLineEdit* name_;
   QPushButton* exportButton_;
