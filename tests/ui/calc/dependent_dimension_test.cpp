@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "core/data/database_writer.h"
@@ -25,7 +26,9 @@ namespace {
 
 // X is the current dimension, Y the connected one; the coefficient is whatever the test sets.
 struct ConnectedWindow {
-  ConnectedWindow(const std::string& x, const std::string& y, std::optional<double> r) : coefficient(r) {
+  ConnectedWindow(const std::string& x, const std::string& y, std::optional<double> r,
+                  const std::function<void(testing::DataFixture&)>& prepare = {})
+      : fixture(prepare), coefficient(r) {
     // The window starts at the 97th percentile of X, which the small table then holds too.
     auto& rows = fixture.data.percentiles;
     rows.push_back({97.0f, {1.881f, 2.1f, 2.2f}});
@@ -147,6 +150,18 @@ class DependentDimensionTest : public QObject {
     QCOMPARE(w.Text("largestValue"), QString("910"));
     QCOMPARE(w.Text("largestTotal"), QString("885"));
     QCOMPARE(w.Text("smallestTotal"), QString("850"));
+  }
+
+  void slumpAndFourAdjustmentsFillTheThreeRows() {
+    ConnectedWindow w("Stature", "Sitting height", 1.0, [](testing::DataFixture& data) {
+      data.adults.dimensions[1].adjustments = {"1", "2", "", "3", "4"};
+    });
+    w.fixture.settings->CurrentLargest().adjustments = {0.0f, 5.0f, 0.0f, 0.0f, 0.0f};
+    w.dialog->ShowAdjustmentRows();
+    QCOMPARE(w.Text("rowCaption0"), QString("Sitting Slump"));
+    QCOMPARE(w.Text("rowCaption1"), QString("Headwear"));
+    QCOMPARE(w.Text("rowCaption2"), QString("Shoes"));
+    QCOMPARE(w.Text("rowLargest2"), QString("2x5"));
   }
 
   void noAdjustmentsReadNone() {
