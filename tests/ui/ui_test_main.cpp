@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quendalrix::testing {
 
@@ -14,7 +16,22 @@ std::vector<UiTestFactory>& UiTests() {
 
 }  // namespace quendalrix::testing
 
+namespace {
+
+// A fatal path of the program ends the process with status 0; inside the tests that would pass off the
+// tests that never ran as a success.
+bool allTestsRan = false;
+
+void FailWhenEndedEarly() {
+  if (allTestsRan) return;
+  std::fputs("FAIL: a window test ended the program before every test had run\n", stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::atexit(FailWhenEndedEarly);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_FONT_DPI", "96");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -24,5 +41,6 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QObject> test = factory();
     failures += QTest::qExec(test.get(), argc, argv);
   }
+  allTestsRan = true;
   return failures == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "core/settings/settings.h"
 #include "ui/app/app_folders.h"
 #include "ui/app/correlation_checks.h"
+#include "ui/app/dialog_windows.h"
 #include "ui/app/qt_front_end.h"
 #include "ui/app/t_people_win.h"
 #include "ui/app/window_factory.h"
@@ -25,6 +26,7 @@ RAvurudEvo::RAvurudEvo()
     : frontEnd_(std::make_unique<QtFrontEnd>()), exportWriter_([this] { return MainSettings(); }) {
   instance = this;
   if (!Windows().hasCorrelations) InstallCorrelationChecks(Windows(), *frontEnd_);
+  if (!Windows().runSettingsSheet) InstallDialogWindows(Windows());
 }
 
 RAvurudEvo::~RAvurudEvo() {

@@ -265,7 +265,9 @@ class DependentDimensionTest : public QObject {
     QVERIFY(male);
     QCOMPARE(male("Stature", "Sitting height").value_or(-1.0), 0.5);
     QVERIFY(!male("Stature", "Hand breadth").has_value());
-    // The women's table is missing: reported, and no coefficients.
+    // The women's table cannot be read (a line longer than any table line): reported, and no coefficients.
+    // A missing table would end the program, as a missing data file does.
+    WriteBinaryFile(fixture.data.folder.File("ukfemale.cor"), "\tStature\n" + std::string(40000, '1') + "\n");
     fixture.settings->LargestSide(false).population = &fixture.Group(false, "UK Female");
     const int shown = MessageBox::ShownCount();
     MessageBox::SetNextAnswer(MessageAnswer::Ok);
