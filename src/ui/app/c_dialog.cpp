@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -41,6 +42,14 @@ void CDialog::showEvent(QShowEvent* event) {
     placed_ = true;
     Reposition();
   }
+}
+
+void CDialog::mousePressEvent(QMouseEvent* event) {
+  if (closesOnRightButton_ && event->button() == Qt::RightButton) {
+    done(2);
+    return;
+  }
+  QDialog::mousePressEvent(event);
 }
 
 }  // namespace quendalrix::ui

@@ -20,9 +20,12 @@ class CDialog : public QDialog {
   std::uint8_t Placement() const { return placement_; }
   void SetPlacement(std::uint8_t placement) { placement_ = placement; }
   void Reposition();
+  // The calculation windows close (result 2) on a right mouse button press anywhere in them.
+  void SetClosesOnRightButton(bool closes) { closesOnRightButton_ = closes; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   // The client area the dialog is placed in: the central widget of a main-window parent, otherwise the
   // parent itself; null for the screen.
   virtual QWidget* ReferenceArea() const;
@@ -30,6 +33,7 @@ class CDialog : public QDialog {
  private:
   std::uint8_t placement_;
   bool placed_ = false;
+  bool closesOnRightButton_ = false;
 };
 
 }  // namespace quendalrix::ui

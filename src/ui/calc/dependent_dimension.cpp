@@ -136,6 +136,7 @@ DependentDimension::DependentDimension(QWidget* mainWindow, Settings& settings,
       group_(Edit(this, "groupText", 101, true)) {
   setObjectName("dependentDimension");
   setWindowTitle("Connected dimension");
+  SetClosesOnRightButton(true);
   setModal(true);
   if (exportOwner != nullptr) export_ = MakeResultExport(*exportOwner);
   if (correlations_) correlation_ = correlations_(settings);
@@ -400,14 +401,6 @@ void DependentDimension::keyPressEvent(QKeyEvent* event) {
   // Enter does nothing here: it neither closes the window nor presses a button.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
   CDialog::keyPressEvent(event);
-}
-
-void DependentDimension::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    done(2);
-    return;
-  }
-  CDialog::mousePressEvent(event);
 }
 
 }  // namespace quendalrix::ui

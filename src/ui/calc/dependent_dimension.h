@@ -69,7 +69,6 @@ class DependentDimension : public CDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   struct Side {

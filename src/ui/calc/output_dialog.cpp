@@ -52,6 +52,7 @@ OutputDialog::OutputDialog(TPeopleWin& mainWindow, Settings& settings, QWidget* 
     : CDialog(parent, kPlaceCentred), mainWindow_(mainWindow), settings_(settings) {
   setObjectName("outputDialog");
   setWindowTitle("Measurements FROM percentiles");
+  SetClosesOnRightButton(true);
   setModal(false);
 
   QLineEdit* name = AddField(kDimensionName, "dimensionName", true);
@@ -457,14 +458,6 @@ void OutputDialog::keyPressEvent(QKeyEvent* event) {
   // Enter does nothing here: the window has no default button.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
   CDialog::keyPressEvent(event);
-}
-
-void OutputDialog::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    done(2);
-    return;
-  }
-  CDialog::mousePressEvent(event);
 }
 
 }  // namespace quendalrix::ui

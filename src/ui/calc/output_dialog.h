@@ -56,7 +56,6 @@ class OutputDialog : public CDialog {
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QLineEdit* AddField(int id, const QString& objectName, bool readOnly);

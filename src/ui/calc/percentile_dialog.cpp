@@ -72,6 +72,7 @@ PercentileDialog::PercentileDialog(QWidget* mainWindow, Settings& settings, Expo
       notes_(new QPlainTextEdit(this)) {
   setObjectName("percentileDialog");
   setWindowTitle("Measurements TO Percentiles");
+  SetClosesOnRightButton(true);
   setAttribute(Qt::WA_DeleteOnClose);
   if (exportOwner != nullptr) export_ = MakeResultExport(*exportOwner);
   units_->setObjectName("unitName");
@@ -249,14 +250,6 @@ void PercentileDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   CDialog::keyPressEvent(event);
-}
-
-void PercentileDialog::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    done(2);
-    return;
-  }
-  CDialog::mousePressEvent(event);
 }
 
 }  // namespace quendalrix::ui

@@ -54,7 +54,6 @@ class PercentileDialog : public CDialog {
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   // Remembers the texts of the measurement and the name and shows the percentile; false for "n/a".
