@@ -109,6 +109,14 @@ void MultiplePopulation::AddConstituent(const std::string& populationName, const
   RecomputeProperties();
 }
 
+void MultiplePopulation::RemoveConstituents() {
+  constituents_.clear();
+  // The properties of a group that was just created; the refill recomputes them.
+  sexCode = kSexMixed;
+  isChild = false;
+  isInfant = false;
+}
+
 void MultiplePopulation::RecomputeProperties() {
   if (constituents_.empty()) return;
   const Population& first = constituents_.front().Group();

@@ -73,6 +73,8 @@ class MultiplePopulation : public Population {
 
   // Adds (or replaces) the constituent of that name and age; raises an error when no such population exists.
   void AddConstituent(const std::string& populationName, const std::string& ageLabel, int proportion);
+  // Empties the group before it is defined again; the object itself stays, so references to it hold.
+  void RemoveConstituents();
 
   const std::vector<MultiPop>& Constituents() const { return constituents_; }
   PeopleData& Data() const { return *data_; }

@@ -1,5 +1,6 @@
 #include "core/settings/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -262,6 +263,30 @@ void Settings::RemoveAllComposites() {
       data.RemoveComposite(group);
     }
   }
+}
+
+void Settings::DeleteComposite(bool infant, const Population& composite) {
+  if (AsComposite(composite) == nullptr) return;
+  PeopleData& data = Data(infant);
+  const auto& list = data.Populations();
+  if (std::none_of(list.begin(), list.end(), [&](const auto& p) { return p.get() == &composite; })) return;
+  for (SideSlot slot : kAllSideSlots) {
+    UserSide& side = SideAt(slot);
+    if (side.population != &composite) continue;
+    Population* replacement = FindFactoryDefaultGroup(factoryDefaults_, slot, list);
+    if (replacement == &composite) replacement = nullptr;
+    if (replacement == nullptr) {
+      for (const auto& p : list) {
+        if (AsComposite(*p) == nullptr) {
+          replacement = p.get();
+          break;
+        }
+      }
+    }
+    side.population = replacement;
+  }
+  modified_ = true;
+  data.RemoveComposite(composite);
 }
 
 // ---- settings files ----

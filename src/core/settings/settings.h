@@ -131,6 +131,13 @@ class Settings {
   // "Headwear  (2 x)": the caption and the current dimension's multiplier.
   std::string ClothingItemLabel(int item) const;
 
+  // ---- User Groups ----
+  // Takes a composite out of the data set and destroys it. A side that held it gets its factory-default
+  // group (or the data set's first group), so that no side is left pointing at the destroyed object.
+  void DeleteComposite(bool infant, const Population& composite);
+  // A composite was defined or redefined: the settings differ from their file.
+  void NoteGroupsChanged() { modified_ = true; }
+
   // ---- life cycle ----
   void ResetToFactoryDefaults(bool clearComposites);
   void ResetMonteCarloParameters();
