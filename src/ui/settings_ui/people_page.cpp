@@ -18,6 +18,7 @@
 #include "core/engine_error.h"
 #include "core/settings/settings.h"
 #include "ui/app/control_id.h"
+#include "ui/settings_ui/multi_population_dlg.h"
 #include "ui/settings_ui/own_list_box.h"
 
 namespace quendalrix::ui {
@@ -65,8 +66,7 @@ PeoplePage::PeoplePage(QWidget* parent, Settings& settings, bool infant)
   SetControlId(auto_, 107);
   SetControlId(dimension_, 777);
   dimension_->hide();
-  // Their windows are not part of the program yet.
-  define_->setEnabled(false);
+  // Its window is not part of the program yet.
   auto_->setEnabled(false);
 
   auto* groupBox = new QGroupBox("User Group", this);
@@ -115,6 +115,15 @@ PeoplePage::PeoplePage(QWidget* parent, Settings& settings, bool infant)
   FillLists();
 
   connect(showAll_, &QCheckBox::clicked, this, &PeoplePage::FillLists);
+  connect(define_, &QPushButton::clicked, this, [this] {
+    MultiPopulationDlg dialog(this, settings_, infant_, groupName_);
+    if (dialog.exec() == 1) {
+      groupName_ = dialog.SavedGroupName();
+      ageIndex_ = 0;
+    }
+    // Also after a deletion: the list must not offer a destroyed group.
+    FillLists();
+  });
   connect(groups_, &QComboBox::activated, this, &PeoplePage::GroupChosen);
   connect(ages_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) ageIndex_ = row;

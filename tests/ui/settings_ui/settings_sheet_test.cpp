@@ -111,7 +111,7 @@ class SettingsSheetTest : public QObject {
     showAll->click();
     QVERIFY(showAll->isChecked());
     QCOMPARE(groups->count(), 3);
-    QVERIFY(!Find<QPushButton>(page, "defineUserGroupButton")->isEnabled());
+    QVERIFY(Find<QPushButton>(page, "defineUserGroupButton")->isEnabled());
     QVERIFY(!Find<QPushButton>(page, "autoButton")->isEnabled());
   }
 

@@ -1,0 +1,79 @@
+#include "ui/settings_ui/choose_correlation_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/people_data.h"
+#include "core/data/population.h"
+#include "core/design/monte_carlo_matrix.h"
+#include "core/settings/settings.h"
+#include "ui/app/control_id.h"
+#include "ui/app/help_page.h"
+
+namespace quendalrix::ui {
+
+ChooseCorrelationDlg::ChooseCorrelationDlg(QWidget* parent, Settings& settings, Population& group)
+    : CDialog(parent), settings_(settings), group_(group), tables_(new QListWidget(this)) {
+  setObjectName("chooseCorrelationDlg");
+  setWindowTitle("Correlation Table");
+  tables_->setObjectName("tableList");
+  SetControlId(tables_, 101);
+
+  auto* label = new QLabel("&Correlation table for " + QString::fromStdString(group.name) + ":", this);
+  label->setBuddy(tables_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
+                                       this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+  buttons->button(QDialogButtonBox::Help)->setObjectName("helpButton");
+  SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
+  SetControlId(buttons->button(QDialogButtonBox::Help), 9);
+  connect(buttons, &QDialogButtonBox::accepted, this, &ChooseCorrelationDlg::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &ChooseCorrelationDlg::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this,
+          [this] { OpenHelpPage(this, "correlationtables.htm"); });
+  connect(tables_, &QListWidget::itemDoubleClicked, this, &ChooseCorrelationDlg::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(tables_);
+  layout->addWidget(buttons);
+
+  const std::string& folder = settings.SystemFolder();
+  PeopleData& data = AsComposite(group) != nullptr ? AsComposite(group)->Data() : settings.CurrentData();
+  choices_ = ListCorrelationChoices(data.Front(), folder);
+  for (const CorrelationChoice& choice : choices_) tables_->addItem(QString::fromStdString(choice.text));
+  SelectInitialEntry();
+}
+
+int ChooseCorrelationDlg::EntryOfDescription(const std::string& description) const {
+  for (std::size_t i = 0; i < choices_.size(); ++i) {
+    if (choices_[i].description == description) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ChooseCorrelationDlg::SelectInitialEntry() {
+  // Descriptions are compared as the list holds them, not as read back from the entry text: a
+  // description may itself contain a parenthesis.
+  int entry = EntryOfDescription(DescriptionOfTable(settings_.SystemFolder(), group_.correlationFile));
+  if (entry < 0) entry = EntryOfDescription(DefaultTableDescription(group_));
+  tables_->setCurrentRow(entry);
+}
+
+QString ChooseCorrelationDlg::SelectedDescription() const {
+  const int row = tables_->currentRow();
+  if (row < 0 || row >= static_cast<int>(choices_.size())) return {};
+  return QString::fromStdString(choices_[static_cast<std::size_t>(row)].description);
+}
+
+void ChooseCorrelationDlg::accept() {
+  group_.correlationFile = TableOfDescription(settings_.SystemFolder(), SelectedDescription().toStdString());
+  CDialog::accept();
+}
+
+}  // namespace quendalrix::ui
