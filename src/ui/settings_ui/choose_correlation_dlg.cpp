@@ -24,8 +24,8 @@ ChooseCorrelationDlg::ChooseCorrelationDlg(QWidget* parent, Settings& settings, 
 
   auto* label = new QLabel("&Correlation table for " + QString::fromStdString(group.name) + ":", this);
   label->setBuddy(tables_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                       this);
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
   buttons->button(QDialogButtonBox::Help)->setObjectName("helpButton");

@@ -128,8 +128,10 @@ MultiPopulationDlg::MultiPopulationDlg(QWidget* parent, Settings& settings, bool
 
   FillGroupBoxes();
   const int first = groupList_->findText(firstGroup, Qt::MatchExactly);
-  if (groupList_->count() > 1) groupList_->setCurrentIndex(first > 0 ? first : 1);
-  else groupList_->setCurrentIndex(0);
+  if (groupList_->count() > 1)
+    groupList_->setCurrentIndex(first > 0 ? first : 1);
+  else
+    groupList_->setCurrentIndex(0);
   ShowChosenGroup();
 }
 
@@ -191,7 +193,8 @@ void MultiPopulationDlg::ShowChosenGroup() {
   }
   loading_ = true;
   ClearRows();
-  if (const MultiplePopulation* composite = FindComposite(groupList_->currentText())) LoadComposite(*composite);
+  if (const MultiplePopulation* composite = FindComposite(groupList_->currentText()))
+    LoadComposite(*composite);
   loading_ = false;
   CheckRows();
   delete_->setEnabled(!groupList_->currentText().isEmpty());

@@ -20,8 +20,8 @@ ConstituentRows Rows(const std::vector<ConstituentRow>& given) {
 }
 
 TEST(ProportionValue, ReadsTheLeadingInteger) {
-  const std::vector<std::pair<const char*, int>> cases = {
-      {"", 0}, {"40", 40}, {" 7", 7}, {"-10", -10}, {"+5", 5}, {"12a", 12}, {"a12", 0}, {"-", 0}};
+  const std::vector<std::pair<const char*, int>> cases = {{"", 0},   {"40", 40},  {" 7", 7},  {"-10", -10},
+                                                          {"+5", 5}, {"12a", 12}, {"a12", 0}, {"-", 0}};
   for (const auto& [text, value] : cases) EXPECT_EQ(ProportionValue(text), value) << text;
 }
 
@@ -104,8 +104,9 @@ TEST_F(UserGroupRulesTest, DefaultDescriptionFollowsTheGroupsKind) {
   EXPECT_EQ(DefaultTableDescription(AddComposite(false, "Mixed", {{"UK Male", 50}, {"UK Female", 50}})),
             "Mixed Adults");
   EXPECT_EQ(DefaultTableDescription(AddComposite(false, "Lads", {{"UK Boys", 100}})), "Child average");
-  EXPECT_EQ(DefaultTableDescription(AddComposite(true, "Babies", {{"US Infants", 60}, {"US Infant Boys", 40}})),
-            "Infants 3-5 months");
+  EXPECT_EQ(
+      DefaultTableDescription(AddComposite(true, "Babies", {{"US Infants", 60}, {"US Infant Boys", 40}})),
+      "Infants 3-5 months");
 }
 
 TEST_F(UserGroupRulesTest, InfantDescriptionTakesTheFirstAgeUpToItsSpace) {
@@ -119,7 +120,8 @@ TEST_F(UserGroupRulesTest, InfantDescriptionTakesTheFirstAgeUpToItsSpace) {
 TEST_F(UserGroupRulesTest, ChoicesCountTheTablesNamesAndMarkBadTables) {
   WriteBinaryFile(data.folder.File(kCorrelationListFile),
                   "Male Adults\tmale.cor\nBroken\tmissing.cor\nFemale Adults\tfemale.cor\n");
-  WriteBinaryFile(data.folder.File("male.cor"), "\tA\tB\tC\nA\t1\t0.5\t0.2\nB\t0.5\t1\t0.1\nC\t0.2\t0.1\t1\n");
+  WriteBinaryFile(data.folder.File("male.cor"),
+                  "\tA\tB\tC\nA\t1\t0.5\t0.2\nB\t0.5\t1\t0.1\nC\t0.2\t0.1\t1\n");
   WriteBinaryFile(data.folder.File("female.cor"), "\tA\tB\nA\t1\t0.5\nB\t0.5\t1\n");
   ReleaseCorrelationTableList();
   const std::vector<CorrelationChoice> choices = ListCorrelationChoices(frontEnd(), data.folder.Path());
