@@ -285,7 +285,7 @@ std::optional<QString> MultiPopulationDlg::AskName() {
   dialog.setTextValue(QString());
   if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(static_cast<int>(kMaxGroupNameLength));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.textValue();
+  return dialog.textValue().left(static_cast<int>(kMaxGroupNameLength));
 }
 
 void MultiPopulationDlg::CreateNew() {
