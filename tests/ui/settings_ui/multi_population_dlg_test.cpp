@@ -307,6 +307,20 @@ class MultiPopulationDlgTest : public QObject {
     QCOMPARE(QString::fromStdString(shoppers.correlationFile), QString("Default"));
   }
 
+  void aGroupGoneFromTheListStopsTheSave() {
+    Fixture f;
+    MultiplePopulation& shoppers = f.ui.AddComposite(false, "Shoppers", {{"UK Female", 50}, {"UK Male", 50}});
+    MultiPopulationDlg dialog(nullptr, *f.ui.settings, false, "Shoppers");
+    f.ui.adults->RemoveComposite(shoppers);
+    MessageBox::SetNextAnswer(MessageAnswer::Ok);
+    QTest::mouseClick(SaveButton(&dialog), Qt::LeftButton);
+    QCOMPARE(MessageBox::LastText(),
+             QString("Unable to find this composite population.\n\nTry a new settings "
+                     "file, or\ntry re-installing Quendalrix "));
+    QCOMPARE(dialog.result(), 0);
+    QVERIFY(dialog.SavedGroupName().isEmpty());
+  }
+
   void deletingMovesTheSidesOffTheGroup() {
     Fixture f;
     MultiplePopulation& shoppers = f.ui.AddComposite(false, "Shoppers", {{"UK Female", 50}, {"UK Male", 50}});
