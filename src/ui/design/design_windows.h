@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+namespace quendalrix {
+class Settings;
+}
+
+namespace quendalrix::ui {
+
+struct WindowFactory;
+
+// Puts the Design percentiles window (design mode, as the Measurements FROM percentiles window opens it)
+// into the factory. Its results export through the main window's export step.
+void InstallDesignWindows(WindowFactory& windows);
+
+// Runs the Design percentiles window modally in automatic mode for the adult or the infant data set, over
+// the program's main window.
+void RunAutomaticPercentiles(QWidget* parent, Settings& settings, bool infant);
+
+}  // namespace quendalrix::ui
