@@ -514,6 +514,9 @@ void MonteCarloDialog::EndSelectMode(bool picked) {
   }
   show();
   SendRegisteredMessage(mainWindow_, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
+  // The main window leaves select mode disabled, and this window is one of its children: modality
+  // alone keeps the main window out of reach while this window runs.
+  if (auto* main = qobject_cast<QWidget*>(mainWindow_.data())) main->setEnabled(true);
   Validate();
 }
 

@@ -25,7 +25,12 @@
 #include "ui/app/select_request.h"
 #include "ui/design/monte_calc_dialog.h"
 #include "ui/design/monte_carlo_page.h"
+#include "ui/app/t_people_win.h"
+#include "ui/app/window_factory.h"
+#include "ui/calc/output_dialog.h"
+#include "ui/export/clipboard_export.h"
 #include "ui/help_pages.h"
+#include "ui/main_window_fixture.h"
 #include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
@@ -429,6 +434,58 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(w.dialog->AutoSmall(), -1.0f);
     w.Click("closeButton");
     QCOMPARE(w.fixture.settings->SmallestSide(false).percentile, 5.0f);
+  }
+
+  void theFromWindowOpensItAndTheIllustrationFillsASlot() {
+    ClipboardExport::SetHelpPending(false);
+    SetExplanationsAnsweredAtOnce(true);
+    auto fixture = std::make_unique<testing::MainWindowFixture>();
+    TPeopleWin& window = fixture->Start();
+    fixture->ClickIcon(0);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(1));
+    OutputDialog* output = window.OutputWindow();
+    QVERIFY(output != nullptr);
+    QString first, picked;
+    bool seen = false;
+    bool enabled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      MonteCarloDialog* dialog = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<MonteCarloDialog*>(top); found && found->isVisible()) dialog = found;
+      }
+      if (dialog == nullptr) return;
+      poll.stop();
+      seen = true;
+      first = dialog->findChild<QLineEdit*>("slotName1")->text();
+      QTest::mouseClick(dialog->findChild<QPushButton*>("slotButton2"), Qt::LeftButton);
+      testing::MainWindowFixture::Settle();
+      // Hidden for select mode, yet still running.
+      fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
+      fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
+      testing::MainWindowFixture::Settle();
+      picked = dialog->findChild<QLineEdit*>("slotName2")->text();
+      enabled = dialog->findChild<QPushButton*>("closeButton")->isEnabled();
+      QTest::mouseClick(dialog->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    });
+    poll.start();
+    QTimer::singleShot(10000, [] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<MonteCarloDialog*>(top)) found->done(2);
+      }
+    });
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(128)), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(first, QString("Stature"));
+    QCOMPARE(picked, QString("Sitting height"));
+    QVERIFY(enabled);  // the main window leaves select mode disabled; the window is its child
+    const MonteCarloSettings& saved = window.MainSettings().MonteCarloFor(false);
+    QCOMPARE(saved.smallestCount, 2);
+    QCOMPARE(saved.dimensionNames[kSmallestRow][1], std::string("Sitting height"));
+    Windows() = WindowFactory{};
+    fixture.reset();
   }
 
   void helpPages() {
