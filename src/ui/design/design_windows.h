@@ -13,8 +13,9 @@ struct WindowFactory;
 // into the factory. Its results export through the main window's export step.
 void InstallDesignWindows(WindowFactory& windows);
 
-// Runs the Design percentiles window modally in automatic mode for the adult or the infant data set, over
-// the program's main window.
+// Runs the Design percentiles window modally in automatic mode for the adult or the infant data set, as
+// the User settings open it: over the settings sheet, so its slots keep the dimensions chosen before
+// (no select mode).
 void RunAutomaticPercentiles(QWidget* parent, Settings& settings, bool infant);
 
 }  // namespace quendalrix::ui

@@ -380,6 +380,8 @@ void MonteCarloDialog::ShowSide(int side) {
     const bool endsBlank = box->count() > 0 && box->itemText(box->count() - 1) == kBlank;
     slotNames_[slot]->setText(Q(name));
     slotNames_[slot]->setCursorPosition(0);
+    // Without a main window to pick on (opened over the settings sheet), empty slots stay empty.
+    slotButtons_[slot]->setEnabled(!name.empty() || (mainWindow_ != nullptr && tabs_->isEnabled()));
     if (name.empty()) {
       slotButtons_[slot]->setText("Select...");
       if (!endsBlank) box->addItem(kBlank);
@@ -493,6 +495,7 @@ void MonteCarloDialog::SlotButtonClicked(int slot) {
     Validate();
     return;
   }
+  if (mainWindow_ == nullptr) return;
   request_ = SelectRequest{};
   request_.slot = slot;
   request_.requester = this;
@@ -526,7 +529,7 @@ void MonteCarloDialog::SetControlsEnabled(bool enabled) {
     widget->setEnabled(enabled);
   }
   for (int slot = 0; slot < kSlots; ++slot) {
-    slotButtons_[slot]->setEnabled(enabled);
+    slotButtons_[slot]->setEnabled(enabled && (mainWindow_ != nullptr || !slotNames_[slot]->text().isEmpty()));
     slotPercentiles_[slot]->setEnabled(enabled);
   }
   if (enabled) {

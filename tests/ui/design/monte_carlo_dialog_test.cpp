@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/data/database_writer.h"
+#include "core/data/measurement_format.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
 #include "core/design/design_results.h"
@@ -31,6 +32,8 @@
 #include "ui/export/clipboard_export.h"
 #include "ui/help_pages.h"
 #include "ui/main_window_fixture.h"
+#include "ui/settings_ui/people_page.h"
+#include "ui/settings_ui/settings_sheet.h"
 #include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
@@ -412,6 +415,55 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(saved.dimensionPercentiles[kLargestRow][1], found);
     QCOMPARE(saved.targetTo, 90.0f);
     QVERIFY(!saved.adjustAuto);
+  }
+
+  void thePeoplePagesAutoButtonSearchesAndReloadsThePercentiles() {
+    testing::UiSettingsFixture fixture(NormalTable);
+    WriteBinaryFile(fixture.data.folder.File("male.cor"), kTable);
+    Settings& settings = *fixture.settings;
+    settings.dataPointsPerSample = 2000;
+    settings.consistency = 5.0f;
+    MonteCarloSettings& saved = settings.MonteCarloFor(false);
+    saved.largestCount = 2;
+    saved.dimensionNames[kLargestRow][0] = "Stature";
+    saved.dimensionNames[kLargestRow][1] = "Hand breadth";
+    saved.dimensionPercentiles[kLargestRow][0] = -1.0f;
+    saved.dimensionPercentiles[kLargestRow][1] = 50.0f;
+    saved.targetTo = 90.0f;
+    saved.TakeSnapshot(settings);
+    SettingsSheet sheet(nullptr, settings, nullptr);
+    sheet.show();
+    PeoplePage* page = sheet.AdultPeoplePage();
+    bool seen = false;
+    bool canSelect = true;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<MonteCarloDialog*>(top);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        poll.stop();
+        seen = true;
+        dialog->findChild<QTabBar*>("sideTabs")->setCurrentIndex(MonteCarloDialog::kLargest);
+        canSelect = dialog->findChild<QPushButton*>("slotButton3")->isEnabled();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("calculateButton"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+      }
+    });
+    poll.start();
+    QTimer::singleShot(10000, [] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<MonteCarloDialog*>(top)) found->done(2);
+      }
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>("autoButton"), Qt::LeftButton);
+    QVERIFY(seen);
+    QVERIFY(!canSelect);  // no select mode over the sheet
+    const float found = settings.LargestSide(false).percentile;
+    QVERIFY2(found > 90.0f, qPrintable(QString::number(found)));
+    QCOMPARE(page->LargestPercentile(), found);
+    QCOMPARE(page->findChild<QComboBox*>("largestPercentileBox")->currentText(),
+             QString::fromStdString(FormatPercentile(found)));
   }
 
   void aSecondPressCancelsTheSearch() {
