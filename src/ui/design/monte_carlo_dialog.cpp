@@ -141,6 +141,7 @@ MonteCarloDialog::MonteCarloDialog(QWidget* parent, QObject* mainWindow, Setting
     SetControlId(slotNames_[slot], kFirstName + slot);
     slotPercentiles_[slot] = Combo(this, "", kFirstPercentile + slot, slotEntries);
     slotPercentiles_[slot]->setObjectName(QString("slotPercentile%1").arg(slot + 1));
+    slotPercentiles_[slot]->setMinimumWidth(90);
     slotsGrid->addWidget(slotButtons_[slot], slot, 0);
     slotsGrid->addWidget(slotNames_[slot], slot, 1);
     slotsGrid->addWidget(slotPercentiles_[slot], slot, 2);
@@ -323,9 +324,11 @@ void MonteCarloDialog::SetUp() {
     targetLarge_->setEditText(Q(FormatPercentile(saved.targetTo >= 0.0f ? saved.targetTo : largest)));
     explanations_[0]->setText(
         "This facility sets Dimension Percentiles AUTOMATICALLY, to fit your People Percentile target.");
+    // A label breaks the line at the newline alone.
     explanations_[1]->setText(
-        "In order to fit the proportion of Users that you intend, you need to specify Dimension Percentiles "
-        "that are more extreme than the Design Percentiles.  SEE HELP FOR AN EXPLANATION >>\n\rWhat to do: ");
+        QString("In order to fit the proportion of Users that you intend, you need to specify Dimension Percentiles "
+                "that are more extreme than the Design Percentiles.  SEE HELP FOR AN EXPLANATION >>\n\rWhat to do: ")
+            .remove('\r'));
     explanations_[2]->setText(
         "Set Largest or Smallest User, then select up to 5 key dimensions which will matter for fit and "
         "usability among users of that size extreme (not all dimensions are available for this process).  "
