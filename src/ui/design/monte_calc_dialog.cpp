@@ -43,8 +43,8 @@ std::string TableFile(const Settings& settings, bool infant) {
 std::vector<ExportDimension> Exported(const std::vector<MonteCarloDimension>& list) {
   std::vector<ExportDimension> dimensions;
   for (const MonteCarloDimension& dimension : list) {
-    dimensions.push_back({dimension.measurement != nullptr ? dimension.measurement->name : "",
-                          dimension.percentile});
+    dimensions.push_back(
+        {dimension.measurement != nullptr ? dimension.measurement->name : "", dimension.percentile});
   }
   return dimensions;
 }
@@ -131,13 +131,13 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
     return label;
   };
   grid->addWidget(lower_, 0, 0);
-  grid->addWidget(
-      text("Lower Design Percentile - % too small in any ONE of the dimensions you specified for Smallest User fit."),
-      0, 1, 1, 2);
+  grid->addWidget(text("Lower Design Percentile - % too small in any ONE of the dimensions you specified for "
+                       "Smallest User fit."),
+                  0, 1, 1, 2);
   grid->addWidget(upper_, 1, 0);
   grid->addWidget(
-      text("Upper Design Percentile - % smaller in ALL the dimensions you specified for Largest User fit. "), 1, 1,
-      1, 2);
+      text("Upper Design Percentile - % smaller in ALL the dimensions you specified for Largest User fit. "),
+      1, 1, 1, 2);
   grid->addWidget(text("So, if you have included all the size-critical dimensions,"), 2, 0, 1, 3);
   grid->addWidget(covered_, 3, 0);
   grid->addWidget(text("% of  the User Group will be accommodated altogether."), 3, 1, 1, 2);
@@ -203,9 +203,10 @@ void MonteCalcDialog::Calculate() {
     if (!model_) {
       const std::string table = TableFile(settings_, infant_);
       const MonteCarloParameters parameters = settings_.DesignParameters();
-      model_ = seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters,
-                                                         *seed_)
-                     : std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters);
+      model_ =
+          seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters,
+                                                    *seed_)
+                : std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters);
     }
     if (mode_ == kCalcBoth || (mode_ & kCalcLargest) != 0) {
       completed_ = RunSide(true, upperResult_, upper_);
@@ -271,9 +272,9 @@ qintptr MonteCalcDialog::ProgressAnswer(bool pausedQuery, int progress) {
     progress = progress / 2 + (firstHalf_ ? 0 : 50);
   }
   progress_->setValue(progress);
-  statistics_->setText(QString::asprintf("Percentile = %3.2f,\nstandard error = %2.2f,\nsample count = %ld, time = %ld",
-                                         result_.percentile, result_.standardError,
-                                         static_cast<long>(result_.sampleCount), static_cast<long>(result_.seconds)));
+  statistics_->setText(QString::asprintf(
+      "Percentile = %3.2f,\nstandard error = %2.2f,\nsample count = %ld, time = %ld", result_.percentile,
+      result_.standardError, static_cast<long>(result_.sampleCount), static_cast<long>(result_.seconds)));
   ProcessWaitingEvents();
   return stopRequested_ ? 1 : 0;
 }

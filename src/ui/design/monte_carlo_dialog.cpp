@@ -81,7 +81,8 @@ void CheckCombo(QComboBox* box, float lastAccepted) {
     const int cursor = box->lineEdit()->cursorPosition();
     box->setEditText(Q(check.text));
     box->lineEdit()->setCursorPosition(std::min(cursor, static_cast<int>(check.text.size())));
-  } else if (check.action == PercentileComboCheck::Action::SelectFirstEntry && !IsBeginningOfPercentile(text)) {
+  } else if (check.action == PercentileComboCheck::Action::SelectFirstEntry &&
+             !IsBeginningOfPercentile(text)) {
     box->setCurrentIndex(0);
   }
 }
@@ -107,13 +108,16 @@ MonteCarloDialog::MonteCarloDialog(QWidget* parent, QObject* mainWindow, Setting
     explanations_[i]->setWordWrap(true);
     SetControlId(explanations_[i], 301 + i);
   }
-  explanations_[0]->setText("This facility calculates the People Percentiles of a design, from the Dimension "
-                            "Percentiles of its key dimensions.");
-  explanations_[1]->setText("A design that fits a percentile in each of several dimensions fits fewer people "
-                            "than that percentile.  SEE HELP FOR AN EXPLANATION >>\nWhat to do: ");
-  explanations_[2]->setText("Set Largest or Smallest User, then select up to 5 key dimensions which will matter "
-                            "for fit among users of that size extreme, and give each its Dimension Percentile.  "
-                            "Then repeat for the other User if required.");
+  explanations_[0]->setText(
+      "This facility calculates the People Percentiles of a design, from the Dimension "
+      "Percentiles of its key dimensions.");
+  explanations_[1]->setText(
+      "A design that fits a percentile in each of several dimensions fits fewer people "
+      "than that percentile.  SEE HELP FOR AN EXPLANATION >>\nWhat to do: ");
+  explanations_[2]->setText(
+      "Set Largest or Smallest User, then select up to 5 key dimensions which will matter "
+      "for fit among users of that size extreme, and give each its Dimension Percentile.  "
+      "Then repeat for the other User if required.");
 
   tabs_ = new QTabBar(this);
   tabs_->setObjectName("sideTabs");
@@ -148,7 +152,8 @@ MonteCarloDialog::MonteCarloDialog(QWidget* parent, QObject* mainWindow, Setting
     connect(slotButtons_[slot], &QPushButton::clicked, this, [this, slot] { SlotButtonClicked(slot); });
     connect(slotPercentiles_[slot]->lineEdit(), &QLineEdit::textEdited, this,
             [this, slot] { SlotPercentileChanged(slot, false); });
-    connect(slotPercentiles_[slot], &QComboBox::activated, this, [this, slot] { SlotPercentileChanged(slot, true); });
+    connect(slotPercentiles_[slot], &QComboBox::activated, this,
+            [this, slot] { SlotPercentileChanged(slot, true); });
   }
   slotsGrid->setColumnStretch(1, 1);
 
@@ -278,7 +283,8 @@ void MonteCarloDialog::SetUp() {
   const std::string table =
       largestGroup != nullptr ? DefaultCorrelationFile(*largestGroup) : std::string(kDefaultCorrelationFile);
   const MonteCarloParameters parameters = settings_.DesignParameters();
-  model_ = seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters, *seed_)
+  model_ = seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters,
+                                                     *seed_)
                  : std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters);
   const float smallest = settings_.SmallestSide(infant_).percentile;
   const float largest = settings_.LargestSide(infant_).percentile;
@@ -296,8 +302,9 @@ void MonteCarloDialog::SetUp() {
     if (current && std::find(available.begin(), available.end(), *current) != available.end()) {
       names_[kSmallest][0] = names_[kLargest][0] = *current;
     } else {
-      AppendMessage("No correlation data are available for this current dimension\r\n"
-                    "Please click Select to pick an available dimension.");
+      AppendMessage(
+          "No correlation data are available for this current dimension\r\n"
+          "Please click Select to pick an available dimension.");
     }
     targetSmall_->setEnabled(false);
     targetLarge_->setEnabled(false);
@@ -325,14 +332,16 @@ void MonteCarloDialog::SetUp() {
     explanations_[0]->setText(
         "This facility sets Dimension Percentiles AUTOMATICALLY, to fit your People Percentile target.");
     // A label breaks the line at the newline alone.
-    explanations_[1]->setText(
-        QString("In order to fit the proportion of Users that you intend, you need to specify Dimension Percentiles "
-                "that are more extreme than the Design Percentiles.  SEE HELP FOR AN EXPLANATION >>\n\rWhat to do: ")
-            .remove('\r'));
+    explanations_[1]->setText(QString("In order to fit the proportion of Users that you intend, you need to "
+                                      "specify Dimension Percentiles "
+                                      "that are more extreme than the Design Percentiles.  SEE HELP FOR AN "
+                                      "EXPLANATION >>\n\rWhat to do: ")
+                                  .remove('\r'));
     explanations_[2]->setText(
         "Set Largest or Smallest User, then select up to 5 key dimensions which will matter for fit and "
         "usability among users of that size extreme (not all dimensions are available for this process).  "
-        "Then repeat for the other User if required.  You can specify a constrained percentile if necessary.");
+        "Then repeat for the other User if required.  You can specify a constrained percentile if "
+        "necessary.");
     setWindowTitle("Automatic Dimension Percentiles");
     update_->setChecked(true);
     update_->setEnabled(anyAuto);
@@ -353,7 +362,8 @@ void MonteCarloDialog::AppendMessage(const QString& text) {
 int MonteCarloDialog::ShownSide() const { return shownSide_; }
 
 float MonteCarloDialog::GroupPercentile(int side) const {
-  return side == kSmallest ? settings_.SmallestSide(infant_).percentile : settings_.LargestSide(infant_).percentile;
+  return side == kSmallest ? settings_.SmallestSide(infant_).percentile
+                           : settings_.LargestSide(infant_).percentile;
 }
 
 float MonteCarloDialog::Target(int side) const {
@@ -394,8 +404,8 @@ void MonteCarloDialog::ShowSide(int side) {
     }
     const float percentile = percentiles_[side][slot];
     box->setEditText(name.empty() || percentile == 0.0f ? kBlank
-                     : percentile < 0.0f                 ? kAuto
-                                                         : Q(FormatPercentile(percentile)));
+                     : percentile < 0.0f                ? kAuto
+                                                        : Q(FormatPercentile(percentile)));
   }
   updating_ = false;
 }
@@ -504,7 +514,8 @@ void MonteCarloDialog::SlotButtonClicked(int slot) {
   request_.requester = this;
   request_.restrictToList = 0;
   for (int other = 0; other < kSlots; ++other) {
-    if (other != slot && !names_[shownSide_][other].empty()) request_.names.push_back(names_[shownSide_][other]);
+    if (other != slot && !names_[shownSide_][other].empty())
+      request_.names.push_back(names_[shownSide_][other]);
   }
   SendRegisteredMessage(mainWindow_, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
                         MessageEvent::FromPointer(&request_));
@@ -527,12 +538,14 @@ void MonteCarloDialog::EndSelectMode(bool picked) {
 }
 
 void MonteCarloDialog::SetControlsEnabled(bool enabled) {
-  for (QWidget* widget : std::initializer_list<QWidget*>{tabs_, adjust_, targetSmall_, targetLarge_, calcSmall_,
-                                                         calcLarge_, update_, calculate_, close_, advanced_}) {
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{tabs_, adjust_, targetSmall_, targetLarge_, calcSmall_, calcLarge_,
+                                       update_, calculate_, close_, advanced_}) {
     widget->setEnabled(enabled);
   }
   for (int slot = 0; slot < kSlots; ++slot) {
-    slotButtons_[slot]->setEnabled(enabled && (mainWindow_ != nullptr || !slotNames_[slot]->text().isEmpty()));
+    slotButtons_[slot]->setEnabled(enabled &&
+                                   (mainWindow_ != nullptr || !slotNames_[slot]->text().isEmpty()));
     slotPercentiles_[slot]->setEnabled(enabled);
   }
   if (enabled) {
@@ -572,7 +585,8 @@ void MonteCarloDialog::Calculate() {
     auto search = [this](int side, std::vector<MonteCarloDimension>& list, float& autoValue) {
       float achieved = 0.0f;
       searchResult_ = MonteCarloResult{};
-      if (!model_->AutoSearch(*this, list, Target(side), achieved, searchResult_, side == kSmallest)) return false;
+      if (!model_->AutoSearch(*this, list, Target(side), achieved, searchResult_, side == kSmallest))
+        return false;
       for (const MonteCarloDimension& dimension : list) {
         if (dimension.percentile < 0.0f || dimension.measurement == nullptr) continue;
         for (int slot = 0; slot < kSlots; ++slot) {
@@ -614,8 +628,8 @@ void MonteCarloDialog::Calculate() {
              (calcLarge_->isChecked() ? (sidesValid_ & kCalcLargest) : 0);
   if (mode == 0) return;
   if (mode == 3) mode = kCalcBoth;
-  results_ = new MonteCalcDialog(this, settings_, infant_, this, std::move(smallList), std::move(largeList), mode,
-                                 seed_, export_);
+  results_ = new MonteCalcDialog(this, settings_, infant_, this, std::move(smallList), std::move(largeList),
+                                 mode, seed_, export_);
   results_->setAttribute(Qt::WA_DeleteOnClose);
   SetControlsEnabled(false);
   results_->show();
@@ -658,12 +672,14 @@ bool MonteCarloDialog::event(QEvent* event) {
     const MonteCarloResult& r = searchResult_;
     messages_->setPlainText(
         adjust_->isChecked()
-            ? QString::asprintf("Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, "
-                                "time %ld",
-                                r.autoPercentile, r.percentile, r.standardError, static_cast<long>(r.sampleCount),
-                                static_cast<long>(r.seconds))
+            ? QString::asprintf(
+                  "Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, "
+                  "time %ld",
+                  r.autoPercentile, r.percentile, r.standardError, static_cast<long>(r.sampleCount),
+                  static_cast<long>(r.seconds))
             : QString::asprintf("Percentile = %3.2f, std err %2.5f, sample %ld, time %ld", r.percentile,
-                                r.standardError, static_cast<long>(r.sampleCount), static_cast<long>(r.seconds)));
+                                r.standardError, static_cast<long>(r.sampleCount),
+                                static_cast<long>(r.seconds)));
     ProcessWaitingEvents();
     message->answer = cancelRequested_ ? 1 : 0;
     return true;

@@ -31,7 +31,6 @@ class Settings;
 
 namespace quendalrix::ui {
 
-
 // Design Percentiles: up to five key dimensions for the Smallest and for the Largest User, each with a
 // dimension percentile or Auto. Either calculates the design's people percentiles through the results
 // window, or searches the Auto percentiles that meet a target people percentile.

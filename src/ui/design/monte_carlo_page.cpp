@@ -115,11 +115,11 @@ void MonteCarloPage::accept() {
     QLineEdit* field;
     bool ok;
   };
-  for (const Check& check : {Check{points_, InRange(static_cast<double>(points), kPoints)},
-                             Check{samples_, InRange(static_cast<double>(samples), kSamples)},
-                             Check{consistency_, InRange(consistency, kConsistency)},
-                             Check{factor_, InRange(factor, kFactor)},
-                             Check{range_, InRange(static_cast<double>(range), kSampleRange)}}) {
+  for (const Check& check :
+       {Check{points_, InRange(static_cast<double>(points), kPoints)},
+        Check{samples_, InRange(static_cast<double>(samples), kSamples)},
+        Check{consistency_, InRange(consistency, kConsistency)}, Check{factor_, InRange(factor, kFactor)},
+        Check{range_, InRange(static_cast<double>(range), kSampleRange)}}) {
     if (!check.ok) {
       // The field out of its range keeps the focus, and nothing is stored.
       Beep();

@@ -24,11 +24,11 @@
 #include "ui/app/beep.h"
 #include "ui/app/registered_messages.h"
 #include "ui/app/select_request.h"
-#include "ui/design/monte_calc_dialog.h"
-#include "ui/design/monte_carlo_page.h"
 #include "ui/app/t_people_win.h"
 #include "ui/app/window_factory.h"
 #include "ui/calc/output_dialog.h"
+#include "ui/design/monte_calc_dialog.h"
+#include "ui/design/monte_carlo_page.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/help_pages.h"
 #include "ui/main_window_fixture.h"
@@ -101,7 +101,8 @@ struct DesignWindow {
   explicit DesignWindow(bool designMode = true, const std::string& current = "Stature",
                         const std::function<void(Settings&)>& prepare = {})
       : fixture(NormalTable) {
-    for (const char* table : {"male.cor", "ukfemale.cor"}) WriteBinaryFile(fixture.data.folder.File(table), kTable);
+    for (const char* table : {"male.cor", "ukfemale.cor"})
+      WriteBinaryFile(fixture.data.folder.File(table), kTable);
     Settings& settings = *fixture.settings;
     settings.dataPointsPerSample = 2000;
     settings.numberOfSamples = 5;
@@ -134,7 +135,9 @@ struct DesignWindow {
     qFatal("no control %s", qPrintable(name));
   }
   void Click(const QString& name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
-  void Tick(const QString& name) { QTest::mouseClick(Find<QCheckBox>(name), Qt::LeftButton, {}, QPoint(4, 4)); }
+  void Tick(const QString& name) {
+    QTest::mouseClick(Find<QCheckBox>(name), Qt::LeftButton, {}, QPoint(4, 4));
+  }
   void Type(const QString& name, const QString& text) {
     QLineEdit* edit = Find<QComboBox>(name)->lineEdit();
     edit->selectAll();
@@ -147,7 +150,8 @@ struct DesignWindow {
     Click(QString("slotButton%1").arg(slot + 1));
     QVERIFY(host.request != nullptr);
     host.request->pickedName = name;
-    PostRegisteredMessage(dialog.get(), MessageRegistry::Register(kMonteCarloEndSelectMode), name.empty() ? 0 : 1);
+    PostRegisteredMessage(dialog.get(), MessageRegistry::Register(kMonteCarloEndSelectMode),
+                          name.empty() ? 0 : 1);
     QCoreApplication::processEvents();
   }
   MonteCalcDialog* WaitForResults() {
@@ -164,7 +168,9 @@ struct DesignWindow {
   std::unique_ptr<MonteCarloDialog> dialog;
 };
 
-QString ResultText(const QWidget* results, const char* name) { return results->findChild<QLineEdit*>(name)->text(); }
+QString ResultText(const QWidget* results, const char* name) {
+  return results->findChild<QLineEdit*>(name)->text();
+}
 
 }  // namespace
 
@@ -195,7 +201,8 @@ class MonteCarloDialogTest : public QObject {
   void aDimensionWithoutCorrelationsStartsEmpty() {
     DesignWindow w(true, "Weight");
     QCOMPARE(w.Text("slotName1"), QString(""));
-    QVERIFY(w.Text("messages").contains("Must have more than one small dimension to perform small correlation"));
+    QVERIFY(
+        w.Text("messages").contains("Must have more than one small dimension to perform small correlation"));
     QVERIFY(w.Text("messages").contains("Correlation file being used is: "));
     QVERIFY(!w.Find<QPushButton>("calculateButton")->isEnabled());
     QVERIFY(!w.Find<QCheckBox>("calculateSmallest")->isChecked());
@@ -251,8 +258,10 @@ class MonteCarloDialogTest : public QObject {
     w.ShowSide(MonteCarloDialog::kLargest);
     w.Type("slotPercentile1", "90");
     QVERIFY(w.Find<QCheckBox>("adjustAuto")->isChecked());  // another slot is still Auto
-    QVERIFY(w.Text("messages").contains(
-        "Unachievable: A specified Dimension %ile is already bigger than the target People %ile"));
+    QVERIFY(
+        w.Text("messages")
+            .contains(
+                "Unachievable: A specified Dimension %ile is already bigger than the target People %ile"));
     QCOMPARE(w.dialog->SidesValid(), 1);
     QVERIFY(!w.Find<QCheckBox>("calculateLargest")->isChecked());
     // Clearing Adjust in design mode puts the User Group's percentiles back in the Auto slots.
@@ -281,17 +290,21 @@ class MonteCarloDialogTest : public QObject {
 
     // The same figures as the engine gives for that seed: the Largest side first, then the Smallest.
     testing::DataFixture& data = w.fixture.data;
-    MonteCarloModel model(data.frontEnd, "male.cor", data.folder.Path(), w.fixture.settings->DesignParameters(),
-                          kSeed);
+    MonteCarloModel model(data.frontEnd, "male.cor", data.folder.Path(),
+                          w.fixture.settings->DesignParameters(), kSeed);
     PeopleData& adults = *w.fixture.adults;
     Silent silent;
     MonteCarloResult upper, lower;
-    QVERIFY(model.Run(silent, {{95.0f, &adults.FindDimension("Stature")}, {95.0f, &adults.FindDimension("Hand breadth")}},
-                      upper, false));
-    QVERIFY(model.Run(silent, {{5.0f, &adults.FindDimension("Stature")}, {5.0f, &adults.FindDimension("Sitting height")}},
-                      lower, true));
-    QCOMPARE(ResultText(results, "upperPercentile"), QString::fromStdString(DesignPercentileText(upper.percentile)));
-    QCOMPARE(ResultText(results, "lowerPercentile"), QString::fromStdString(DesignPercentileText(lower.percentile)));
+    QVERIFY(model.Run(
+        silent, {{95.0f, &adults.FindDimension("Stature")}, {95.0f, &adults.FindDimension("Hand breadth")}},
+        upper, false));
+    QVERIFY(model.Run(
+        silent, {{5.0f, &adults.FindDimension("Stature")}, {5.0f, &adults.FindDimension("Sitting height")}},
+        lower, true));
+    QCOMPARE(ResultText(results, "upperPercentile"),
+             QString::fromStdString(DesignPercentileText(upper.percentile)));
+    QCOMPARE(ResultText(results, "lowerPercentile"),
+             QString::fromStdString(DesignPercentileText(lower.percentile)));
     QCOMPARE(ResultText(results, "accommodated"),
              QString::fromStdString(AccommodatedText(results->UpperResult(), results->LowerResult())));
     QVERIFY(!results->findChild<QProgressBar*>("progressBar")->isVisible());
@@ -563,8 +576,9 @@ class MonteCarloDialogTest : public QObject {
       const char* field;
       const char* text;
     };
-    for (const Case& c : {Case{"dataPointsPerSample", "9999"}, Case{"numberOfSamples", "1001"},
-                          Case{"consistency", "0.001"}, Case{"sampleSizeFactor", "x"}, Case{"sampleRange", "11"}}) {
+    for (const Case& c :
+         {Case{"dataPointsPerSample", "9999"}, Case{"numberOfSamples", "1001"}, Case{"consistency", "0.001"},
+          Case{"sampleSizeFactor", "x"}, Case{"sampleRange", "11"}}) {
       page.ShowValues();
       page.findChild<QLineEdit*>(c.field)->setText(c.text);
       const int beeps = BeepCount();
