@@ -13,6 +13,7 @@
 #include "ui/app/qt_front_end.h"
 #include "ui/app/t_people_win.h"
 #include "ui/app/window_factory.h"
+#include "ui/design/design_windows.h"
 
 namespace quendalrix::ui {
 
@@ -27,6 +28,7 @@ RAvurudEvo::RAvurudEvo()
   instance = this;
   if (!Windows().hasCorrelations) InstallCorrelationChecks(Windows(), *frontEnd_);
   if (!Windows().runSettingsSheet) InstallDialogWindows(Windows());
+  if (!Windows().runDesignPercentiles) InstallDesignWindows(Windows());
 }
 
 RAvurudEvo::~RAvurudEvo() {

@@ -18,6 +18,7 @@
 #include "core/engine_error.h"
 #include "core/settings/settings.h"
 #include "ui/app/control_id.h"
+#include "ui/design/design_windows.h"
 #include "ui/settings_ui/multi_population_dlg.h"
 #include "ui/settings_ui/own_list_box.h"
 
@@ -66,8 +67,13 @@ PeoplePage::PeoplePage(QWidget* parent, Settings& settings, bool infant)
   SetControlId(auto_, 107);
   SetControlId(dimension_, 777);
   dimension_->hide();
-  // Its window is not part of the program yet.
-  auto_->setEnabled(false);
+  connect(auto_, &QPushButton::clicked, this, [this] {
+    RunAutomaticPercentiles(window(), settings_, infant_);
+    smallest_ = settings_.SmallestSide(infant_).percentile;
+    largest_ = settings_.LargestSide(infant_).percentile;
+    smallestBox_->setEditText(Text(FormatPercentile(smallest_)));
+    largestBox_->setEditText(Text(FormatPercentile(largest_)));
+  });
 
   auto* groupBox = new QGroupBox("User Group", this);
   auto* groupLayout = new QGridLayout(groupBox);

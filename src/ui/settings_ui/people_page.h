@@ -24,8 +24,8 @@ class OwnListBox;
 // grey. On OK both Users get the chosen group.
 //
 // Construction: parent = the sheet; settings = the main window's Settings; infant = the data set it edits.
-// "&Define User Group ..." opens the User Definition dialog; "&Auto..." opens a window that is not part of
-// the program yet and is disabled until it is.
+// "&Define User Group ..." opens the User Definition dialog; "&Auto..." the automatic Design percentiles
+// window, whose percentiles the page shows afterwards.
 class PeoplePage : public SettingsPage {
   Q_OBJECT
 

@@ -177,11 +177,10 @@ class MainWindowTest : public QObject {
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
     QCOMPARE(window->OutputWindow(), output);
     QCOMPARE(output->Text(115), QString("Sitting height"));
-    // The application wires the TO and Connected windows; the fixture's table correlates the dimension.
+    // The application wires the TO, Connected and Design percentiles windows; the fixture's table correlates the dimension.
     QVERIFY(output->Control(201)->isEnabled());
     QVERIFY(output->Control(131)->isEnabled());
-    // The Design percentiles window does not exist yet.
-    QVERIFY(!output->Control(128)->isEnabled());
+    QVERIFY(output->Control(128)->isEnabled());
   }
 
   void theFromWindowValidatesTheOptionalItemAndSwitchesUnits() {

@@ -112,7 +112,7 @@ class SettingsSheetTest : public QObject {
     QVERIFY(showAll->isChecked());
     QCOMPARE(groups->count(), 3);
     QVERIFY(Find<QPushButton>(page, "defineUserGroupButton")->isEnabled());
-    QVERIFY(!Find<QPushButton>(page, "autoButton")->isEnabled());
+    QVERIFY(Find<QPushButton>(page, "autoButton")->isEnabled());
   }
 
   void compositeGroupListsAloneAndDisablesTheAgeList() {

@@ -1,0 +1,347 @@
+#include "ui/design/monte_calc_dialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "core/data/measurement.h"
+#include "core/data/population.h"
+#include "core/design/design_results.h"
+#include "core/design/monte_carlo_matrix.h"
+#include "core/engine_error.h"
+#include "core/settings/export_options.h"
+#include "core/settings/settings.h"
+#include "ui/app/beep.h"
+#include "ui/app/control_id.h"
+#include "ui/app/help_page.h"
+#include "ui/app/qt_front_end.h"
+#include "ui/app/registered_messages.h"
+
+namespace quendalrix::ui {
+
+namespace {
+
+constexpr int kClose = 1, kHelp = 9, kStop = 108, kPause = 102, kStats = 106, kExport = 101;
+constexpr int kProgress = 1234, kCalculating = 321, kLower = 202, kUpper = 201, kCovered = 203;
+constexpr int kStatistics = 150;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string TableFile(const Settings& settings, bool infant) {
+  const Population* group = settings.LargestSide(infant).population;
+  return group != nullptr ? DefaultCorrelationFile(*group) : std::string(kDefaultCorrelationFile);
+}
+
+std::vector<ExportDimension> Exported(const std::vector<MonteCarloDimension>& list) {
+  std::vector<ExportDimension> dimensions;
+  for (const MonteCarloDimension& dimension : list) {
+    dimensions.push_back(
+        {dimension.measurement != nullptr ? dimension.measurement->name : "", dimension.percentile});
+  }
+  return dimensions;
+}
+
+}  // namespace
+
+MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infant, QObject* designWindow,
+                                 std::vector<MonteCarloDimension> smallList,
+                                 std::vector<MonteCarloDimension> largeList, int mode,
+                                 std::optional<std::int32_t> seed, ResultExport resultExport)
+    : CDialog(parent, kPlaceCentred),
+      settings_(settings),
+      infant_(infant),
+      designWindow_(designWindow),
+      smallList_(std::move(smallList)),
+      largeList_(std::move(largeList)),
+      mode_(mode),
+      seed_(seed),
+      export_(std::move(resultExport)),
+      frontEnd_(std::make_unique<QtFrontEnd>(this)) {
+  setObjectName("monteCalcDialog");
+  setWindowTitle("Design Percentile, results");
+  setModal(false);
+
+  auto button = [this](int id, const QString& text, const char* name) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    SetControlId(b, id);
+    return b;
+  };
+  close_ = button(kClose, "&Close", "closeButton");
+  QPushButton* help = button(kHelp, "&Help", "helpButton");
+  stop_ = button(kStop, "Stop now", "stopButton");
+  pause_ = button(kPause, "Pause", "pauseButton");
+  stats_ = button(kStats, "View stats", "statsButton");
+  export_button_ = button(kExport, "&Export && Close", "exportButton");
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("progressBar");
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setFormat("%p%");
+  progress_->hide();
+  SetControlId(progress_, kProgress);
+  calculating_ = new QLabel("Calculating (may be several minutes), please wait...", this);
+  calculating_->setObjectName("calculatingLabel");
+  calculating_->setEnabled(false);
+  SetControlId(calculating_, kCalculating);
+
+  auto figure = [this](int id, const char* name) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setMaxLength(10);
+    edit->setMaximumWidth(90);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    SetControlId(edit, id);
+    return edit;
+  };
+  lower_ = figure(kLower, "lowerPercentile");
+  upper_ = figure(kUpper, "upperPercentile");
+  covered_ = figure(kCovered, "accommodated");
+  // Red figures, a quarter larger than the window's text.
+  QFont font = lower_->font();
+  font.setPointSizeF(font.pointSizeF() * 1.25);
+  for (QLineEdit* edit : {lower_, upper_, covered_}) {
+    edit->setFont(font);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, QColor(255, 0, 0));
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+  }
+  statistics_ = new QLabel(this);
+  statistics_->setObjectName("statistics");
+  statistics_->hide();
+  SetControlId(statistics_, kStatistics);
+
+  auto* grid = new QGridLayout;
+  auto text = [this](const QString& caption) {
+    auto* label = new QLabel(caption, this);
+    label->setWordWrap(true);
+    return label;
+  };
+  grid->addWidget(lower_, 0, 0);
+  grid->addWidget(text("Lower Design Percentile - % too small in any ONE of the dimensions you specified for "
+                       "Smallest User fit."),
+                  0, 1, 1, 2);
+  grid->addWidget(upper_, 1, 0);
+  grid->addWidget(
+      text("Upper Design Percentile - % smaller in ALL the dimensions you specified for Largest User fit. "),
+      1, 1, 1, 2);
+  grid->addWidget(text("So, if you have included all the size-critical dimensions,"), 2, 0, 1, 3);
+  grid->addWidget(covered_, 3, 0);
+  grid->addWidget(text("% of  the User Group will be accommodated altogether."), 3, 1, 1, 2);
+  grid->setColumnStretch(1, 1);
+
+  auto* advice = text(
+      "The Design Percentiles are estimates from a random sample of the User Group; a second calculation "
+      "may differ slightly in the last figure.");
+  advice->setObjectName("advice");
+
+  auto* buttons = new QVBoxLayout;
+  for (QPushButton* b : {close_, export_button_, pause_, stop_, stats_, help}) buttons->addWidget(b);
+  buttons->addStretch();
+  auto* left = new QVBoxLayout;
+  left->addWidget(calculating_);
+  left->addWidget(progress_);
+  left->addLayout(grid);
+  left->addWidget(statistics_);
+  left->addWidget(advice);
+  left->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addLayout(buttons);
+
+  pause_->setEnabled(false);
+  stop_->setEnabled(false);
+  connect(close_, &QPushButton::clicked, this, [this] { done(1); });
+  connect(help, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "designpercentileresults.htm"); });
+  connect(stop_, &QPushButton::clicked, this, [this] {
+    if (running_) stopRequested_ = true;
+  });
+  connect(pause_, &QPushButton::clicked, this, &MonteCalcDialog::TogglePause);
+  connect(stats_, &QPushButton::clicked, this, &MonteCalcDialog::ToggleStats);
+  connect(export_button_, &QPushButton::clicked, this, &MonteCalcDialog::Export);
+
+  // The calculation starts once the window is on screen.
+  QMetaObject::invokeMethod(this, &MonteCalcDialog::Calculate, Qt::QueuedConnection);
+}
+
+MonteCalcDialog::~MonteCalcDialog() = default;
+
+void MonteCalcDialog::Calculate() {
+  if (running_) {
+    stopRequested_ = true;
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  running_ = true;
+  stopRequested_ = false;
+  paused_ = false;
+  pause_->setText("Pause");
+  calculating_->setEnabled(true);
+  pause_->setEnabled(true);
+  stop_->setEnabled(true);
+  close_->setEnabled(false);
+  export_button_->setEnabled(false);
+  progress_->setValue(0);
+  progress_->show();
+  completed_ = true;
+  firstHalf_ = true;
+
+  try {
+    if (!model_) {
+      const std::string table = TableFile(settings_, infant_);
+      const MonteCarloParameters parameters = settings_.DesignParameters();
+      model_ =
+          seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters,
+                                                    *seed_)
+                : std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters);
+    }
+    if (mode_ == kCalcBoth || (mode_ & kCalcLargest) != 0) {
+      completed_ = RunSide(true, upperResult_, upper_);
+    }
+    if (completed_ && (mode_ == kCalcBoth || (mode_ & kCalcSmallest) != 0)) {
+      firstHalf_ = false;
+      completed_ = RunSide(false, lowerResult_, lower_);
+    }
+    if (completed_ && mode_ == kCalcBoth) covered_->setText(Q(AccommodatedText(upperResult_, lowerResult_)));
+  } catch (const EngineError& error) {
+    // A table that cannot be used: the reason stays readable in the statistics line.
+    completed_ = false;
+    Beep();
+    statistics_->setText(Q(error.what()));
+    statistics_->show();
+    stats_->setText("Hide stats");
+  }
+
+  progress_->hide();
+  pause_->setEnabled(false);
+  stop_->setEnabled(false);
+  close_->setEnabled(true);
+  export_button_->setEnabled(completed_);
+  calculating_->setEnabled(false);
+  running_ = false;
+  stopRequested_ = false;
+  paused_ = false;
+  QGuiApplication::restoreOverrideCursor();
+}
+
+bool MonteCalcDialog::RunSide(bool largest, float& outcome, QLineEdit* field) {
+  const std::vector<MonteCarloDimension>& list = largest ? largeList_ : smallList_;
+  if (list.empty()) return true;
+  if (list.size() == 1) {
+    outcome = list.front().percentile;
+  } else {
+    result_ = MonteCarloResult{};
+    if (!model_->Run(*this, list, result_, !largest)) return false;
+    outcome = static_cast<float>(result_.percentile);
+  }
+  field->setText(Q(DesignPercentileText(outcome)));
+  return true;
+}
+
+bool MonteCalcDialog::Report(int progress) {
+  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 0, progress) != 0;
+}
+
+bool MonteCalcDialog::IsPaused(int progress) {
+  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 1, progress) != 0;
+}
+
+void MonteCalcDialog::ProcessWaitingEvents() {
+  QCoreApplication::processEvents();
+  // While paused the engine asks again at once; a short rest keeps the processor free.
+  if (paused_) QThread::msleep(5);
+}
+
+qintptr MonteCalcDialog::ProgressAnswer(bool pausedQuery, int progress) {
+  if (pausedQuery) return paused_ ? 1 : 0;
+  if (paused_) return stopRequested_ ? 1 : 0;
+  if ((mode_ & kCalcSmallest) != 0 && (mode_ & kCalcLargest) != 0) {
+    progress = progress / 2 + (firstHalf_ ? 0 : 50);
+  }
+  progress_->setValue(progress);
+  statistics_->setText(QString::asprintf(
+      "Percentile = %3.2f,\nstandard error = %2.2f,\nsample count = %ld, time = %ld", result_.percentile,
+      result_.standardError, static_cast<long>(result_.sampleCount), static_cast<long>(result_.seconds)));
+  ProcessWaitingEvents();
+  return stopRequested_ ? 1 : 0;
+}
+
+bool MonteCalcDialog::event(QEvent* event) {
+  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloProgress))) {
+    message->answer = ProgressAnswer(message->wParam != 0, static_cast<int>(message->lParam));
+    return true;
+  }
+  return CDialog::event(event);
+}
+
+void MonteCalcDialog::TogglePause() {
+  paused_ = !paused_;
+  pause_->setText(paused_ ? "Restart" : "Pause");
+}
+
+void MonteCalcDialog::ToggleStats() {
+  const bool show = statistics_->isHidden();
+  statistics_->setVisible(show);
+  stats_->setText(show ? "Hide stats" : "View stats");
+}
+
+MultipleData MonteCalcDialog::MakeRecord() const {
+  MultipleData record;
+  const Population* group = settings_.LargestSide(infant_).population;
+  if (group != nullptr) record.largestGroup = group->name + " " + group->age;
+  record.smallDimensions = Exported(smallList_);
+  record.largeDimensions = Exported(largeList_);
+  record.combinedSmall = lower_->text().left(kLogFigureSize - 1).toStdString();
+  record.combinedLarge = upper_->text().left(kLogFigureSize - 1).toStdString();
+  record.usersCovered = covered_->text().left(kLogFigureSize - 1).toStdString();
+  record.correlationTable = DescriptionOfTable(settings_.SystemFolder(), TableFile(settings_, infant_));
+  return record;
+}
+
+void MonteCalcDialog::Export() {
+  if (running_) return;
+  const ExportOptions& options = settings_.exportOptions;
+  const bool withIllustration = !options.toFile || (options.format & kFormatIllustrations) != 0;
+  if (export_) export_(this, MakeRecord(), withIllustration);
+  done(1);
+}
+
+void MonteCalcDialog::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  CDialog::closeEvent(event);
+}
+
+void MonteCalcDialog::done(int result) {
+  // Escape and the title bar's close wait for the calculation to end.
+  if (running_) return;
+  CDialog::done(result);
+  if (notified_) return;
+  notified_ = true;
+  CalcEndRecord record;
+  record.completed = completed_;
+  record.lowerText = lower_->text().toStdString();
+  record.upperText = upper_->text().toStdString();
+  record.lowerResult = lowerResult_;
+  record.upperResult = upperResult_;
+  record.mode = mode_;
+  SendRegisteredMessage(designWindow_, MessageRegistry::Register(kMonteCarloCalcEnd), 0,
+                        MessageEvent::FromPointer(&record));
+}
+
+}  // namespace quendalrix::ui

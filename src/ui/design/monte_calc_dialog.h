@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/design/monte_carlo_model.h"
+#include "core/design/monte_carlo_progress.h"
+#include "core/export/log_data.h"
+#include "ui/app/c_dialog.h"
+#include "ui/calc/result_export.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace quendalrix {
+class Settings;
+class FrontEnd;
+}  // namespace quendalrix
+
+namespace quendalrix::ui {
+
+// What the results window hands back to the Design percentiles window when it closes.
+struct CalcEndRecord {
+  bool completed = false;
+  std::string lowerText;
+  std::string upperText;
+  float lowerResult = 0.0f;
+  float upperResult = 0.0f;
+  std::int32_t mode = 0;
+};
+
+// Which sides a calculation covers.
+inline constexpr int kCalcSmallest = 1;
+inline constexpr int kCalcLargest = 2;
+inline constexpr int kCalcBoth = 7;
+
+// Design Percentile, results: runs the calculation of the Smallest and/or the Largest side once it is on
+// screen, with Pause, Restart and Stop now, shows the Lower and Upper Design Percentiles and the share
+// accommodated, and exports them. Modeless; when it closes it sends "MonteCarloCalcEnd" to the design
+// window with the address of a CalcEndRecord that lives only during that call.
+class MonteCalcDialog : public CDialog, public MonteCarloProgress {
+  Q_OBJECT
+
+ public:
+  // infant: the data set whose Largest User's correlation table the calculation takes.
+  MonteCalcDialog(QWidget* parent, Settings& settings, bool infant, QObject* designWindow,
+                  std::vector<MonteCarloDimension> smallList, std::vector<MonteCarloDimension> largeList,
+                  int mode, std::optional<std::int32_t> seed, ResultExport resultExport);
+  ~MonteCalcDialog() override;
+
+  // The calculation (also what the command posted at set-up runs); while running, a stop request.
+  void Calculate();
+  bool Running() const { return running_; }
+  bool Paused() const { return paused_; }
+  bool Completed() const { return completed_; }
+  float LowerResult() const { return lowerResult_; }
+  float UpperResult() const { return upperResult_; }
+  // The record the export button hands over.
+  MultipleData MakeRecord() const;
+
+  bool Report(int progress) override;
+  bool IsPaused(int progress) override;
+  void ProcessWaitingEvents() override;
+
+ public slots:
+  void done(int result) override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  qintptr ProgressAnswer(bool pausedQuery, int progress);
+  bool RunSide(bool largest, float& outcome, QLineEdit* field);
+  void TogglePause();
+  void ToggleStats();
+  void Export();
+
+  Settings& settings_;
+  bool infant_;
+  QPointer<QObject> designWindow_;
+  std::vector<MonteCarloDimension> smallList_;
+  std::vector<MonteCarloDimension> largeList_;
+  int mode_;
+  std::optional<std::int32_t> seed_;
+  ResultExport export_;
+  std::unique_ptr<FrontEnd> frontEnd_;
+  std::unique_ptr<MonteCarloModel> model_;
+  MonteCarloResult result_;
+  bool paused_ = false;
+  bool stopRequested_ = false;
+  bool running_ = false;
+  bool firstHalf_ = true;
+  bool completed_ = false;
+  bool notified_ = false;
+  float upperResult_ = 0.0f;
+  float lowerResult_ = 0.0f;
+
+  QPushButton* close_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QPushButton* pause_ = nullptr;
+  QPushButton* stats_ = nullptr;
+  QPushButton* export_button_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* calculating_ = nullptr;
+  QLineEdit* lower_ = nullptr;
+  QLineEdit* upper_ = nullptr;
+  QLineEdit* covered_ = nullptr;
+  QLabel* statistics_ = nullptr;
+};
+
+}  // namespace quendalrix::ui

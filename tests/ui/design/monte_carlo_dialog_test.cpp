@@ -1,0 +1,621 @@
+#include "ui/design/monte_carlo_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+#include "core/data/database_writer.h"
+#include "core/data/measurement_format.h"
+#include "core/data/people_data.h"
+#include "core/data/percentile_table.h"
+#include "core/design/design_results.h"
+#include "core/design/monte_carlo_model.h"
+#include "core/export/log_data.h"
+#include "core/settings/monte_carlo_settings.h"
+#include "ui/app/beep.h"
+#include "ui/app/registered_messages.h"
+#include "ui/app/select_request.h"
+#include "ui/app/t_people_win.h"
+#include "ui/app/window_factory.h"
+#include "ui/calc/output_dialog.h"
+#include "ui/design/monte_calc_dialog.h"
+#include "ui/design/monte_carlo_page.h"
+#include "ui/export/clipboard_export.h"
+#include "ui/help_pages.h"
+#include "ui/main_window_fixture.h"
+#include "ui/settings_ui/people_page.h"
+#include "ui/settings_ui/settings_sheet.h"
+#include "ui/ui_settings_fixture.h"
+#include "ui/ui_test_main.h"
+
+namespace quendalrix::ui {
+
+namespace {
+
+const char* kTable =
+    "\tStature\tSitting height\tHand breadth\n"
+    "Stature\t1\t0.8\t0.4\n"
+    "Sitting height\t0.8\t1\t0.3\n"
+    "Hand breadth\t0.4\t0.3\t1\n";
+
+double NormalQuantile(double p) {
+  double low = -8.0, high = 8.0;
+  for (int i = 0; i < 100; ++i) {
+    const double mid = (low + high) / 2;
+    (0.5 * std::erfc(-mid / std::sqrt(2.0)) < p ? low : high) = mid;
+  }
+  return (low + high) / 2;
+}
+
+// A percentile table fine enough for the searches: normal z-scores in every column.
+void NormalTable(testing::DataFixture& data) {
+  std::vector<float> percentiles = {0.001f, 0.01f, 0.1f, 0.5f};
+  for (int p = 1; p <= 99; ++p) percentiles.push_back(static_cast<float>(p));
+  for (float p : {99.5f, 99.9f, 99.99f, 99.999f}) percentiles.push_back(p);
+  data.percentiles.clear();
+  for (float p : percentiles) {
+    const float z = static_cast<float>(NormalQuantile(p / 100.0));
+    data.percentiles.push_back({p, {z, z, z}});
+  }
+}
+
+// Stands in for the main window in select mode: keeps the request and counts the messages.
+class SelectHost : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloBeginSelectMode))) {
+      request = message->Pointer<SelectRequest>();
+      ++begun;
+      return true;
+    }
+    if (AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
+      ++ended;
+      return true;
+    }
+    return QObject::event(event);
+  }
+  SelectRequest* request = nullptr;
+  int begun = 0;
+  int ended = 0;
+};
+
+// Answers every report with "go on".
+struct Silent : MonteCarloProgress {
+  bool Report(int) override { return false; }
+  bool IsPaused(int) override { return false; }
+  void ProcessWaitingEvents() override {}
+};
+
+constexpr std::int32_t kSeed = 4242;
+
+struct DesignWindow {
+  explicit DesignWindow(bool designMode = true, const std::string& current = "Stature",
+                        const std::function<void(Settings&)>& prepare = {})
+      : fixture(NormalTable) {
+    for (const char* table : {"male.cor", "ukfemale.cor"})
+      WriteBinaryFile(fixture.data.folder.File(table), kTable);
+    Settings& settings = *fixture.settings;
+    settings.dataPointsPerSample = 2000;
+    settings.numberOfSamples = 5;
+    settings.consistency = 5.0f;
+    settings.CurrentSmallest().percentile = 5.0f;
+    settings.CurrentLargest().percentile = 95.0f;
+    if (!current.empty()) settings.SelectDimension(current);
+    if (prepare) prepare(settings);
+    dialog = std::make_unique<MonteCarloDialog>(
+        nullptr, &host, settings, designMode, false,
+        [this](QWidget*, const LogData& record, bool) {
+          if (auto* multiple = dynamic_cast<const MultipleData*>(&record)) exported.push_back(*multiple);
+          return true;
+        },
+        kSeed);
+    dialog->show();
+  }
+
+  template <typename T>
+  T* Find(const QString& name) const {
+    T* widget = dialog->findChild<T*>(name);
+    if (widget == nullptr) qFatal("no control %s", qPrintable(name));
+    return widget;
+  }
+  QString Text(const QString& name) const {
+    if (auto* edit = dialog->findChild<QLineEdit*>(name)) return edit->text();
+    if (auto* box = dialog->findChild<QComboBox*>(name)) return box->currentText();
+    if (auto* button = dialog->findChild<QPushButton*>(name)) return button->text();
+    if (auto* text = dialog->findChild<QPlainTextEdit*>(name)) return text->toPlainText();
+    qFatal("no control %s", qPrintable(name));
+  }
+  void Click(const QString& name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+  void Tick(const QString& name) {
+    QTest::mouseClick(Find<QCheckBox>(name), Qt::LeftButton, {}, QPoint(4, 4));
+  }
+  void Type(const QString& name, const QString& text) {
+    QLineEdit* edit = Find<QComboBox>(name)->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+  }
+  void ShowSide(int side) { Find<QTabBar>("sideTabs")->setCurrentIndex(side); }
+  // Select mode: the host gets the request, the illustration's pick comes back.
+  void Pick(int slot, const std::string& name) {
+    Click(QString("slotButton%1").arg(slot + 1));
+    QVERIFY(host.request != nullptr);
+    host.request->pickedName = name;
+    PostRegisteredMessage(dialog.get(), MessageRegistry::Register(kMonteCarloEndSelectMode),
+                          name.empty() ? 0 : 1);
+    QCoreApplication::processEvents();
+  }
+  MonteCalcDialog* WaitForResults() {
+    MonteCalcDialog* results = dialog->ResultsWindow();
+    if (results == nullptr) return nullptr;
+    // The posted start runs the whole calculation.
+    QCoreApplication::processEvents();
+    return results;
+  }
+
+  testing::UiSettingsFixture fixture;
+  SelectHost host;
+  std::vector<MultipleData> exported;
+  std::unique_ptr<MonteCarloDialog> dialog;
+};
+
+QString ResultText(const QWidget* results, const char* name) {
+  return results->findChild<QLineEdit*>(name)->text();
+}
+
+}  // namespace
+
+class MonteCarloDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void designModeStartsWithTheCurrentDimension() {
+    DesignWindow w;
+    QCOMPARE(w.dialog->windowTitle(), QString("Design Percentiles"));
+    QCOMPARE(w.Text("slotName1"), QString("Stature"));
+    QCOMPARE(w.Text("slotButton1"), QString("Clear"));
+    QCOMPARE(w.Text("slotPercentile1"), QString("5"));
+    QCOMPARE(w.Text("slotButton2"), QString("Select..."));
+    QCOMPARE(w.Text("slotPercentile2"), QString(" "));
+    QCOMPARE(w.Text("closeButton"), QString("&Cancel"));
+    QVERIFY(w.Text("messages").startsWith("Correlation file being used is: "));
+    QVERIFY(!w.Find<QComboBox>("targetSmallest")->isEnabled());
+    QCOMPARE(w.Text("targetLargest"), QString("95"));
+    QVERIFY(!w.Find<QCheckBox>("updateSettings")->isEnabled());
+    QVERIFY(w.Find<QPushButton>("calculateButton")->isEnabled());  // one named slot on each side is enough
+    QCOMPARE(w.dialog->SidesValid(), 3);
+    w.ShowSide(MonteCarloDialog::kLargest);
+    QCOMPARE(w.Text("slotName1"), QString("Stature"));
+    QCOMPARE(w.Text("slotPercentile1"), QString("95"));
+  }
+
+  void aDimensionWithoutCorrelationsStartsEmpty() {
+    DesignWindow w(true, "Weight");
+    QCOMPARE(w.Text("slotName1"), QString(""));
+    QVERIFY(
+        w.Text("messages").contains("Must have more than one small dimension to perform small correlation"));
+    QVERIFY(w.Text("messages").contains("Correlation file being used is: "));
+    QVERIFY(!w.Find<QPushButton>("calculateButton")->isEnabled());
+    QVERIFY(!w.Find<QCheckBox>("calculateSmallest")->isChecked());
+    QCOMPARE(w.dialog->SidesValid(), 0);
+  }
+
+  void selectModePicksAndClearsSlots() {
+    DesignWindow w;
+    w.Click("slotButton3");
+    QCOMPARE(w.host.begun, 1);
+    QVERIFY(!w.dialog->isVisible());
+    QCOMPARE(w.host.request->slot, 2);
+    QCOMPARE(w.host.request->names, std::vector<std::string>({"Stature"}));
+    QCOMPARE(w.host.request->restrictToList, std::uint8_t{0});
+    QVERIFY(w.host.request->requester == w.dialog.get());
+    w.host.request->pickedName = "Sitting height";
+    PostRegisteredMessage(w.dialog.get(), MessageRegistry::Register(kMonteCarloEndSelectMode), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(w.dialog->isVisible());
+    QCOMPARE(w.host.ended, 1);
+    QCOMPARE(w.Text("slotName3"), QString("Sitting height"));
+    QCOMPARE(w.Text("slotButton3"), QString("Clear"));
+    QCOMPARE(w.Text("slotPercentile3"), QString("5"));  // the Smallest User's percentile
+    QCOMPARE(w.dialog->Name(MonteCarloDialog::kSmallest, 2), std::string("Sitting height"));
+    // Picked on the other side, the Largest User's percentile.
+    w.ShowSide(MonteCarloDialog::kLargest);
+    w.Pick(1, "Hand breadth");
+    QCOMPARE(w.Text("slotPercentile2"), QString("95"));
+    QCOMPARE(w.dialog->Name(MonteCarloDialog::kSmallest, 1), std::string(""));
+    // Cancelled select mode leaves the slot empty; the window comes back all the same.
+    w.Pick(2, "");
+    QCOMPARE(w.Text("slotName3"), QString(""));
+    QVERIFY(w.dialog->isVisible());
+    QCOMPARE(w.host.ended, 3);
+    w.Click("slotButton2");
+    QCOMPARE(w.Text("slotName2"), QString(""));
+    QCOMPARE(w.Text("slotButton2"), QString("Select..."));
+    QCOMPARE(w.Text("slotPercentile2"), QString(" "));
+    QCOMPARE(w.dialog->Name(MonteCarloDialog::kLargest, 1), std::string(""));
+  }
+
+  void adjustModeTurnsNamedSlotsAutoAndChecksTargets() {
+    DesignWindow w;
+    w.Pick(1, "Sitting height");
+    w.Tick("adjustAuto");
+    QCOMPARE(w.Text("slotPercentile1"), QString("Auto"));
+    QCOMPARE(w.Text("slotPercentile2"), QString("Auto"));
+    QCOMPARE(w.dialog->Percentile(MonteCarloDialog::kLargest, 0), -1.0f);
+    QVERIFY(w.Find<QComboBox>("targetLargest")->isEnabled());
+    QVERIFY(w.Find<QCheckBox>("updateSettings")->isEnabled());
+    QCOMPARE(w.dialog->SidesValid(), 3);
+    // A fixed Largest dimension below the target cannot be met.
+    w.ShowSide(MonteCarloDialog::kLargest);
+    w.Type("slotPercentile1", "90");
+    QVERIFY(w.Find<QCheckBox>("adjustAuto")->isChecked());  // another slot is still Auto
+    QVERIFY(
+        w.Text("messages")
+            .contains(
+                "Unachievable: A specified Dimension %ile is already bigger than the target People %ile"));
+    QCOMPARE(w.dialog->SidesValid(), 1);
+    QVERIFY(!w.Find<QCheckBox>("calculateLargest")->isChecked());
+    // Clearing Adjust in design mode puts the User Group's percentiles back in the Auto slots.
+    w.Tick("adjustAuto");
+    QCOMPARE(w.Text("slotPercentile1"), QString("90"));
+    w.ShowSide(MonteCarloDialog::kSmallest);
+    QCOMPARE(w.Text("slotPercentile1"), QString("5"));
+    QCOMPARE(w.Text("slotPercentile2"), QString("5"));
+    QCOMPARE(w.dialog->SidesValid(), 3);
+    QVERIFY(!w.Find<QComboBox>("targetLargest")->isEnabled());
+  }
+
+  void calculatesBothSidesInTheResultsWindowAndExports() {
+    DesignWindow w;
+    w.Pick(1, "Sitting height");
+    w.ShowSide(MonteCarloDialog::kLargest);
+    w.Pick(1, "Hand breadth");
+    w.ShowSide(MonteCarloDialog::kSmallest);
+    w.Click("calculateButton");
+    QVERIFY(w.dialog->ResultsWindow() != nullptr);
+    QVERIFY(!w.Find<QPushButton>("calculateButton")->isEnabled());  // the design window waits
+    QVERIFY(!w.Find<QPushButton>("closeButton")->isEnabled());
+    QPointer<MonteCalcDialog> results = w.WaitForResults();
+    QVERIFY(results != nullptr && results->Completed());
+    QCOMPARE(results->windowTitle(), QString("Design Percentile, results"));
+
+    // The same figures as the engine gives for that seed: the Largest side first, then the Smallest.
+    testing::DataFixture& data = w.fixture.data;
+    MonteCarloModel model(data.frontEnd, "male.cor", data.folder.Path(),
+                          w.fixture.settings->DesignParameters(), kSeed);
+    PeopleData& adults = *w.fixture.adults;
+    Silent silent;
+    MonteCarloResult upper, lower;
+    QVERIFY(model.Run(
+        silent, {{95.0f, &adults.FindDimension("Stature")}, {95.0f, &adults.FindDimension("Hand breadth")}},
+        upper, false));
+    QVERIFY(model.Run(
+        silent, {{5.0f, &adults.FindDimension("Stature")}, {5.0f, &adults.FindDimension("Sitting height")}},
+        lower, true));
+    QCOMPARE(ResultText(results, "upperPercentile"),
+             QString::fromStdString(DesignPercentileText(upper.percentile)));
+    QCOMPARE(ResultText(results, "lowerPercentile"),
+             QString::fromStdString(DesignPercentileText(lower.percentile)));
+    QCOMPARE(ResultText(results, "accommodated"),
+             QString::fromStdString(AccommodatedText(results->UpperResult(), results->LowerResult())));
+    QVERIFY(!results->findChild<QProgressBar*>("progressBar")->isVisible());
+    QVERIFY(results->findChild<QPushButton*>("exportButton")->isEnabled());
+
+    // View stats shows the last figures.
+    QTest::mouseClick(results->findChild<QPushButton*>("statsButton"), Qt::LeftButton);
+    QVERIFY(results->findChild<QLabel*>("statistics")->isVisible());
+    QVERIFY(results->findChild<QLabel*>("statistics")->text().startsWith("Percentile = "));
+    QCOMPARE(results->findChild<QPushButton*>("statsButton")->text(), QString("Hide stats"));
+
+    const QString lowerText = ResultText(results, "lowerPercentile");
+    const QString upperText = ResultText(results, "upperPercentile");
+    const float upperResult = results->UpperResult();
+    const float lowerResult = results->LowerResult();
+    QTest::mouseClick(results->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(results == nullptr);  // export closes the window
+    QCOMPARE(w.exported.size(), std::size_t{1});
+    const MultipleData& record = w.exported.front();
+    QCOMPARE(record.largestGroup, std::string("UK Male 19-65 years"));
+    QCOMPARE(record.smallDimensions.size(), std::size_t{2});
+    QCOMPARE(record.smallDimensions[1].name, std::string("Sitting height"));
+    QCOMPARE(record.largeDimensions[1].name, std::string("Hand breadth"));
+    QCOMPARE(record.largeDimensions[1].percentile, 95.0f);
+    QCOMPARE(QString::fromStdString(record.combinedSmall), lowerText);
+    QCOMPARE(QString::fromStdString(record.combinedLarge), upperText);
+
+    // Back in the design window: the combined percentile of the side shown, and Close.
+    QVERIFY(w.Find<QPushButton>("calculateButton")->isEnabled());
+    QCOMPARE(w.Text("closeButton"), QString("&Close"));
+    QVERIFY(w.Find<QLineEdit>("combinedPercentile")->isVisible());
+    QCOMPARE(w.Text("combinedPercentile"), lowerText);
+    w.ShowSide(MonteCarloDialog::kLargest);
+    QCOMPARE(w.Text("combinedPercentile"), upperText);
+    QCOMPARE(w.dialog->AutoLarge(), SnapToTabulated(upperResult));
+    QCOMPARE(w.dialog->AutoSmall(), SnapToTabulated(lowerResult));
+  }
+
+  void oneDimensionSidesAreReportedWithoutARun() {
+    DesignWindow w;
+    w.Pick(1, "Sitting height");
+    w.Click("calculateButton");
+    MonteCalcDialog* results = w.WaitForResults();
+    QVERIFY(results != nullptr && results->Completed());
+    QCOMPARE(ResultText(results, "upperPercentile"), QString("95.0"));  // one Largest dimension at 95
+    QVERIFY(!ResultText(results, "lowerPercentile").isEmpty());
+    QTest::mouseClick(results->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    QVERIFY(w.exported.empty());
+  }
+
+  void pauseThenStopEndsTheRunWithNoFigures() {
+    DesignWindow w(true, "Stature", [](Settings& settings) {
+      settings.numberOfSamples = 1000;
+      settings.consistency = 0.01f;
+    });
+    w.Pick(1, "Sitting height");
+    w.Tick("calculateLargest");  // the Smallest side only
+    w.Click("calculateButton");
+    MonteCalcDialog* results = w.dialog->ResultsWindow();
+    QVERIFY(results != nullptr);
+    bool wasPaused = false;
+    QString pausedCaption;
+    QTimer::singleShot(50, results, [&] {
+      QTest::mouseClick(results->findChild<QPushButton*>("pauseButton"), Qt::LeftButton);
+      wasPaused = results->Paused();
+      pausedCaption = results->findChild<QPushButton*>("pauseButton")->text();
+      // Not while running.
+      QTest::mouseClick(results->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+      results->reject();
+      QTimer::singleShot(30, results, [results] {
+        QTest::mouseClick(results->findChild<QPushButton*>("stopButton"), Qt::LeftButton);
+      });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(wasPaused && !results->Running(), 20000);
+    QCOMPARE(pausedCaption, QString("Restart"));
+    QVERIFY(!results->Completed());
+    QVERIFY(results->isVisible());
+    QCOMPARE(ResultText(results, "lowerPercentile"), QString(""));
+    QVERIFY(!results->findChild<QPushButton*>("exportButton")->isEnabled());
+    QTest::mouseClick(results->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.Text("closeButton"), QString("&Cancel"));
+    QVERIFY(!w.Find<QLineEdit>("combinedPercentile")->isVisible());
+  }
+
+  void automaticModeSearchesAndWritesBack() {
+    DesignWindow w(false, "", [](Settings& settings) {
+      MonteCarloSettings& saved = settings.MonteCarloFor(false);
+      saved.largestCount = 2;
+      saved.dimensionNames[kLargestRow][0] = "Stature";
+      saved.dimensionNames[kLargestRow][1] = "Sitting height";
+      saved.dimensionPercentiles[kLargestRow][0] = -1.0f;
+      saved.dimensionPercentiles[kLargestRow][1] = -1.0f;
+      saved.targetTo = 90.0f;
+      saved.TakeSnapshot(settings);
+    });
+    QCOMPARE(w.dialog->windowTitle(), QString("Automatic Dimension Percentiles"));
+    QVERIFY(w.Find<QCheckBox>("updateSettings")->isChecked());
+    QVERIFY(w.Find<QCheckBox>("adjustAuto")->isChecked());
+    QCOMPARE(w.Text("targetLargest"), QString("90"));
+    QCOMPARE(w.Text("targetSmallest"), QString("5"));
+    QCOMPARE(w.dialog->SidesValid(), 2);  // no Smallest dimension
+    w.ShowSide(MonteCarloDialog::kLargest);
+    QCOMPARE(w.Text("slotPercentile1"), QString("Auto"));
+    w.Click("calculateButton");
+    QVERIFY(!MonteCarloDialog::Calculating());
+    QCOMPARE(w.Text("calculateButton"), QString("Complete"));
+    QVERIFY(!w.Find<QPushButton>("calculateButton")->isEnabled());
+    QCOMPARE(w.Text("closeButton"), QString("&Close"));
+    const float found = w.dialog->AutoLarge();
+    QVERIFY2(found > 90.0f && found < 99.999f, qPrintable(QString::number(found)));
+    QCOMPARE(w.dialog->Percentile(MonteCarloDialog::kLargest, 1), found);
+    QCOMPARE(w.Text("slotPercentile2"), QString::number(found));
+    w.Click("closeButton");
+    const Settings& settings = *w.fixture.settings;
+    QCOMPARE(settings.LargestSide(false).percentile, found);
+    QCOMPARE(settings.SmallestSide(false).percentile, 5.0f);
+    const MonteCarloSettings& saved = settings.MonteCarloFor(false);
+    QCOMPARE(saved.largestCount, 2);
+    QCOMPARE(saved.dimensionPercentiles[kLargestRow][1], found);
+    QCOMPARE(saved.targetTo, 90.0f);
+    QVERIFY(!saved.adjustAuto);
+  }
+
+  void thePeoplePagesAutoButtonSearchesAndReloadsThePercentiles() {
+    testing::UiSettingsFixture fixture(NormalTable);
+    WriteBinaryFile(fixture.data.folder.File("male.cor"), kTable);
+    Settings& settings = *fixture.settings;
+    settings.dataPointsPerSample = 2000;
+    settings.consistency = 5.0f;
+    MonteCarloSettings& saved = settings.MonteCarloFor(false);
+    saved.largestCount = 2;
+    saved.dimensionNames[kLargestRow][0] = "Stature";
+    saved.dimensionNames[kLargestRow][1] = "Hand breadth";
+    saved.dimensionPercentiles[kLargestRow][0] = -1.0f;
+    saved.dimensionPercentiles[kLargestRow][1] = 50.0f;
+    saved.targetTo = 90.0f;
+    saved.TakeSnapshot(settings);
+    SettingsSheet sheet(nullptr, settings, nullptr);
+    sheet.show();
+    PeoplePage* page = sheet.AdultPeoplePage();
+    bool seen = false;
+    bool canSelect = true;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<MonteCarloDialog*>(top);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        poll.stop();
+        seen = true;
+        dialog->findChild<QTabBar*>("sideTabs")->setCurrentIndex(MonteCarloDialog::kLargest);
+        canSelect = dialog->findChild<QPushButton*>("slotButton3")->isEnabled();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("calculateButton"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+      }
+    });
+    poll.start();
+    QTimer::singleShot(10000, [] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<MonteCarloDialog*>(top)) found->done(2);
+      }
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>("autoButton"), Qt::LeftButton);
+    QVERIFY(seen);
+    QVERIFY(!canSelect);  // no select mode over the sheet
+    const float found = settings.LargestSide(false).percentile;
+    QVERIFY2(found > 90.0f, qPrintable(QString::number(found)));
+    QCOMPARE(page->LargestPercentile(), found);
+    QCOMPARE(page->findChild<QComboBox*>("largestPercentileBox")->currentText(),
+             QString::fromStdString(FormatPercentile(found)));
+  }
+
+  void aSecondPressCancelsTheSearch() {
+    DesignWindow w(true, "Stature", [](Settings& settings) {
+      settings.numberOfSamples = 1000;
+      settings.consistency = 0.01f;
+    });
+    w.Pick(1, "Sitting height");
+    w.Tick("adjustAuto");
+    w.Tick("calculateLargest");
+    QTimer::singleShot(50, w.dialog.get(), [&w] {
+      QCOMPARE(w.Text("calculateButton"), QString("Cancel calculation"));
+      w.Click("calculateButton");
+    });
+    w.Click("calculateButton");
+    QVERIFY(!MonteCarloDialog::Calculating());
+    QCOMPARE(w.Text("slotPercentile1"), QString("Auto"));
+    QCOMPARE(w.Text("calculateButton"), QString("Calculate..."));
+    QCOMPARE(w.Text("closeButton"), QString("&Cancel"));
+    QCOMPARE(w.dialog->AutoSmall(), -1.0f);
+    w.Click("closeButton");
+    QCOMPARE(w.fixture.settings->SmallestSide(false).percentile, 5.0f);
+  }
+
+  void theFromWindowOpensItAndTheIllustrationFillsASlot() {
+    ClipboardExport::SetHelpPending(false);
+    SetExplanationsAnsweredAtOnce(true);
+    auto fixture = std::make_unique<testing::MainWindowFixture>();
+    TPeopleWin& window = fixture->Start();
+    fixture->ClickIcon(0);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(1));
+    OutputDialog* output = window.OutputWindow();
+    QVERIFY(output != nullptr);
+    QString first, picked;
+    bool seen = false;
+    bool enabled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      MonteCarloDialog* dialog = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<MonteCarloDialog*>(top); found && found->isVisible()) dialog = found;
+      }
+      if (dialog == nullptr) return;
+      poll.stop();
+      seen = true;
+      first = dialog->findChild<QLineEdit*>("slotName1")->text();
+      QTest::mouseClick(dialog->findChild<QPushButton*>("slotButton2"), Qt::LeftButton);
+      testing::MainWindowFixture::Settle();
+      // Hidden for select mode, yet still running.
+      fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
+      fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
+      testing::MainWindowFixture::Settle();
+      picked = dialog->findChild<QLineEdit*>("slotName2")->text();
+      enabled = dialog->findChild<QPushButton*>("closeButton")->isEnabled();
+      QTest::mouseClick(dialog->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    });
+    poll.start();
+    QTimer::singleShot(10000, [] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<MonteCarloDialog*>(top)) found->done(2);
+      }
+    });
+    QTest::mouseClick(static_cast<QPushButton*>(output->Control(128)), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(first, QString("Stature"));
+    QCOMPARE(picked, QString("Sitting height"));
+    QVERIFY(enabled);  // the main window leaves select mode disabled; the window is its child
+    const MonteCarloSettings& saved = window.MainSettings().MonteCarloFor(false);
+    QCOMPARE(saved.smallestCount, 2);
+    QCOMPARE(saved.dimensionNames[kSmallestRow][1], std::string("Sitting height"));
+    Windows() = WindowFactory{};
+    fixture.reset();
+  }
+
+  void helpPages() {
+    DesignWindow w;
+    testing::HelpPages help({"designpercentiles.htm", "selectingdims.htm"});
+    w.Click("helpButton");
+    w.Click("howToSelectButton");
+    QCOMPARE(help.opened, QStringList({"designpercentiles.htm", "selectingdims.htm"}));
+  }
+
+  void parametersWindow() {
+    testing::UiSettingsFixture fixture;
+    Settings& settings = *fixture.settings;
+    settings.dataPointsPerSample = 50000;
+    settings.consistency = 0.25f;
+    MonteCarloPage page(nullptr, settings);
+    page.show();
+    QCOMPARE(page.findChild<QLineEdit*>("dataPointsPerSample")->text(), QString("50000"));
+    QCOMPARE(page.findChild<QLineEdit*>("consistency")->text(), QString("0.25"));
+    QCOMPARE(page.findChild<QLineEdit*>("sampleSizeFactor")->text(), QString("2"));
+    // Out of range: stays open, nothing stored.
+    struct Case {
+      const char* field;
+      const char* text;
+    };
+    for (const Case& c :
+         {Case{"dataPointsPerSample", "9999"}, Case{"numberOfSamples", "1001"}, Case{"consistency", "0.001"},
+          Case{"sampleSizeFactor", "x"}, Case{"sampleRange", "11"}}) {
+      page.ShowValues();
+      page.findChild<QLineEdit*>(c.field)->setText(c.text);
+      const int beeps = BeepCount();
+      QTest::mouseClick(page.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+      QVERIFY2(page.isVisible(), c.field);
+      QCOMPARE(BeepCount(), beeps + 1);
+      QCOMPARE(settings.dataPointsPerSample, 50000u);
+    }
+    page.ShowValues();
+    page.findChild<QLineEdit*>("sampleRange")->setText("3");
+    page.findChild<QLineEdit*>("sampleSizeFactor")->setText("1");
+    QTest::mouseClick(page.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    QVERIFY(!page.isVisible());
+    QCOMPARE(settings.sampleRange, std::int16_t{3});
+    QCOMPARE(settings.sampleSizeFactor, 1.0f);
+    // Reset writes the defaults at once; Cancel does not undo it.
+    page.show();
+    QTest::mouseClick(page.findChild<QPushButton*>("resetButton"), Qt::LeftButton);
+    QCOMPARE(page.findChild<QLineEdit*>("consistency")->text(), QString("0.1"));
+    QTest::mouseClick(page.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    QCOMPARE(settings.dataPointsPerSample, 20000u);
+    QCOMPARE(settings.consistency, 0.1f);
+    QCOMPARE(settings.sampleRange, std::int16_t{5});
+  }
+
+  void numberAccessOfTheParameterFields() {
+    QCOMPARE(DoubleEditText(0.1), QString("0.1"));
+    QCOMPARE(DoubleEditText(2.0), QString("2"));
+    QCOMPARE(DoubleEditValue("2.5x"), 2.5);
+    QCOMPARE(DoubleEditValue("abc"), 0.0);
+    QCOMPARE(IntegerEditValue("123abc"), 123L);
+    QCOMPARE(IntegerEditValue(""), 0L);
+    QCOMPARE(IntegerEditValue(QString(40, '1')), IntegerEditValue(QString(31, '1')));
+  }
+};
+
+}  // namespace quendalrix::ui
+
+QUENDALRIX_UI_TEST(quendalrix::ui::MonteCarloDialogTest);
+#include "monte_carlo_dialog_test.moc"
