@@ -9,6 +9,7 @@
 #include "core/calc/dimension_results.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
+#include "core/data/scrambled_line_reader.h"
 #include "core/design/design_results.h"
 #include "core/design/monte_carlo_matrix.h"
 #include "core/design/monte_carlo_model.h"
@@ -45,6 +46,13 @@ struct OptionalItem {
   std::string name = kInitialOptionalName;
   std::string smallest = kInitialSmallestOptional;
   std::string largest = kInitialLargestOptional;
+
+  // Into an exported record, with the values read as the windows read them.
+  void WriteTo(LogData& record) const {
+    record.optionalItem = name;
+    record.optionalLargest = static_cast<float>(ParseLeadingNumber(largest));
+    record.optionalSmallest = static_cast<float>(ParseLeadingNumber(smallest));
+  }
 };
 
 OptionalItem ReadOptionalItem(const Arguments& args, bool metric) {
@@ -189,9 +197,7 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
       record.smallestPercentile = OrdinalSuffix(FormatPercentile(smallest.percentile));
       record.smallestValue = row[5].text;
       record.isLength = length;
-      record.optionalItem = optional.name;
-      record.optionalLargest = static_cast<float>(std::atof(optional.largest.c_str()));
-      record.optionalSmallest = static_cast<float>(std::atof(optional.smallest.c_str()));
+      optional.WriteTo(record);
       sink(record);
     }
     table.AddRow(std::move(row));
@@ -222,7 +228,7 @@ Table ToCommand(Session& session, const Arguments& args, const RecordSink& sink)
     const Measurement& dimension = session.SelectDimension(names[i]);
     const std::string& value = values.size() == 1 ? values[0] : values[i];
     const bool length = settings.IsLength();
-    if (!IsValidMeasurementText(value, settings.metricUnits, length) || std::atof(value.c_str()) == 0.0) {
+    if (!IsValidMeasurementText(value, settings.metricUnits, length) || ParseLeadingNumber(value) == 0.0) {
       throw UsageError("--value \"" + value + "\" for " + dimension.name + ": " +
                        (settings.metricUnits || !length ? "a measurement of up to 4 digits, not 0"
                                                         : "a measurement of up to 5 characters with one "
@@ -329,9 +335,7 @@ Table ConnectedCommand(Session& session, const Arguments& args, const RecordSink
       record.smallestValue = row[7].text;
       record.largestValue = row[10].text;
       record.isLength = length;
-      record.optionalItem = optional.name;
-      record.optionalLargest = static_cast<float>(std::atof(optional.largest.c_str()));
-      record.optionalSmallest = static_cast<float>(std::atof(optional.smallest.c_str()));
+      optional.WriteTo(record);
       sink(record);
     }
     table.AddRow(std::move(row));

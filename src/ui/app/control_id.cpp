@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -32,6 +33,14 @@ int ControlId(const QWidget* control) {
     default:
       return 0;
   }
+}
+
+QPushButton* NumberedButton(QWidget* parent, const QString& text, const char* objectName, int id) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(objectName);
+  button->setAutoDefault(false);
+  SetControlId(button, id);
+  return button;
 }
 
 }  // namespace quendalrix::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace quendalrix::ui {
@@ -14,5 +16,8 @@ void SetControlId(QWidget* control, int id);
 // The control's number, 0 when it has none. Buttons of a QDialogButtonBox count by their role: the
 // Help role as 9, the reject role as 2, the accept role as 1.
 int ControlId(const QWidget* control);
+
+// A push button of a calculation window: named for tests, numbered, and never pressed by Enter.
+QPushButton* NumberedButton(QWidget* parent, const QString& text, const char* objectName, int id);
 
 }  // namespace quendalrix::ui

@@ -49,14 +49,6 @@ QLineEdit* Edit(QWidget* parent, const char* name, int id, bool readOnly) {
   return edit;
 }
 
-QPushButton* Button(QWidget* parent, const char* text, const char* name, int id) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  SetControlId(button, id);
-  return button;
-}
-
 QComboBox* PercentileCombo(QWidget* parent, const char* name, int id) {
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
@@ -160,11 +152,11 @@ DependentDimension::DependentDimension(QWidget* mainWindow, Settings& settings,
   ShowRedText(primaryName_);
   ShowRedText(connectedNameBox_);
 
-  auto* closeButton = Button(this, "&Close", "closeButton", 777);
-  auto* exportButton = Button(this, "&Export && Close", "exportCloseButton", 130);
-  auto* unitsButton = Button(this, "&Units", "unitsButton", 301);
-  auto* settingsButton = Button(this, "&Settings...", "settingsButton", 204);
-  auto* helpButton = Button(this, "&Help", "helpButton", kHelpControlId);
+  auto* closeButton = NumberedButton(this, "&Close", "closeButton", 777);
+  auto* exportButton = NumberedButton(this, "&Export && Close", "exportCloseButton", 130);
+  auto* unitsButton = NumberedButton(this, "&Units", "unitsButton", 301);
+  auto* settingsButton = NumberedButton(this, "&Settings...", "settingsButton", 204);
+  auto* helpButton = NumberedButton(this, "&Help", "helpButton", kHelpControlId);
 
   auto* top = new QGridLayout;
   top->addWidget(

@@ -41,14 +41,6 @@ QLineEdit* Edit(QWidget* parent, const char* name, int id, int limit, bool readO
   return edit;
 }
 
-QPushButton* Button(QWidget* parent, const char* text, const char* name, int id) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  SetControlId(button, id);
-  return button;
-}
-
 }  // namespace
 
 PercentileDialog::PercentileDialog(QWidget* mainWindow, Settings& settings, ExportWriterOwner* exportOwner)
@@ -62,13 +54,13 @@ PercentileDialog::PercentileDialog(QWidget* mainWindow, Settings& settings, Expo
       // ">99.99" needs six characters.
       percentile_(Edit(this, "percentileResult", 106, 6, true)),
       group_(new ClickEdit(this)),
-      changeGroup_(Button(this, "Change group...", "changeGroupButton", 105)),
+      changeGroup_(NumberedButton(this, "Change group...", "changeGroupButton", 105)),
       name_(Edit(this, "personName", 104, 50, false)),
-      exportButton_(Button(this, "&Export", "exportButton", 202)),
-      calculate_(Button(this, "C&alculate", "calculateButton", 201)),
-      help_(Button(this, "&Help", "helpButton", 203)),
-      howToMeasure_(Button(this, "How to &Measure", "howToMeasureButton", 204)),
-      close_(Button(this, "Hide/&Close", "closeButton", kOkControlId)),
+      exportButton_(NumberedButton(this, "&Export", "exportButton", 202)),
+      calculate_(NumberedButton(this, "C&alculate", "calculateButton", 201)),
+      help_(NumberedButton(this, "&Help", "helpButton", 203)),
+      howToMeasure_(NumberedButton(this, "How to &Measure", "howToMeasureButton", 204)),
+      close_(NumberedButton(this, "Hide/&Close", "closeButton", kOkControlId)),
       notes_(new QPlainTextEdit(this)) {
   setObjectName("percentileDialog");
   setWindowTitle("Measurements TO Percentiles");
