@@ -95,7 +95,8 @@ MainWindowFixture::~MainWindowFixture() { application.reset(); }
 ui::TPeopleWin& MainWindowFixture::Start() {
   application = std::make_unique<ui::RAvurudEvo>();
   application->SetSystemFolder(QString::fromStdString(data.folder.Path()));
-  application->SetStartFolder(QString::fromStdString(start.Path()));
+  application->SetUserFolder(QString::fromStdString(start.Path()));
+  application->SetOldSettingsFolder(QString::fromStdString(start.Path()));
   ui::TPeopleWin& window = application->CreateMainWindow("");
   Settle();
   return window;

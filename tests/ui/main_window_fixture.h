@@ -33,7 +33,7 @@ class MainWindowFixture {
   void ClickIllustration(QPoint point) const;
   // The tip of a triangle of "BODY".
   static QPoint Tip(int triangle);
-  // Handles the posted messages.
+  // Handles the queued signals and posted events.
   static void Settle();
 
   DataFixture data;

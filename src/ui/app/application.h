@@ -18,8 +18,9 @@ namespace quendalrix::ui {
 class QtFrontEnd;
 class TPeopleWin;
 
-// The application object: the folders, the main window and the one export writer. Made once in main()
-// (and by tests, one at a time); the windows find it with Instance().
+// The program's session: the front-end, the one export writer and the main window (which owns the data
+// sets and the settings). Made once in main() (and by tests, one at a time); the windows get what they
+// need from it through their constructors, never by looking it up.
 class RAvurudEvo : public QObject {
   Q_OBJECT
 
@@ -27,11 +28,10 @@ class RAvurudEvo : public QObject {
   RAvurudEvo();
   ~RAvurudEvo() override;
 
-  static RAvurudEvo* Instance();
-
   // Creates the main window (the data sets and the settings, which load commandLineFile, or
-  // "default.qdx" from the working folder, or the factory defaults) and shows it: maximised on a
-  // screen at most 800 pixels wide, otherwise at its computed size and place.
+  // "default.qdx" from the user's folder, or the factory defaults) and shows it: maximised on a screen at
+  // most 800 pixels wide, otherwise at its computed size and place. A "default.qdx" left in the working
+  // folder by earlier versions moves to the user's folder first, with a note in the status line.
   TPeopleWin& CreateMainWindow(const QString& commandLineFile, bool show = true);
   TPeopleWin* MainWindow() const { return mainWindow_.get(); }
   // Closes and destroys the main window (its settings and data sets with it).
@@ -40,15 +40,17 @@ class RAvurudEvo : public QObject {
   // The data folder beside the program, or the one set (tests; an empty text goes back).
   QString SystemFolder() const;
   void SetSystemFolder(const QString& folder) { systemFolder_ = folder; }
-  // The working folder at start, where "default.qdx" is looked for; empty: the process's own.
-  void SetStartFolder(const QString& folder) { startFolder_ = folder; }
+  // The folder of the user's own files (default settings and export file); empty: the program's folder
+  // under the user's data folder (UserFiles::DataFolder).
+  void SetUserFolder(const QString& folder) { userFolder_ = folder; }
+  // Where "default.qdx" of earlier versions is looked for; empty: the working folder.
+  void SetOldSettingsFolder(const QString& folder) { oldSettingsFolder_ = folder; }
 
   // The export writer, made on first use on the default export file.
   Log& GetLog() { return exportWriter_.GetLog(); }
   void SetExportFile(const std::optional<std::string>& fileName) { exportWriter_.SetExportFile(fileName); }
   bool HasLog() const { return exportWriter_.HasLog(); }
   Settings* MainSettings() const;
-  // The owner itself, for windows that take it (GetLog, SetExportFile and HasLog above go through it).
   ExportWriterOwner& ExportWriter() { return exportWriter_; }
   QtFrontEnd& Front() { return *frontEnd_; }
 
@@ -57,7 +59,8 @@ class RAvurudEvo : public QObject {
   ExportWriterOwner exportWriter_;
   std::unique_ptr<TPeopleWin> mainWindow_;
   QString systemFolder_;
-  QString startFolder_;
+  QString userFolder_;
+  QString oldSettingsFolder_;
 };
 
 }  // namespace quendalrix::ui

@@ -22,21 +22,24 @@
 #include "core/export/log.h"
 #include "core/front_end.h"
 #include "ui/app/about_dialog.h"
-#include "ui/app/application.h"
-#include "ui/app/dialog_wiring.h"
+#include "core/export/export_writer_owner.h"
+#include "core/export/log_data.h"
+#include "core/settings/settings.h"
 #include "ui/app/select_mode_dialogs.h"
+#include "ui/calc/dependent_dimension.h"
 #include "ui/calc/output_dialog.h"
+#include "ui/calc/percentile_dialog.h"
+#include "ui/common/correlation_checks.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/help_page.h"
 #include "ui/common/message_box.h"
 #include "ui/common/message_dialog.h"
-#include "ui/common/registered_messages.h"
-#include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
+#include "ui/design/monte_carlo_dialog.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/pictures/t_choose_icon.h"
 #include "ui/pictures/t_intro_bitmap.h"
 #include "ui/pictures/t_view_bitmap.h"
+#include "ui/settings_ui/settings_sheet.h"
 
 namespace quendalrix::ui {
 
@@ -73,8 +76,9 @@ class PictureFrame : public QMdiSubWindow {
 
 }  // namespace
 
-TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environment)
-    : frontEnd_(frontEnd), clientArea_(new QMdiArea(this)), pictureTitle_(new QLabel(this)) {
+TPeopleWin::TPeopleWin(FrontEnd& frontEnd, ExportWriterOwner& exportWriter,
+                       const SettingsEnvironment& environment)
+    : frontEnd_(frontEnd), exportWriter_(exportWriter), clientArea_(new QMdiArea(this)), pictureTitle_(new QLabel(this)) {
   setObjectName("mainWindow");
   setWindowTitle(kProductName);
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -98,8 +102,7 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environmen
 
 TPeopleWin::~TPeopleWin() {
   // The windows go before the settings and the data sets they point to.
-  delete outputWindow_;
-  outputWindow_ = nullptr;
+  delete outputWindow_.data();
   delete percentileWindow_.data();
   delete cancelWindow_;
   cancelWindow_ = nullptr;
@@ -129,109 +132,77 @@ void TPeopleWin::PlaceOn(const QRect& screen, const QRect& available) {
 // ---------------------------------------------------------------------------------------------------
 // Menus and commands
 
-QAction* TPeopleWin::AddCommand(QMenu* menu, const QString& text, int command, const QString& objectName) {
+QAction* TPeopleWin::AddCommand(QMenu* menu, const QString& text, const QString& objectName) {
   auto* action = new QAction(text, this);
   action->setObjectName(objectName);
-  action->setData(command);
-  connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   menu->addAction(action);
-  actions_[command] = action;
   return action;
 }
 
 void TPeopleWin::BuildMenus() {
-  QMenu* file = menuBar()->addMenu("&File");
+  MainWindowActions& a = actions_;
+  QMenu* file = menuBar()->addMenu(tr("&File"));
   file->setObjectName("fileMenu");
-  AddCommand(file, "&Open Current Export File...", kCmdOpenExportFile, "openExportFileAction");
-  AddCommand(file, "Save Current Export File &As...", kCmdSaveExportFileAs, "saveExportFileAsAction");
-  AddCommand(file, "&Change Export File...", kCmdChangeExportFile, "changeExportFileAction");
+  a.openExportFile = AddCommand(file, tr("&Open Current Export File..."), "openExportFileAction");
+  a.saveExportFileAs = AddCommand(file, tr("Save Current Export File &As..."), "saveExportFileAsAction");
+  a.changeExportFile = AddCommand(file, tr("&Change Export File..."), "changeExportFileAction");
   file->addSeparator();
-  AddCommand(file, "E&xit\tAlt+F4", kCmdExit, "exitAction");
+  a.exit = AddCommand(file, tr("E&xit"), "exitAction");
+  a.exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
-  QMenu* edit = menuBar()->addMenu("Edit");
+  QMenu* edit = menuBar()->addMenu(tr("Edit"));
   edit->setObjectName("editMenu");
-  QAction* copy =
-      AddCommand(edit, "Copy illustration to clipboard\tCtrl+C", kCmdCopyIllustration, "copyAction");
-  copy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_C)});
-  copy->setEnabled(false);
+  a.copyIllustration = AddCommand(edit, tr("Copy illustration to clipboard"), "copyAction");
+  // The first key is the one the menu shows.
+  a.copyIllustration->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+  a.copyIllustration->setEnabled(false);
 
-  QMenu* settings = menuBar()->addMenu("&Settings");
+  QMenu* settings = menuBar()->addMenu(tr("&Settings"));
   settings->setObjectName("settingsMenu");
-  AddCommand(settings, "&Edit...\tCtrl+E", kCmdEditSettings, "editSettingsAction")
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  a.editSettings = AddCommand(settings, tr("&Edit..."), "editSettingsAction");
+  a.editSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   settings->addSeparator();
-  AddCommand(settings, "&Load Settings...\tCtrl+L", kCmdLoadSettings, "loadSettingsAction")
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-  AddCommand(settings, "&Save Settings...\tCtrl+S", kCmdSaveSettings, "saveSettingsAction")
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  a.loadSettings = AddCommand(settings, tr("&Load Settings..."), "loadSettingsAction");
+  a.loadSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  a.saveSettings = AddCommand(settings, tr("&Save Settings..."), "saveSettingsAction");
+  a.saveSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
-  QMenu* window = menuBar()->addMenu("&Window");
+  QMenu* window = menuBar()->addMenu(tr("&Window"));
   window->setObjectName("windowMenu");
-  AddCommand(window, "&Arrange", kCmdArrange, "arrangeAction");
+  a.arrange = AddCommand(window, tr("&Arrange"), "arrangeAction");
 
-  QMenu* help = menuBar()->addMenu("&Help");
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->setObjectName("helpMenu");
-  AddCommand(help, "&Main Index\tF1", kCmdHelpIndex, "helpIndexAction")
-      ->setShortcut(QKeySequence(Qt::Key_F1));
+  a.helpIndex = AddCommand(help, tr("&Main Index"), "helpIndexAction");
+  a.helpIndex->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator();
-  AddCommand(help, "&About Quendalrix...", kCmdAbout, "aboutAction");
-}
+  a.about = AddCommand(help, tr("&About Quendalrix..."), "aboutAction");
 
-QAction* TPeopleWin::CommandAction(int command) const {
-  const auto found = actions_.find(command);
-  return found == actions_.end() ? nullptr : found->second;
+  connect(a.openExportFile, &QAction::triggered, this, &TPeopleWin::OpenExportFile);
+  connect(a.saveExportFileAs, &QAction::triggered, this, &TPeopleWin::SaveExportFileAs);
+  connect(a.changeExportFile, &QAction::triggered, this, &TPeopleWin::ChangeExportFile);
+  connect(a.exit, &QAction::triggered, this, &TPeopleWin::close);
+  connect(a.copyIllustration, &QAction::triggered, this, &TPeopleWin::CopyIllustration);
+  connect(a.editSettings, &QAction::triggered, this, &TPeopleWin::EditSettings);
+  connect(a.loadSettings, &QAction::triggered, this, &TPeopleWin::LoadSettings);
+  connect(a.saveSettings, &QAction::triggered, this, [this] { SaveSettings(); });
+  connect(a.arrange, &QAction::triggered, this, &TPeopleWin::Arrange);
+  connect(a.helpIndex, &QAction::triggered, this, &TPeopleWin::ShowHelpIndex);
+  connect(a.about, &QAction::triggered, this, &TPeopleWin::About);
 }
 
 void TPeopleWin::UpdateCommandEnabling() {
-  if (QAction* copy = CommandAction(kCmdCopyIllustration))
-    copy->setEnabled(pictureOpen_ && illustration_ != nullptr);
-  // The Settings sheet comes with its own part of the program; until it is there its command waits.
-  if (QAction* edit = CommandAction(kCmdEditSettings))
-    edit->setEnabled(static_cast<bool>(Windows().runSettingsSheet));
+  if (actions_.copyIllustration != nullptr)
+    actions_.copyIllustration->setEnabled(pictureOpen_ && illustration_ != nullptr);
 }
 
-void TPeopleWin::RunCommand(int command) {
-  switch (command) {
-    case kCmdOpenExportFile:
-      OpenExportFile();
-      break;
-    case kCmdSaveExportFileAs:
-      SaveExportFileAs();
-      break;
-    case kCmdChangeExportFile:
-      ChooseExportFile(true);
-      break;
-    case kCmdExit:
-      close();
-      break;
-    case kCmdCopyIllustration:
-      CopyIllustration();
-      break;
-    case kCmdEditSettings:
-      EditSettings();
-      break;
-    case kCmdLoadSettings:
-      LoadSettings();
-      break;
-    case kCmdSaveSettings:
-      SaveSettings();
-      break;
-    case kCmdArrange:
-      Arrange();
-      break;
-    case kCmdHelpIndex:
-      OpenHelpPage(this, "intro.htm");
-      break;
-    case kCmdAbout:
-      About();
-      break;
-    default:
-      break;
-  }
-}
+void TPeopleWin::ShowHelpIndex() { OpenHelpPage(this, "intro.htm"); }
+
+void TPeopleWin::ShowNote(const QString& note) { statusBar()->showMessage(note); }
 
 void TPeopleWin::OpenExportFile() {
-  Log& log = RAvurudEvo::Instance()->GetLog();
+  Log& log = exportWriter_.GetLog();
   const QString name = QString::fromStdString(log.FileName());
   if (!QFileInfo::exists(name)) {
     MessageDialog::Run(
@@ -259,15 +230,14 @@ void TPeopleWin::ChooseExportFile(bool changeForm) {
   if (changeForm) {
     settings_->exportOptions.format = FormatForChosenExportFile(settings_->exportOptions.format, chosen);
   }
-  RAvurudEvo::Instance()->SetExportFile(chosen);
+  exportWriter_.SetExportFile(chosen);
   settings_->NoteSettingsFolder(chosen);
 }
 
 void TPeopleWin::SaveExportFileAs() {
-  RAvurudEvo& application = *RAvurudEvo::Instance();
-  const std::string before = application.GetLog().FileName();
+  const std::string before = exportWriter_.GetLog().FileName();
   ChooseExportFile(false);
-  const std::string after = application.GetLog().FileName();
+  const std::string after = exportWriter_.GetLog().FileName();
   if (after == before) return;
   std::error_code error;
   // Nothing exported yet is no fault: the new, empty file is active all the same.
@@ -346,10 +316,64 @@ bool TPeopleWin::SaveSettings() {
   return settings_->SaveAs(data.fileName.toStdString());
 }
 
-void TPeopleWin::EditSettings() {
-  if (!Windows().runSettingsSheet) return;
-  if (Windows().runSettingsSheet(this, *settings_) && illustration_ != nullptr)
-    illustration_->RefreshAndRedraw();
+void TPeopleWin::EditSettings() { RunSettingsSheet(this); }
+
+bool TPeopleWin::RunSettingsSheet(QWidget* parent) {
+  SettingsSheet sheet(parent, *settings_, &exportWriter_);
+  connect(&sheet, &SettingsSheet::AutomaticPercentilesRequested, this,
+          [this, &sheet](bool infant) { RunAutomaticPercentiles(&sheet, infant); });
+  const bool accepted = sheet.RunModal() == QDialog::Accepted;
+  if (accepted) ShowChangedSettings();
+  return accepted;
+}
+
+void TPeopleWin::ShowChangedSettings() {
+  if (illustration_ != nullptr) illustration_->RefreshAndRedraw();
+  if (outputWindow_ != nullptr && outputWindow_->WindowExists()) outputWindow_->Refresh(true);
+  if (auto* percentile = qobject_cast<PercentileDialog*>(percentileWindow_.data())) percentile->Refresh();
+}
+
+ResultExport TPeopleWin::ExportStep() {
+  return [main = QPointer<TPeopleWin>(this)](QWidget* window, const LogData& record, bool withIllustration) {
+    if (main == nullptr) return false;
+    const Settings& settings = main->MainSettings();
+    TViewBitmap* illustration = withIllustration ? main->Illustration() : nullptr;
+    if (!settings.exportOptions.toFile) {
+      ClipboardExport::Export(window, settings, record, illustration ? &illustration->Picture() : nullptr,
+                              illustration ? &illustration->Triangles() : nullptr);
+      return true;
+    }
+    Log& log = main->exportWriter_.GetLog();
+    if (!log.WriteRecord(main->Front(), record)) return false;
+    if (illustration != nullptr) log.WritePicture(main->Front(), illustration->Picture(), &illustration->Triangles());
+    // A design record brings its own picture, the plot of its most binding dimensions.
+    const auto* design = dynamic_cast<const MultipleData*>(&record);
+    if (withIllustration && design != nullptr && design->picture) {
+      log.WritePicture(main->Front(), *design->picture, nullptr);
+    }
+    return true;
+  };
+}
+
+void TPeopleWin::RunDesignPercentiles(QWidget* parent, bool infantMode) {
+  MonteCarloDialog dialog(parent, this, *settings_, true, infantMode, ExportStep());
+  AcceptSelectModeRequests(&dialog);
+  dialog.Run();
+}
+
+void TPeopleWin::RunAutomaticPercentiles(QWidget* parent, bool infant) {
+  // Select mode in automatic mode too: the sheet hides while the illustration is used for the pick.
+  MonteCarloDialog dialog(parent, this, *settings_, false, infant, ExportStep());
+  AcceptSelectModeRequests(&dialog);
+  dialog.Run();
+}
+
+void TPeopleWin::RunConnectedDimension(const QString& pickedName) {
+  DependentDimension window(this, *settings_, pickedName.toStdString(), MonteCarloCorrelations(),
+                            &exportWriter_);
+  window.SetResultExport(ExportStep());
+  window.SetSettingsSheetRunner([this](QWidget* parent, Settings&) { return RunSettingsSheet(parent); });
+  window.RunModal();
 }
 
 void TPeopleWin::Arrange() {
@@ -424,13 +448,18 @@ Picture* TPeopleWin::Built(Picture* picture) {
 void TPeopleWin::SetUp() {
   iconChooser_ = Built(new TChooseIcon(*this, *settings_));
   if (iconChooser_ != nullptr) {
+    connect(iconChooser_, &TChooseIcon::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+            Qt::QueuedConnection);
     QMdiSubWindow* chooserFrame = AddPictureFrame(iconChooser_, true, false);
     chooserFrame->setObjectName("iconChooserFrame");
     chooserFrame->setWindowTitle(TChooseIcon::kIdleTitle);
     chooserFrame->move(kChooserX, 0);
   }
   intro_ = Built(new TIntroBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
-  if (intro_ != nullptr) AddPictureFrame(intro_, false, true)->setObjectName("introFrame");
+  if (intro_ != nullptr) {
+    AddPictureFrame(intro_, false, true)->setObjectName("introFrame");
+    connect(intro_, &TIntroBitmap::Clicked, this, &TPeopleWin::CloseIntro, Qt::QueuedConnection);
+  }
 }
 
 void TPeopleWin::OpenIllustration() {
@@ -438,8 +467,14 @@ void TPeopleWin::OpenIllustration() {
   illustration_ = Built(new TViewBitmap(*this, *settings_));
   if (illustration_ == nullptr) return;
   AddPictureFrame(illustration_, false, true)->setObjectName("illustrationFrame");
+  // Queued: the picture's own mouse handling ends before its consequences.
+  connect(illustration_, &TViewBitmap::DimensionChosen, this, &TPeopleWin::ShowResults, Qt::QueuedConnection);
+  connect(illustration_, &TViewBitmap::DimensionPicked, this,
+          [this](const QString& name) { EndSelectMode(true, name); }, Qt::QueuedConnection);
+  connect(illustration_, &TViewBitmap::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+          Qt::QueuedConnection);
   pictureOpen_ = true;
-  if (selectMode_) illustration_->SetSelectMode(true, selectRequest_);
+  if (selectMode_) illustration_->SetSelectMode(true, &selectRequest_);
   UpdateCommandEnabling();
 }
 
@@ -447,6 +482,7 @@ void TPeopleWin::OpenMap() {
   map_ = Built(new TMapBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
   if (map_ == nullptr) return;
   AddPictureFrame(map_, false, true)->setObjectName("mapFrame");
+  connect(map_, &TMapBitmap::Clicked, this, &TPeopleWin::ClosePictures, Qt::QueuedConnection);
   pictureOpen_ = true;
   illustration_ = nullptr;
   UpdateCommandEnabling();
@@ -480,65 +516,39 @@ void TPeopleWin::SetFrameTitle(QWidget* picture, const QString& title) {
     if (QMdiSubWindow* frame = FrameOf(picture)) frame->setWindowTitle(title);
     return;
   }
-  // The illustration's frame shows no caption bar: its title goes to the status line.
+  // The illustration's frame shows no caption bar: its title goes to the status line, in place of any
+  // note shown there.
+  statusBar()->clearMessage();
   pictureTitle_->setText(title);
 }
 
 QString TPeopleWin::PictureTitle() const { return pictureTitle_->text(); }
 
 // ---------------------------------------------------------------------------------------------------
-// Registered messages
+// Select mode and the calculation windows
 
-bool TPeopleWin::event(QEvent* event) {
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloBeginSelectMode))) {
-    BeginSelectMode(message->Pointer<SelectRequest>());
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
-    EndSelectMode();
-    return true;
-  }
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kQuendalrixOutput))) {
-    ShowResults(message->wParam != 0);
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kShowPercentileDialog))) {
-    ShowPercentileWindow();
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kOutputDestructWindow))) {
-    outputWindow_ = nullptr;
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kOutputCleanupWindow))) {
-    ResetIllustration();
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kCloseMap))) {
-    ClosePictures();
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kCheckIntro))) {
-    CloseIntro();
-    return true;
-  }
-  return QMainWindow::event(event);
-}
-
-void TPeopleWin::BeginSelectMode(SelectRequest* request) {
+void TPeopleWin::BeginSelectMode(const SelectRequest& request) {
   selectRequest_ = request;
   selectMode_ = true;
   setEnabled(true);
   if (cancelWindow_ == nullptr) {
-    cancelWindow_ = new CancelDialog(this, request);
+    cancelWindow_ = new CancelDialog(this);
+    connect(cancelWindow_, &CancelDialog::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+            Qt::QueuedConnection);
     cancelWindow_->show();
   }
-  if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(true, request);
-  if (illustration_ != nullptr) illustration_->SetSelectMode(true, request);
+  if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(true, &selectRequest_);
+  if (illustration_ != nullptr) illustration_->SetSelectMode(true, &selectRequest_);
 }
 
-void TPeopleWin::EndSelectMode() {
-  selectRequest_ = nullptr;
+void TPeopleWin::EndSelectMode(bool picked, const QString& name) {
+  if (!selectMode_) return;
+  LeaveSelectMode();
+  emit SelectModeEnded(picked, picked ? name : QString());
+}
+
+void TPeopleWin::LeaveSelectMode() {
+  selectRequest_ = SelectRequest{};
   selectMode_ = false;
   // A modal requester expects the main window disabled again; the Measurements FROM percentiles
   // window enables it itself.
@@ -557,29 +567,36 @@ void TPeopleWin::ResetIllustration() {
 
 void TPeopleWin::ShowResults(bool hasData) {
   if (!hasData) {
-    const int answer = GreyClickDialog::Run(this, static_cast<bool>(Windows().runSettingsSheet));
+    const int answer = GreyClickDialog::Run(this, true);
     settings_->SetCurrentSideOnly(true);
-    if (answer == GreyClickDialog::kUserGroup) RunCommand(kCmdEditSettings);
+    if (answer == GreyClickDialog::kUserGroup) EditSettings();
     settings_->SetCurrentSideOnly(false);
     if (answer != GreyClickDialog::kUserGroup) {
       ResetIllustration();
       return;
     }
   }
-  const QEvent::Type updatePercentile = MessageRegistry::Register(kUpdatePercentileDialog);
-  if (percentileWindow_ != nullptr && percentileWindow_->isVisible()) {
-    PostRegisteredMessage(percentileWindow_, updatePercentile);
+  auto* percentile = qobject_cast<PercentileDialog*>(percentileWindow_.data());
+  if (percentile != nullptr && percentile->isVisible()) {
+    percentile->Refresh();
     return;
   }
   if (outputWindow_ == nullptr) {
-    outputWindow_ = new OutputDialog(*this, Front(), *settings_, MainWindowExport(*this), this);
-    connect(outputWindow_, &OutputDialog::SettingsChanged, this, [this] {
-      if (illustration_ != nullptr) illustration_->RefreshAndRedraw();
-    });
+    outputWindow_ = new OutputDialog(*this, Front(), *settings_, ExportStep(), this);
+    OutputDialog* output = outputWindow_;
+    connect(output, &OutputDialog::SettingsSheetRequested, this, [this] { RunSettingsSheet(this); });
+    // Queued: the window has closed first.
+    connect(output, &OutputDialog::PercentileWindowRequested, this, &TPeopleWin::ShowPercentileWindow,
+            Qt::QueuedConnection);
+    connect(output, &OutputDialog::DesignPercentilesRequested, this,
+            [this](bool infantMode) { RunDesignPercentiles(this, infantMode); });
+    connect(output, &OutputDialog::ConnectedDimensionRequested, this, &TPeopleWin::RunConnectedDimension);
+    connect(output, &OutputDialog::Closed, this, &TPeopleWin::ResetIllustration, Qt::QueuedConnection);
+    AcceptSelectModeRequests(output);
   }
   if (outputWindow_->WindowExists()) {
-    PostRegisteredMessage(outputWindow_, MessageRegistry::Register(kUpdateOutputDialog));
-    if (percentileWindow_ != nullptr) PostRegisteredMessage(percentileWindow_, updatePercentile);
+    outputWindow_->Refresh(true);
+    if (percentile != nullptr) percentile->Refresh();
     if (outputWindow_->isHidden()) outputWindow_->show();
   } else {
     outputWindow_->Create();
@@ -588,13 +605,18 @@ void TPeopleWin::ShowResults(bool hasData) {
 }
 
 void TPeopleWin::ShowPercentileWindow() {
-  if (percentileWindow_ == nullptr) {
-    if (!Windows().makePercentileWindow) return;
-    percentileWindow_ = Windows().makePercentileWindow(this, *settings_);
+  auto* percentile = qobject_cast<PercentileDialog*>(percentileWindow_.data());
+  if (percentile == nullptr) {
+    percentile = new PercentileDialog(this, *settings_, &exportWriter_);
+    percentile->SetResultExport(ExportStep());
+    // The runner shows the changed settings everywhere, this window included.
+    percentile->SetSettingsSheetRunner([this](QWidget* parent, Settings&) { return RunSettingsSheet(parent); });
+    // Closing it brings the Measurements FROM percentiles window back.
+    connect(percentile, &PercentileDialog::Closed, this, [this] { ShowResults(true); }, Qt::QueuedConnection);
+    percentileWindow_ = percentile;
   }
-  if (percentileWindow_ == nullptr) return;
-  PostRegisteredMessage(percentileWindow_, MessageRegistry::Register(kUpdatePercentileDialog));
-  if (percentileWindow_->isHidden()) percentileWindow_->show();
+  percentile->Refresh();
+  if (percentile->isHidden()) percentile->show();
 }
 
 }  // namespace quendalrix::ui

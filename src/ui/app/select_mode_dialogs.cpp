@@ -7,41 +7,28 @@
 #include <QVBoxLayout>
 
 #include "ui/common/control_id.h"
-#include "ui/common/registered_messages.h"
-#include "ui/common/select_request.h"
 
 namespace quendalrix::ui {
 
 std::optional<int> GreyClickDialog::nextAnswer_;
 int GreyClickDialog::runCount_ = 0;
 
-CancelDialog::CancelDialog(QWidget* parent, SelectRequest* request)
-    : CDialog(parent, kPlaceBottom | kPlaceRight), request_(request) {
+CancelDialog::CancelDialog(QWidget* parent) : CDialog(parent, kPlaceBottom | kPlaceRight) {
   setObjectName("cancelWindow");
   setWindowTitle(tr("Select dimension or..."));
   setModal(false);
   auto* cancel = new QPushButton(tr("&Cancel"), this);
   cancel->setObjectName("cancelButton");
   SetControlId(cancel, 500);
-  connect(cancel, &QPushButton::clicked, this, &CancelDialog::CancelPick);
+  connect(cancel, &QPushButton::clicked, this, &CancelDialog::PickCancelled);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(cancel);
   setMinimumWidth(200);
 }
 
-void CancelDialog::CancelPick() {
-  if (request_ != nullptr) {
-    PostRegisteredMessage(request_->requester, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
-  }
-}
-
 void CancelDialog::reject() {
   // Hiding the window alone would leave select mode running with no way out.
-  if (request_ == nullptr) {
-    CDialog::reject();
-    return;
-  }
-  CancelPick();
+  emit PickCancelled();
 }
 
 GreyClickDialog::GreyClickDialog(QWidget* parent) : CDialog(parent, kPlaceCentred) {

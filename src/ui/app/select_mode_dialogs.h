@@ -8,8 +8,6 @@ class QPushButton;
 
 namespace quendalrix::ui {
 
-struct SelectRequest;
-
 // The small window shown at the bottom right of the main window while select mode lasts; its
 // "&Cancel" button (object name "cancelButton") cancels the pick. Esc and the title bar's close button
 // cancel it the same way; the window stays until the main window leaves select mode.
@@ -17,15 +15,13 @@ class CancelDialog : public CDialog {
   Q_OBJECT
 
  public:
-  CancelDialog(QWidget* parent, SelectRequest* request);
+  explicit CancelDialog(QWidget* parent);
+
+ signals:
+  void PickCancelled();
 
  public slots:
   void reject() override;
-
- private:
-  void CancelPick();
-
-  SelectRequest* request_;
 };
 
 // The advice after a click on a grey triangle ("No data"): "&User Group" ends it with 1, "&Continue"

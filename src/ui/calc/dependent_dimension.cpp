@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -32,7 +33,6 @@
 #include "ui/common/help_page.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_front_end.h"
-#include "ui/common/registered_messages.h"
 #include "ui/settings_ui/settings_sheet.h"
 
 namespace quendalrix::ui {
@@ -352,8 +352,9 @@ void DependentDimension::OpenSettings() {
       &settings, [](Settings* s) { s->SetCurrentSideOnly(false); });
   const QPointer<DependentDimension> self(this);
   // The window makes way for the sheet and comes back after it.
-  PostRegisteredMessage(this, MessageRegistry::Register(kDelayedCloseWindow));
-  const bool accepted = SettingsSheet::Run(mainWindow_, settings, exportOwner_);
+  QTimer::singleShot(0, this, &QWidget::hide);
+  const bool accepted = sheetRunner_ ? sheetRunner_(mainWindow_, settings)
+                                     : SettingsSheet::Run(mainWindow_, settings, exportOwner_);
   if (self == nullptr) return;
   if (accepted) {
     if (correlations_) correlation_ = correlations_(settings);
@@ -362,14 +363,6 @@ void DependentDimension::OpenSettings() {
     emit SettingsChanged();
   }
   show();
-}
-
-bool DependentDimension::event(QEvent* event) {
-  if (AsMessage(event, MessageRegistry::Register(kDelayedCloseWindow)) != nullptr) {
-    hide();
-    return true;
-  }
-  return CDialog::event(event);
 }
 
 void DependentDimension::ExportAndClose() {

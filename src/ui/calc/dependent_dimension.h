@@ -8,6 +8,7 @@
 
 #include "ui/calc/result_export.h"
 #include "ui/common/dialog_base.h"
+#include "ui/settings_ui/settings_sheet.h"
 
 class QComboBox;
 class QLabel;
@@ -45,7 +46,7 @@ CorrelationSource MonteCarloCorrelations();
 // SetResultExport). The caller runs the window with exec() and deletes it afterwards; exec() returns 1 for
 // "&Close" and "&Export && Close", 2 for the right mouse button.
 //
-// Messages: none posted or expected. Signal: SettingsChanged() after the settings sheet it opened ended
+// Signal: SettingsChanged() after the settings sheet it opened ended
 // with OK (the main window lets the illustration recompute and redraw, and updates the Measurements FROM
 // percentiles window).
 class DependentDimension : public CDialog {
@@ -58,6 +59,9 @@ class DependentDimension : public CDialog {
   static int Run(QWidget* mainWindow, Settings& settings, const std::string& connectedName,
                  ExportWriterOwner* exportOwner);
 
+  // The settings sheet's runner for the Change button (the main window's); without one the sheet runs on
+  // its own.
+  void SetSettingsSheetRunner(SettingsSheetRunner runner) { sheetRunner_ = std::move(runner); }
   // Replaces the export step (the main window installs one that adds the illustration).
   void SetResultExport(ResultExport exportStep) { export_ = std::move(exportStep); }
 
@@ -69,7 +73,6 @@ class DependentDimension : public CDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
   struct Side {
@@ -97,6 +100,7 @@ class DependentDimension : public CDialog {
   CorrelationLookup correlation_;
   ExportWriterOwner* exportOwner_;
   ResultExport export_;
+  SettingsSheetRunner sheetRunner_;
 
   QLineEdit* primaryName_;
   QLineEdit* connectedNameBox_;

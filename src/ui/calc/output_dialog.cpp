@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,10 +26,9 @@
 #include "ui/calc/field_sizes.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
+#include "ui/common/correlation_checks.h"
 #include "ui/common/help_page.h"
 #include "ui/common/qt_front_end.h"
-#include "ui/common/registered_messages.h"
-#include "ui/common/window_factory.h"
 
 namespace quendalrix::ui {
 
@@ -214,8 +215,11 @@ OutputDialog::OutputDialog(QWidget& mainWindow, FrontEnd& frontEnd, Settings& se
   UpdateButtons();
 }
 
-OutputDialog::~OutputDialog() {
-  PostRegisteredMessage(&mainWindow_, MessageRegistry::Register(kOutputDestructWindow));
+OutputDialog::~OutputDialog() = default;
+
+template <typename Signal>
+bool OutputDialog::Answered(Signal signal) const {
+  return isSignalConnected(QMetaMethod::fromSignal(signal));
 }
 
 QLineEdit* OutputDialog::AddField(int id, const QString& objectName, bool readOnly) {
@@ -265,11 +269,10 @@ void OutputDialog::SetText(int id, const QString& text) {
 }
 
 void OutputDialog::UpdateButtons() {
-  const WindowFactory& windows = Windows();
-  Control(kSettingsButton)->setEnabled(static_cast<bool>(windows.runSettingsSheet));
-  Control(kToPercentiles)->setEnabled(static_cast<bool>(windows.makePercentileWindow));
-  Control(kDesign)->setEnabled(correlations_ && windows.runDesignPercentiles);
-  Control(kConnected)->setEnabled(correlations_ && windows.runConnectedDimension);
+  Control(kSettingsButton)->setEnabled(Answered(&OutputDialog::SettingsSheetRequested));
+  Control(kToPercentiles)->setEnabled(Answered(&OutputDialog::PercentileWindowRequested));
+  Control(kDesign)->setEnabled(correlations_ && Answered(&OutputDialog::DesignPercentilesRequested));
+  Control(kConnected)->setEnabled(correlations_ && Answered(&OutputDialog::ConnectedDimensionRequested));
 }
 
 void OutputDialog::Create() {
@@ -308,8 +311,7 @@ void OutputDialog::Refresh(bool resetOptionalItem) {
     SetText(kRowSmallest[row], Q(rows[static_cast<std::size_t>(row)].smallest));
   }
   SetText(kNotes, Q(settings_.SelectedDimension().notes + SampleNotes(settings_)));
-  const auto& hasCorrelations = Windows().hasCorrelations;
-  correlations_ = hasCorrelations && hasCorrelations(settings_, *settings_.DimensionName());
+  correlations_ = HasCorrelations(frontEnd_, settings_, *settings_.DimensionName());
   UpdateButtons();
   infantMode_ = settings_.infantMode;
 }
@@ -348,14 +350,13 @@ void OutputDialog::ToggleUnits() {
 }
 
 void OutputDialog::OpenSettings() {
-  const auto& run = Windows().runSettingsSheet;
-  if (!run) return;
+  if (!Answered(&OutputDialog::SettingsSheetRequested)) return;
   settings_.SetCurrentSideOnly(true);
-  PostRegisteredMessage(this, MessageRegistry::Register(kDelayedCloseWindow));
-  if (run(&mainWindow_, settings_)) {
-    Refresh(true);
-    emit SettingsChanged();
-  }
+  // The window makes way for the sheet and comes back after it.
+  const QPointer<OutputDialog> self(this);
+  QTimer::singleShot(0, this, &QWidget::hide);
+  emit SettingsSheetRequested();
+  if (self == nullptr) return;
   showNormal();
   settings_.SetCurrentSideOnly(false);
 }
@@ -399,51 +400,33 @@ void OutputDialog::Export() {
 
 void OutputDialog::OpenPercentileWindow() {
   done(2);
-  PostRegisteredMessage(&mainWindow_, MessageRegistry::Register(kShowPercentileDialog));
+  emit PercentileWindowRequested();
 }
 
 void OutputDialog::OpenDesignPercentiles() {
-  const auto& run = Windows().runDesignPercentiles;
-  if (!run) return;
+  if (!Answered(&OutputDialog::DesignPercentilesRequested)) return;
   done(2);
-  run(&mainWindow_, settings_, infantMode_);
+  emit DesignPercentilesRequested(infantMode_);
 }
 
 void OutputDialog::ConnectDimension() {
   if (!settings_.DimensionName()) return;
   request_ = SelectRequest{};
-  request_.requester = this;
   request_.slot = 0;
   request_.restrictToList = 0;
   request_.names = {*settings_.DimensionName()};
-  SendRegisteredMessage(&mainWindow_, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                        MessageEvent::FromPointer(&request_));
+  selecting_ = true;
+  emit SelectModeRequested(request_);
   hide();
 }
 
-void OutputDialog::EndSelectMode(bool picked) {
+void OutputDialog::EndSelectMode(bool picked, const QString& name) {
+  if (!selecting_) return;
+  selecting_ = false;
+  if (picked) request_.pickedName = name.toStdString();
   show();
-  SendRegisteredMessage(&mainWindow_, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
-  if (picked && Windows().runConnectedDimension) {
-    Windows().runConnectedDimension(&mainWindow_, settings_, request_.pickedName);
-  }
+  if (picked) emit ConnectedDimensionRequested(name);
   mainWindow_.setEnabled(true);
-}
-
-bool OutputDialog::event(QEvent* event) {
-  if (AsMessage(event, MessageRegistry::Register(kUpdateOutputDialog))) {
-    Refresh(true);
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kDelayedCloseWindow))) {
-    hide();
-    return true;
-  }
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
-    EndSelectMode(message->wParam == 1);
-    return true;
-  }
-  return CDialog::event(event);
 }
 
 void OutputDialog::done(int result) {
@@ -451,7 +434,7 @@ void OutputDialog::done(int result) {
   windowExists_ = false;
   flashTimer_.stop();
   CDialog::done(result);
-  if (existed) PostRegisteredMessage(&mainWindow_, MessageRegistry::Register(kOutputCleanupWindow));
+  if (existed) emit Closed();
 }
 
 void OutputDialog::keyPressEvent(QKeyEvent* event) {

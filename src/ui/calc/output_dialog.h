@@ -26,14 +26,13 @@ class ClickEdit;
 // Measurements FROM percentiles: for the current dimension, what the Smallest and the Largest User
 // measure at their percentiles, the adjustments and the totals. Modeless; the main window makes it once
 // and keeps it. Every control is found by its number: Control(118) is the Largest User's measurement.
-// Buttons that open windows of other parts stay disabled until those windows are wired
-// (WindowFactory).
+// The windows it opens are the main window's to make: it asks for them by signal, and a button whose
+// signal nobody answers stays disabled.
 class OutputDialog : public CDialog {
   Q_OBJECT
 
  public:
-  // mainWindow receives the window's messages and hosts select mode; resultExport is the Export button's
-  // step.
+  // mainWindow is enabled again after select mode; resultExport is the Export button's step.
   OutputDialog(QWidget& mainWindow, FrontEnd& frontEnd, Settings& settings, ResultExport resultExport,
                QWidget* parent);
   ~OutputDialog() override;
@@ -55,14 +54,26 @@ class OutputDialog : public CDialog {
   static constexpr int kFlashes = 6;
 
  signals:
-  // The settings sheet opened from here changed the settings; the illustration is to follow.
-  void SettingsChanged();
+  // The settings sheet, run modally over the main window while this window makes way; whoever runs it
+  // shows the changed settings after OK (this window's figures included).
+  void SettingsSheetRequested();
+  // The window closed to open the Measurements TO percentiles window.
+  void PercentileWindowRequested();
+  // The window closed to open the Design percentiles window for the adult or infant data set.
+  void DesignPercentilesRequested(bool infantMode);
+  // The Connected dimension window for the second dimension picked in select mode.
+  void ConnectedDimensionRequested(const QString& pickedName);
+  // Select mode for the second dimension of Connected dimension; answered by EndSelectMode.
+  void SelectModeRequested(const SelectRequest& request);
+  // The window closed (the illustration resets its triangles).
+  void Closed();
 
  public slots:
   void done(int result) override;
+  // The main window left select mode; ignored unless this window asked for it.
+  void EndSelectMode(bool picked, const QString& name);
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -77,14 +88,16 @@ class OutputDialog : public CDialog {
   void OpenPercentileWindow();
   void OpenDesignPercentiles();
   void ConnectDimension();
-  void EndSelectMode(bool picked);
   void UpdateButtons();
+  template <typename Signal>
+  bool Answered(Signal signal) const;
 
   QWidget& mainWindow_;
   FrontEnd& frontEnd_;
   Settings& settings_;
   ResultExport resultExport_;
   SelectRequest request_;
+  bool selecting_ = false;
   std::map<int, QWidget*> controls_;
   std::map<int, QString> lastValidText_;
   QLabel* unitName_ = nullptr;

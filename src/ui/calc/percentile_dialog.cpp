@@ -25,7 +25,6 @@
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
-#include "ui/common/registered_messages.h"
 #include "ui/settings_ui/settings_sheet.h"
 
 namespace quendalrix::ui {
@@ -210,8 +209,10 @@ void PercentileDialog::OpenSettings() {
   const std::unique_ptr<Settings, void (*)(Settings*)> clearFlag(
       &settings, [](Settings* s) { s->SetCurrentSideOnly(false); });
   const QPointer<PercentileDialog> self(this);
-  PostRegisteredMessage(this, MessageRegistry::Register(kDelayedCloseWindow));
-  const bool accepted = SettingsSheet::Run(mainWindow_, settings, exportOwner_);
+  // The window makes way for the sheet and comes back after it.
+  QTimer::singleShot(0, this, &QWidget::hide);
+  const bool accepted = sheetRunner_ ? sheetRunner_(mainWindow_, settings)
+                                     : SettingsSheet::Run(mainWindow_, settings, exportOwner_);
   if (self == nullptr) return;  // the window went while the sheet ran
   if (accepted) {
     Refresh();
@@ -223,24 +224,9 @@ void PercentileDialog::OpenSettings() {
 void PercentileDialog::done(int result) {
   if (closing_) return;
   closing_ = true;
-  if (mainWindow_ != nullptr) PostRegisteredMessage(mainWindow_, MessageRegistry::Register(kQuendalrixOutput), 1);
+  emit Closed();
   CDialog::done(result);
   closing_ = false;
-}
-
-bool PercentileDialog::event(QEvent* event) {
-  // Looked up here, not kept in members: events arrive while the window is still being built.
-  static const QEvent::Type updatePercentileDialog = MessageRegistry::Register(kUpdatePercentileDialog);
-  static const QEvent::Type delayedClose = MessageRegistry::Register(kDelayedCloseWindow);
-  if (AsMessage(event, updatePercentileDialog) != nullptr) {
-    Refresh();
-    return true;
-  }
-  if (AsMessage(event, delayedClose) != nullptr) {
-    hide();
-    return true;
-  }
-  return CDialog::event(event);
 }
 
 void PercentileDialog::keyPressEvent(QKeyEvent* event) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QEvent>
 #include <QString>
 
 #include "ui/calc/result_export.h"
 #include "ui/common/dialog_base.h"
+#include "ui/settings_ui/settings_sheet.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,12 +30,10 @@ class ClickEdit;
 // application's export-writer owner (may be null: nothing is exported until SetResultExport). The window
 // is modeless: show() it. It deletes itself when closed (keep a QPointer to it).
 //
-// Messages expected: "UpdatePercentileDialog" (posted by the main window when the current dimension or
-// data set changes): Refresh.
-// Messages posted: "QuendalrixOutput" with wParam 1 to the main window when the window closes (the main
-// window then shows the Measurements FROM percentiles window); "Delayed_Close_Window" to itself before it
-// runs the settings sheet, so that it is hidden meanwhile.
-// Signal: SettingsChanged() after the settings sheet it opened ended with OK (the main window lets the
+// The main window calls Refresh when the current dimension or data set changes. The window hides itself
+// while the settings sheet it opened runs.
+// Signals: Closed() when the window closes (the main window then shows the Measurements FROM percentiles
+// window); SettingsChanged() after the settings sheet it opened ended with OK (the main window lets the
 // illustration recompute and redraw).
 class PercentileDialog : public CDialog {
   Q_OBJECT
@@ -44,15 +44,18 @@ class PercentileDialog : public CDialog {
   // Every box from Settings and the remembered texts, then the percentile.
   void Refresh();
   // Replaces the export step (the main window installs one that adds the illustration).
+  // The settings sheet's runner for the Change button (the main window's); without one the sheet runs on
+  // its own.
+  void SetSettingsSheetRunner(SettingsSheetRunner runner) { sheetRunner_ = std::move(runner); }
   void SetResultExport(ResultExport exportStep) { export_ = std::move(exportStep); }
 
   void done(int result) override;
 
  signals:
   void SettingsChanged();
+  void Closed();
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -62,10 +65,11 @@ class PercentileDialog : public CDialog {
   void Export();
   void OpenSettings();
 
-  QWidget* mainWindow_;
+  QPointer<QWidget> mainWindow_;
   Settings& settings_;
   ExportWriterOwner* exportOwner_;
   ResultExport export_;
+  SettingsSheetRunner sheetRunner_;
   QString measurementText_ = "0";
   QString personName_;
   QString percentileText_;

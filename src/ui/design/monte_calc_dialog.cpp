@@ -30,7 +30,6 @@
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
 #include "ui/common/qt_front_end.h"
-#include "ui/common/registered_messages.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/design/design_plot_window.h"
 
@@ -70,14 +69,13 @@ QString OneDecimal(double value) { return QString::fromStdString(FixedText(value
 
 }  // namespace
 
-MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infant, QObject* designWindow,
+MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infant,
                                  std::vector<MonteCarloDimension> smallList,
                                  std::vector<MonteCarloDimension> largeList, int mode,
                                  std::optional<std::int32_t> seed, ResultExport resultExport)
     : CDialog(parent, kPlaceCentred),
       settings_(settings),
       infant_(infant),
-      designWindow_(designWindow),
       smallList_(std::move(smallList)),
       largeList_(std::move(largeList)),
       mode_(mode),
@@ -430,11 +428,11 @@ DesignPlotWindow* MonteCalcDialog::OpenPlot() {
 }
 
 bool MonteCalcDialog::Report(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 0, progress) != 0;
+  return ProgressAnswer(false, progress) != 0;
 }
 
 bool MonteCalcDialog::IsPaused(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 1, progress) != 0;
+  return ProgressAnswer(true, progress) != 0;
 }
 
 void MonteCalcDialog::ProcessWaitingEvents() {
@@ -455,14 +453,6 @@ qintptr MonteCalcDialog::ProgressAnswer(bool pausedQuery, int progress) {
       result_.standardError, static_cast<long>(result_.sampleCount), static_cast<long>(result_.seconds)));
   ProcessWaitingEvents();
   return stopRequested_ ? 1 : 0;
-}
-
-bool MonteCalcDialog::event(QEvent* event) {
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloProgress))) {
-    message->answer = ProgressAnswer(message->wParam != 0, static_cast<int>(message->lParam));
-    return true;
-  }
-  return CDialog::event(event);
 }
 
 void MonteCalcDialog::ShowFailure(const std::string& reason) {
@@ -543,8 +533,7 @@ void MonteCalcDialog::done(int result) {
   record.lowerResult = lowerResult_;
   record.upperResult = upperResult_;
   record.mode = mode_;
-  SendRegisteredMessage(designWindow_, MessageRegistry::Register(kMonteCarloCalcEnd), 0,
-                        MessageEvent::FromPointer(&record));
+  emit CalculationEnded(record);
 }
 
 }  // namespace quendalrix::ui

@@ -44,15 +44,14 @@ inline constexpr int kCalcBoth = 7;
 
 // Design Percentile, results: runs the calculation of the Smallest and/or the Largest side once it is on
 // screen, with Pause, Restart and Stop now, shows the Lower and Upper Design Percentiles and the share
-// accommodated, and exports them. Modeless; when it closes it sends "MonteCarloCalcEnd" to the design
-// window with the address of a CalcEndRecord that lives only during that call.
+// accommodated, and exports them. Modeless; when it closes it emits CalculationEnded with what the
+// Design percentiles window takes back.
 class MonteCalcDialog : public CDialog, public MonteCarloProgress {
   Q_OBJECT
 
  public:
   // infant: the data set whose Largest User's correlation table the calculation takes.
-  MonteCalcDialog(QWidget* parent, Settings& settings, bool infant, QObject* designWindow,
-                  std::vector<MonteCarloDimension> smallList, std::vector<MonteCarloDimension> largeList,
+  MonteCalcDialog(QWidget* parent, Settings& settings, bool infant, std::vector<MonteCarloDimension> smallList, std::vector<MonteCarloDimension> largeList,
                   int mode, std::optional<std::int32_t> seed, ResultExport resultExport);
   ~MonteCalcDialog() override;
 
@@ -76,11 +75,13 @@ class MonteCalcDialog : public CDialog, public MonteCarloProgress {
   bool IsPaused(int progress) override;
   void ProcessWaitingEvents() override;
 
+ signals:
+  void CalculationEnded(const CalcEndRecord& record);
+
  public slots:
   void done(int result) override;
 
  protected:
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -97,7 +98,6 @@ class MonteCalcDialog : public CDialog, public MonteCarloProgress {
 
   Settings& settings_;
   bool infant_;
-  QPointer<QObject> designWindow_;
   std::vector<MonteCarloDimension> smallList_;
   std::vector<MonteCarloDimension> largeList_;
   int mode_;

@@ -33,7 +33,6 @@
 #include "ui/common/percentile_box.h"
 #include "ui/common/help_page.h"
 #include "ui/common/qt_front_end.h"
-#include "ui/common/registered_messages.h"
 #include "ui/design/monte_calc_dialog.h"
 #include "ui/design/monte_carlo_page.h"
 
@@ -502,18 +501,20 @@ void MonteCarloDialog::SlotButtonClicked(int slot) {
   if (mainWindow_ == nullptr) return;
   request_ = SelectRequest{};
   request_.slot = slot;
-  request_.requester = this;
   request_.restrictToList = 0;
   for (int other = 0; other < kSlots; ++other) {
     if (other != slot && !names_[shownSide_][other].empty())
       request_.names.push_back(names_[shownSide_][other]);
   }
-  SendRegisteredMessage(mainWindow_, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                        MessageEvent::FromPointer(&request_));
+  selecting_ = true;
+  emit SelectModeRequested(request_);
   hide();
 }
 
-void MonteCarloDialog::EndSelectMode(bool picked) {
+void MonteCarloDialog::EndSelectMode(bool picked, const QString& name) {
+  if (!selecting_) return;
+  selecting_ = false;
+  if (picked) request_.pickedName = name.toStdString();
   const int slot = std::clamp(request_.slot, 0, kSlots - 1);
   if (picked && !request_.pickedName.empty()) {
     names_[shownSide_][slot] = request_.pickedName;
@@ -521,7 +522,6 @@ void MonteCarloDialog::EndSelectMode(bool picked) {
     ShowSide(shownSide_);
   }
   show();
-  SendRegisteredMessage(mainWindow_, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
   // The main window leaves select mode disabled, and this window is one of its children: modality
   // alone keeps the main window out of reach while this window runs.
   if (auto* main = qobject_cast<QWidget*>(mainWindow_.data())) main->setEnabled(true);
@@ -623,9 +623,10 @@ void MonteCarloDialog::Calculate() {
              (calcLarge_->isChecked() ? (sidesValid_ & kCalcLargest) : 0);
   if (mode == 0) return;
   if (mode == 3) mode = kCalcBoth;
-  results_ = new MonteCalcDialog(this, settings_, infant_, this, std::move(smallList), std::move(largeList),
-                                 mode, seed_, export_);
+  results_ = new MonteCalcDialog(this, settings_, infant_, std::move(smallList), std::move(largeList), mode,
+                                 seed_, export_);
   results_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(results_, &MonteCalcDialog::CalculationEnded, this, &MonteCarloDialog::CalcEnd);
   SetControlsEnabled(false);
   results_->show();
 }
@@ -641,12 +642,14 @@ QString MonteCarloDialog::SearchLine(const MonteCarloResult& r, bool adjust) {
 }
 
 bool MonteCarloDialog::Report(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 0, progress) != 0;
+  progress_->setValue(progress);
+  messages_->setPlainText(SearchLine(searchResult_, adjust_->isChecked()));
+  ProcessWaitingEvents();
+  return cancelRequested_;
 }
 
-bool MonteCarloDialog::IsPaused(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 1, progress) != 0;
-}
+// A search is never paused.
+bool MonteCarloDialog::IsPaused(int) { return false; }
 
 void MonteCarloDialog::ProcessWaitingEvents() { QCoreApplication::processEvents(); }
 
@@ -665,29 +668,6 @@ void MonteCarloDialog::CalcEnd(const CalcEndRecord& record) {
     close_->setText("&Cancel");
   }
   results_ = nullptr;
-}
-
-bool MonteCarloDialog::event(QEvent* event) {
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloProgress))) {
-    if (message->wParam != 0) {
-      message->answer = 0;  // a search is never paused
-      return true;
-    }
-    progress_->setValue(static_cast<int>(message->lParam));
-    messages_->setPlainText(SearchLine(searchResult_, adjust_->isChecked()));
-    ProcessWaitingEvents();
-    message->answer = cancelRequested_ ? 1 : 0;
-    return true;
-  }
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
-    EndSelectMode(message->wParam == 1);
-    return true;
-  }
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloCalcEnd))) {
-    if (const auto* record = message->Pointer<CalcEndRecord>()) CalcEnd(*record);
-    return true;
-  }
-  return CDialog::event(event);
 }
 
 void MonteCarloDialog::closeEvent(QCloseEvent* event) {

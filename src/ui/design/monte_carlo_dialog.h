@@ -36,7 +36,9 @@ namespace quendalrix::ui {
 // window, or searches the Auto percentiles that meet a target people percentile.
 //   design mode: opened from Measurements FROM percentiles, starting with the current dimension;
 //   automatic mode: opened from the User settings, the slots kept in the settings of that data set.
-// The dimensions are picked on the illustration in select mode, through `mainWindow`.
+// The dimensions are picked on the illustration in select mode, which the window asks `mainWindow` for by
+// SelectModeRequested (whoever makes the window connects the pair); without one, slots can only be
+// cleared.
 class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   Q_OBJECT
 
@@ -65,11 +67,16 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   bool IsPaused(int progress) override;
   void ProcessWaitingEvents() override;
 
+ signals:
+  // Select mode for a slot's dimension; answered by EndSelectMode.
+  void SelectModeRequested(const SelectRequest& request);
+
  public slots:
   void done(int result) override;
+  // The main window left select mode; ignored unless this window asked for it.
+  void EndSelectMode(bool picked, const QString& name);
 
  protected:
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -81,7 +88,6 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   void TargetChanged(QComboBox* box);
   void AdjustClicked();
   void SlotButtonClicked(int slot);
-  void EndSelectMode(bool picked);
   void Calculate();
   void AutoCalculate();
   void CalcEnd(const struct CalcEndRecord& record);
@@ -115,6 +121,7 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   QString correlationLine_;
   MonteCarloResult searchResult_;
   SelectRequest request_;
+  bool selecting_ = false;
   QPointer<MonteCalcDialog> results_;
   int shownSide_ = kSmallest;
   bool closed_ = false;

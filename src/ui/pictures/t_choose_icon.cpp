@@ -11,9 +11,8 @@
 #include "core/pictures/triangle_file.h"
 #include "core/settings/settings.h"
 #include "ui/common/beep.h"
-#include "ui/common/registered_messages.h"
+#include "ui/common/correlation_checks.h"
 #include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
 #include "ui/pictures/picture_host.h"
 
 namespace quendalrix::ui {
@@ -58,7 +57,6 @@ void TChooseIcon::ComputeAvailability() {
   if (request_ == nullptr) return;
   PeopleData& data = settings_.CurrentData();
   const Population* group = settings_.CurrentLargest().population;
-  const auto& accepts = Windows().acceptsInSelectMode;
   for (int cell = 0; cell < icons_.IconCount(); ++cell) {
     const std::string& name = icons_.names[static_cast<std::size_t>(cell)];
     if (name.empty() || IsInfantPicture(name) != settings_.infantMode) continue;
@@ -69,7 +67,7 @@ void TChooseIcon::ComputeAvailability() {
       continue;
     }
     for (const DimensionLink& link : file.links) {
-      if (!accepts || !accepts(settings_, link.name, request_->names)) continue;
+      if (!AcceptsInSelectMode(host_.Front(), settings_, link.name, request_->names)) continue;
       Measurement& dimension = data.FindDimension(link.name);
       if (&dimension == &data.NotFound() || group == nullptr || !IsDimensionAvailable(dimension, *group))
         continue;
@@ -116,7 +114,7 @@ void TChooseIcon::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     ClickAt(event->position().toPoint());
   } else if (event->button() == Qt::RightButton && selectMode_ && request_ != nullptr) {
-    PostRegisteredMessage(request_->requester, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
+    emit PickCancelled();
   }
 }
 

@@ -34,6 +34,10 @@ class TChooseIcon : public DibWindow {
   const std::vector<unsigned char>& Available() const { return available_; }
   bool SelectMode() const { return selectMode_; }
 
+ signals:
+  // A right click in select mode: the pick is cancelled.
+  void PickCancelled();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 
 #include "core/pictures/icon_list.h"
-#include "ui/common/registered_messages.h"
 #include "ui/pictures/picture_host.h"
 
 namespace quendalrix::ui {
@@ -16,7 +15,7 @@ TIntroBitmap::TIntroBitmap(PictureHost& host, const QString& systemFolder, QWidg
 
 void TIntroBitmap::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    PostRegisteredMessage(host_.MessageTarget(), MessageRegistry::Register(kCheckIntro));
+    emit Clicked();
   }
 }
 
@@ -28,7 +27,7 @@ TMapBitmap::TMapBitmap(PictureHost& host, const QString& systemFolder, QWidget* 
 
 void TMapBitmap::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    PostRegisteredMessage(host_.MessageTarget(), MessageRegistry::Register(kCloseMap));
+    emit Clicked();
   }
 }
 

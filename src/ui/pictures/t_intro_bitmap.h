@@ -6,12 +6,15 @@ namespace quendalrix::ui {
 
 class PictureHost;
 
-// "intro.bmp"; a left click posts "CheckIntro" to the main window, which closes it.
+// "intro.bmp"; a left click emits Clicked, on which the main window closes it.
 class TIntroBitmap : public DibWindow {
   Q_OBJECT
 
  public:
   TIntroBitmap(PictureHost& host, const QString& systemFolder, QWidget* parent = nullptr);
+
+ signals:
+  void Clicked();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -20,12 +23,15 @@ class TIntroBitmap : public DibWindow {
   PictureHost& host_;
 };
 
-// "map.bmp"; a left click posts "CloseMap" to the main window, which closes it.
+// "map.bmp"; a left click emits Clicked, on which the main window closes it.
 class TMapBitmap : public DibWindow {
   Q_OBJECT
 
  public:
   TMapBitmap(PictureHost& host, const QString& systemFolder, QWidget* parent = nullptr);
+
+ signals:
+  void Clicked();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -15,9 +15,8 @@
 #include "core/pictures/triangle_drawing.h"
 #include "core/pictures/triangle_geometry.h"
 #include "core/settings/settings.h"
-#include "ui/common/registered_messages.h"
+#include "ui/common/correlation_checks.h"
 #include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
 #include "ui/pictures/picture_host.h"
 #include "ui/pictures/picture_painting.h"
 
@@ -100,8 +99,7 @@ void TViewBitmap::RefreshAvailability() {
     if (link.hasData && unrestricted) {
       const auto& chosen = request_->names;
       const bool alreadyChosen = std::find(chosen.begin(), chosen.end(), link.name) != chosen.end();
-      const auto& accepts = Windows().acceptsInSelectMode;
-      link.hasData = !alreadyChosen && accepts && accepts(settings_, link.name, chosen);
+      link.hasData = !alreadyChosen && AcceptsInSelectMode(host_.Front(), settings_, link.name, chosen);
     }
   }
 }
@@ -258,12 +256,10 @@ void TViewBitmap::SecondClick(QPoint point) {
   SetTitle("");
   const DimensionLink link = *chosen;
   if (selectMode_ && request_ != nullptr) {
-    request_->pickedName = link.name;
-    PostRegisteredMessage(request_->requester, MessageRegistry::Register(kMonteCarloEndSelectMode), 1, 0);
+    emit DimensionPicked(QString::fromStdString(link.name));
   } else {
     settings_.SelectDimension(link.name);
-    PostRegisteredMessage(host_.MessageTarget(), MessageRegistry::Register(kQuendalrixOutput),
-                          link.hasData ? 1 : 0, 0);
+    emit DimensionChosen(link.hasData);
   }
 }
 
@@ -278,7 +274,7 @@ void TViewBitmap::mousePressEvent(QMouseEvent* event) {
     update();
   } else if (event->button() == Qt::RightButton) {
     if (!awaitingSecond_ && selectMode_ && request_ != nullptr) {
-      PostRegisteredMessage(request_->requester, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
+      emit PickCancelled();
     }
     ResetTriangles();
     copyRect_ = QRect();

@@ -19,9 +19,9 @@ class PictureHost;
 struct SelectRequest;
 
 // One illustration with its clickable triangles. Two clicks on the end triangles of a dimension pick it:
-// outside select mode it becomes the current dimension and "QuendalrixOutput" goes to the main window;
-// in select mode the name goes to the requester with "MonteCarloEndSelectMode". A dragged rectangle
-// limits the part of the picture that the Edit menu copies.
+// outside select mode it becomes the current dimension and DimensionChosen asks for its results; in
+// select mode DimensionPicked hands the name on. A dragged rectangle limits the part of the picture that
+// the Edit menu copies.
 class TViewBitmap : public DibWindow {
   Q_OBJECT
 
@@ -49,6 +49,15 @@ class TViewBitmap : public DibWindow {
   int Hover() const { return hover_; }
   const std::vector<int>& HoverPartners() const { return partners_; }
   static constexpr int kFlashInterval = 500;
+
+ signals:
+  // Outside select mode: the picked dimension is now the current one; hasData is false for a dimension
+  // that the group has no data for.
+  void DimensionChosen(bool hasData);
+  // In select mode: the dimension picked for the requester.
+  void DimensionPicked(const QString& name);
+  // In select mode: a right click cancelled the pick.
+  void PickCancelled();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -19,8 +19,6 @@
 #include "core/settings/settings.h"
 #include "ui/common/control_id.h"
 #include "ui/common/percentile_box.h"
-#include "ui/common/registered_messages.h"
-#include "ui/common/window_factory.h"
 #include "ui/settings_ui/multi_population_dlg.h"
 #include "ui/settings_ui/own_list_box.h"
 
@@ -66,11 +64,8 @@ PeoplePage::PeoplePage(QWidget* parent, Settings& settings, bool infant)
   SetControlId(dimension_, 777);
   dimension_->hide();
   connect(auto_, &QPushButton::clicked, this, [this] {
-    // The sheet makes way for the Automatic window (and the illustration a pick there uses).
-    QWidget* sheet = window();
-    PostRegisteredMessage(sheet, MessageRegistry::Register(kDelayedCloseWindow));
-    if (const auto& run = Windows().runAutomaticPercentiles) run(sheet, settings_, infant_);
-    sheet->show();
+    // Answered by the sheet, which makes way for the Automatic window while it runs.
+    emit AutomaticPercentilesRequested(infant_);
     smallest_ = settings_.SmallestSide(infant_).percentile;
     largest_ = settings_.LargestSide(infant_).percentile;
     smallestBox_->setEditText(Text(FormatPercentile(smallest_)));

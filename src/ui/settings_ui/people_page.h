@@ -46,6 +46,11 @@ class PeoplePage : public SettingsPage {
   // Marks groups and age bands without data for the current dimension grey; queued after each change.
   void RefreshGreyMarks();
 
+ signals:
+  // "&Auto..." was pressed: the automatic Design percentiles window for this page's data set is to run
+  // (modally, before the signal returns).
+  void AutomaticPercentilesRequested(bool infant);
+
  private:
   void QueueGreyMarks();
   void FillAgeList();

@@ -1,14 +1,15 @@
 #include "ui/settings_ui/settings_sheet.h"
 
 #include <QDialogButtonBox>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/settings/settings.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
-#include "ui/common/registered_messages.h"
 #include "ui/settings_ui/clothing_page.h"
 #include "ui/settings_ui/export_page.h"
 #include "ui/settings_ui/people_page.h"
@@ -59,7 +60,18 @@ bool SettingsSheet::Run(QWidget* parent, Settings& settings, ExportWriterOwner* 
   return sheet.RunModal() == QDialog::Accepted;
 }
 
-void SettingsSheet::AddPage(SettingsPage* page, const QString& title) { tabs_->addTab(page, title); }
+void SettingsSheet::AddPage(SettingsPage* page, const QString& title) {
+  tabs_->addTab(page, title);
+  auto* people = qobject_cast<PeoplePage*>(page);
+  if (people == nullptr) return;
+  connect(people, &PeoplePage::AutomaticPercentilesRequested, this, [this](bool infant) {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&SettingsSheet::AutomaticPercentilesRequested))) return;
+    // The sheet makes way for the Automatic window (and the illustration a pick there uses).
+    QTimer::singleShot(0, this, &QWidget::hide);
+    emit AutomaticPercentilesRequested(infant);
+    show();
+  });
+}
 
 void SettingsSheet::OpenHelp() {
   if (auto* page = qobject_cast<SettingsPage*>(tabs_->currentWidget()))
@@ -72,17 +84,6 @@ void SettingsSheet::accept() {
   }
   emit SettingsApplied();
   CDialog::accept();
-}
-
-bool SettingsSheet::event(QEvent* event) {
-  // Looked up here, not kept in a member: events arrive while the sheet is still being built.
-  static const QEvent::Type delayedClose = MessageRegistry::Register(kDelayedCloseWindow);
-  if (AsMessage(event, delayedClose) != nullptr) {
-    // A page runs another window: the sheet makes way for it until the page shows it again.
-    hide();
-    return true;
-  }
-  return CDialog::event(event);
 }
 
 }  // namespace quendalrix::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QEvent>
+#include <functional>
 
 #include "ui/common/dialog_base.h"
 
@@ -19,6 +19,11 @@ class ExportPage;
 class PeoplePage;
 class SettingsPage;
 
+// Runs a settings sheet modally over parent on the settings; true when the user pressed OK. The main
+// window hands its own runner, which answers the Automatic button of the People pages, to the windows
+// that open the sheet.
+using SettingsSheetRunner = std::function<bool(QWidget* parent, Settings& settings)>;
+
 // The modal sheet in which the user edits Settings: the People and Adjustments pages of the adult and
 // the infant data set (only those of the current data set while Settings::CurrentSideOnly() is set),
 // then the Export / View page. OK lets every page write its values; Cancel changes nothing.
@@ -29,11 +34,11 @@ class SettingsPage;
 // startPage = the index of the tab shown first. Run it with RunModal(), which hiding does not end;
 // delete it afterwards.
 //
-// Messages: the sheet takes "Delayed_Close_Window" (posted to it by a page before the page runs another
-// modal window) and hides until the page shows it again. It posts nothing; after OK it emits
-// SettingsApplied(), which the owner connects to what must follow a change of the User Groups: the
-// illustration's recomputation and "UpdateOutputDialog" to the Measurements FROM percentiles window when that
-// exists.
+// Signals: after OK SettingsApplied(), which the owner connects to what must follow a change of the User
+// Groups: the illustration's recomputation and the new figures of the open calculation windows.
+// AutomaticPercentilesRequested(infant) when a People page's Automatic button is pressed: the sheet makes
+// way (hides) while the receiver runs the Design percentiles window in automatic mode over it, then
+// shows again. Unanswered, the button does nothing.
 class SettingsSheet : public CDialog {
   Q_OBJECT
 
@@ -54,9 +59,7 @@ class SettingsSheet : public CDialog {
 
  signals:
   void SettingsApplied();
-
- protected:
-  bool event(QEvent* event) override;
+  void AutomaticPercentilesRequested(bool infant);
 
  private:
   void AddPage(SettingsPage* page, const QString& title);

@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <fstream>
 #include <optional>
 
@@ -18,15 +20,16 @@
 #include "core/pictures/triangle_file.h"
 #include "ui/app/application.h"
 #include "ui/app/select_mode_dialogs.h"
+#include "ui/calc/dependent_dimension.h"
 #include "ui/calc/output_dialog.h"
+#include "ui/calc/percentile_dialog.h"
 #include "ui/common/beep.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/message_box.h"
 #include "ui/common/message_dialog.h"
-#include "ui/common/registered_messages.h"
 #include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
 #include "ui/export/clipboard_export.h"
+#include "ui/settings_ui/settings_sheet.h"
 #include "ui/help_pages.h"
 #include "ui/layout_checks.h"
 #include "ui/main_window_fixture.h"
@@ -39,32 +42,45 @@ namespace quendalrix::ui {
 
 namespace {
 
-// A window that asks for a pick, as the People page does, and records the end of select mode.
+// A window that asks the main window for a pick and records the answers: 1 and the name for a pick,
+// 0 for a cancelled one.
 class Requester : public QObject {
  public:
-  bool event(QEvent* event) override {
-    if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
-      answers.push_back(static_cast<int>(message->wParam));
-      return true;
-    }
-    return QObject::event(event);
+  explicit Requester(TPeopleWin& window) {
+    connect(&window, &TPeopleWin::SelectModeEnded, this, [this](bool picked, const QString& name) {
+      answers.push_back(picked ? 1 : 0);
+      names.push_back(name.toStdString());
+    });
   }
   std::vector<int> answers;
+  std::vector<std::string> names;
 };
 
-// Stands for the Measurements TO percentiles window: counts its refreshes.
-class PercentileWindow : public QWidget {
- public:
-  using QWidget::QWidget;
-  bool event(QEvent* event) override {
-    if (AsMessage(event, MessageRegistry::Register(kUpdatePercentileDialog))) {
-      ++updates;
-      return true;
-    }
-    return QWidget::event(event);
-  }
-  int updates = 0;
-};
+SelectRequest Restricted(std::uint8_t restrictToList, std::vector<std::string> names = {}) {
+  SelectRequest request;
+  request.restrictToList = restrictToList;
+  request.names = std::move(names);
+  return request;
+}
+
+// Once a modal window of type T runs (looked for every 10 ms, for at most 5 s), `inside` handles it.
+template <typename T>
+void WhenModal(const std::function<void(T&)>& inside, int tries = 500) {
+  QTimer::singleShot(10, [inside, tries] {
+    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (modal != nullptr) return inside(*modal);
+    if (tries > 0) WhenModal<T>(inside, tries - 1);
+  });
+}
+
+// Answers the settings sheet once it runs: `inside` sees it, then OK ends it.
+void AnswerSheet(const std::function<void(SettingsSheet&)>& inside) {
+  WhenModal<SettingsSheet>([inside](SettingsSheet& sheet) {
+    QApplication::processEvents();  // the sheet's own loop handles what was queued before it
+    inside(sheet);
+    sheet.accept();
+  });
+}
 
 QString TitleOfChooser(TPeopleWin& window) { return window.FrameOf(window.IconChooser())->windowTitle(); }
 
@@ -91,7 +107,6 @@ class MainWindowTest : public QObject {
   }
 
   void cleanup() {
-    Windows() = WindowFactory{};
     fixture.reset();
     window = nullptr;
   }
@@ -101,25 +116,28 @@ class MainWindowTest : public QObject {
     QVERIFY(window->Intro() != nullptr);
     QCOMPARE(TitleOfChooser(*window), QString("Click on an icon:"));
     QCOMPARE(window->windowTitle(), QString("Quendalrix"));
-    const std::pair<int, const char*> commands[] = {
-        {kCmdOpenExportFile, "&Open Current Export File..."},
-        {kCmdSaveExportFileAs, "Save Current Export File &As..."},
-        {kCmdChangeExportFile, "&Change Export File..."},
-        {kCmdExit, "E&xit\tAlt+F4"},
-        {kCmdCopyIllustration, "Copy illustration to clipboard\tCtrl+C"},
-        {kCmdEditSettings, "&Edit...\tCtrl+E"},
-        {kCmdLoadSettings, "&Load Settings...\tCtrl+L"},
-        {kCmdSaveSettings, "&Save Settings...\tCtrl+S"},
-        {kCmdArrange, "&Arrange"},
-        {kCmdHelpIndex, "&Main Index\tF1"},
-        {kCmdAbout, "&About Quendalrix..."},
+    // As the menus show them: the text, then the key that runs the command.
+    const std::pair<QAction* MainWindowActions::*, const char*> commands[] = {
+        {&MainWindowActions::openExportFile, "&Open Current Export File..."},
+        {&MainWindowActions::saveExportFileAs, "Save Current Export File &As..."},
+        {&MainWindowActions::changeExportFile, "&Change Export File..."},
+        {&MainWindowActions::exit, "E&xit\tAlt+F4"},
+        {&MainWindowActions::copyIllustration, "Copy illustration to clipboard\tCtrl+C"},
+        {&MainWindowActions::editSettings, "&Edit...\tCtrl+E"},
+        {&MainWindowActions::loadSettings, "&Load Settings...\tCtrl+L"},
+        {&MainWindowActions::saveSettings, "&Save Settings...\tCtrl+S"},
+        {&MainWindowActions::arrange, "&Arrange"},
+        {&MainWindowActions::helpIndex, "&Main Index\tF1"},
+        {&MainWindowActions::about, "&About Quendalrix..."},
     };
-    for (const auto& [command, text] : commands) {
-      QVERIFY2(window->CommandAction(command) != nullptr, text);
-      QCOMPARE(window->CommandAction(command)->text(), QString(text));
+    for (const auto& [member, text] : commands) {
+      QAction* action = window->Actions().*member;
+      QVERIFY2(action != nullptr, text);
+      const QString key = action->shortcut().toString(QKeySequence::NativeText);
+      QCOMPARE(key.isEmpty() ? action->text() : action->text() + "\t" + key, QString(text));
     }
-    QVERIFY(window->CommandAction(kCmdCopyIllustration)->shortcuts().contains(QKeySequence("Ctrl+Insert")));
-    QVERIFY(!window->CommandAction(kCmdCopyIllustration)->isEnabled());
+    QVERIFY(window->Actions().copyIllustration->shortcuts().contains(QKeySequence("Ctrl+Insert")));
+    QVERIFY(!window->Actions().copyIllustration->isEnabled());
   }
 
   void aClickOnAnIconOpensItsIllustration() {
@@ -127,7 +145,7 @@ class MainWindowTest : public QObject {
     QVERIFY(window->Intro() == nullptr);
     QVERIFY(window->Illustration() != nullptr);
     QVERIFY(window->PictureOpen());
-    QVERIFY(window->CommandAction(kCmdCopyIllustration)->isEnabled());
+    QVERIFY(window->Actions().copyIllustration->isEnabled());
     QCOMPARE(window->PictureTitle(), QString("click near a triangle:"));
     QCOMPARE(window->Illustration()->size(), QSize(400, 300));
     for (const TriangleSpot& spot : window->Illustration()->Triangles().triangles)
@@ -139,9 +157,9 @@ class MainWindowTest : public QObject {
     fixture->ClickIcon(3);
     QVERIFY(window->Map() != nullptr);
     QVERIFY(window->Illustration() == nullptr);
-    QVERIFY(!window->CommandAction(kCmdCopyIllustration)->isEnabled());
+    QVERIFY(!window->Actions().copyIllustration->isEnabled());
     MessageBox::SetNextAnswer(MessageAnswer::Ok);
-    window->RunCommand(kCmdCopyIllustration);
+    window->CopyIllustration();
     QCOMPARE(MessageBox::LastCaption(), QString("Copy to Clipboard:"));
     QCOMPARE(MessageBox::LastText(), QString("Could not find an active illustration to copy"));
     QTest::mouseClick(window->Map(), Qt::LeftButton);
@@ -275,7 +293,7 @@ class MainWindowTest : public QObject {
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
     const int runs = GreyClickDialog::RunCount();
     GreyClickDialog::SetNextAnswer(GreyClickDialog::kContinue);
-    PostRegisteredMessage(window, MessageRegistry::Register(kQuendalrixOutput), 0, 0);
+    window->ShowResults(false);
     fixture->Settle();
     QCOMPARE(GreyClickDialog::RunCount(), runs + 1);
     QVERIFY(window->OutputWindow() == nullptr);
@@ -285,13 +303,8 @@ class MainWindowTest : public QObject {
 
   void selectModeFromARequesterEndsWithThePickedName() {
     fixture->ClickIcon(0);
-    Requester requester;
-    SelectRequest request;
-    request.pickedName = "<None>";
-    request.requester = &requester;
-    request.restrictToList = 1;
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    Requester requester(*window);
+    window->BeginSelectMode(Restricted(1));
     QVERIFY(window->SelectMode());
     QVERIFY(window->CancelWindow() != nullptr && window->CancelWindow()->isVisible());
     QCOMPARE(TitleOfChooser(*window), QString("Awaiting further selection..."));
@@ -299,9 +312,8 @@ class MainWindowTest : public QObject {
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
     QCOMPARE(requester.answers, std::vector<int>{1});
-    QCOMPARE(request.pickedName, std::string("Sitting height"));
+    QCOMPARE(requester.names, std::vector<std::string>{"Sitting height"});
     QVERIFY(!window->MainSettings().DimensionName());  // a pick in select mode selects nothing
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
     QVERIFY(!window->SelectMode());
     QVERIFY(window->CancelWindow() == nullptr);
     QCOMPARE(TitleOfChooser(*window), QString("Click on an icon:"));  // the title it started with
@@ -309,61 +321,64 @@ class MainWindowTest : public QObject {
     window->setEnabled(true);
   }
 
+  // Each way of cancelling ends select mode with one answer, and a later click there answers nothing.
+  void theCancelWindowAndTheRightButtonCancelThePick_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Cancel window") << "cancel";
+    QTest::newRow("right button on the illustration") << "illustration";
+    QTest::newRow("right button on the icon chooser") << "chooser";
+  }
+
   void theCancelWindowAndTheRightButtonCancelThePick() {
+    QFETCH(QString, way);
     fixture->ClickIcon(0);
-    Requester requester;
-    SelectRequest request;
-    request.requester = &requester;
-    request.restrictToList = 1;
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
-    QTest::mouseClick(window->CancelWindow()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    Requester requester(*window);
+    window->BeginSelectMode(Restricted(1));
+    QWidget* target = way == "illustration" ? static_cast<QWidget*>(window->Illustration())
+                                            : static_cast<QWidget*>(window->IconChooser());
+    if (way == "cancel") {
+      QTest::mouseClick(window->CancelWindow()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    } else {
+      QTest::mouseClick(target, Qt::RightButton);
+    }
     fixture->Settle();
-    QTest::mouseClick(window->Illustration(), Qt::RightButton);
-    QTest::mouseClick(window->IconChooser(), Qt::RightButton);
+    QVERIFY(!window->SelectMode());
+    QTest::mouseClick(target, Qt::RightButton);
     fixture->Settle();
-    QCOMPARE(requester.answers, (std::vector<int>{0, 0, 0}));
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    QCOMPARE(requester.answers, std::vector<int>{0});
     window->setEnabled(true);
   }
 
   void unrestrictedSelectModeOffersOnlyWhatCorrelates() {
-    // The model takes Stature and Sitting height; Stature is chosen already.
-    Windows().acceptsInSelectMode = [](const Settings&, const std::string& name,
-                                       const std::vector<std::string>&) {
-      return name == "Stature" || name == "Sitting height";
-    };
+    // The fixture's table correlates all three dimensions of the picture; Stature is chosen already.
     fixture->ClickIcon(0);
-    Requester requester;
-    SelectRequest request;
-    request.requester = &requester;
-    request.restrictToList = 0;
-    request.names = {"Stature"};
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    Requester requester(*window);
+    window->BeginSelectMode(Restricted(0, {"Stature"}));
     const auto& triangles = window->Illustration()->Triangles().triangles;
     QCOMPARE(triangles[0].state, kStateIdle);
     QCOMPARE(triangles[2].state, kStatePickable);
-    QCOMPARE(triangles[4].state, kStateIdle);
+    QCOMPARE(triangles[4].state, kStatePickable);
     // The infant picture belongs to the other database: hatched, and a click on it beeps.
     QCOMPARE(window->IconChooser()->Available(), (std::vector<unsigned char>{1, 0, 0, 0, 0, 0}));
     const int beeps = BeepCount();
     fixture->ClickIcon(2);
     QCOMPARE(BeepCount(), beeps + 1);
     QVERIFY(!window->MainSettings().infantMode);
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window->EndSelectMode(false, {});
     window->setEnabled(true);
   }
 
   void theConnectedButtonPicksASecondDimension() {
     // The fixture's correlation table correlates all three dimensions of the picture.
     std::string connected;
-    Windows().runConnectedDimension = [&connected](QWidget*, Settings&, const std::string& name) {
-      connected = name;
-    };
     fixture->ClickIcon(0);
     PickStature();
     OutputDialog* output = window->OutputWindow();
+    // The Connected dimension window runs modally: it records what it was opened on and closes.
+    WhenModal<DependentDimension>([&connected](DependentDimension& dependent) {
+      connected = dependent.findChild<QLineEdit*>("connectedName")->text().toStdString();
+      dependent.done(0);
+    });
     QVERIFY(output->Control(131)->isEnabled());
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(131)), Qt::LeftButton);
     QVERIFY(window->SelectMode());
@@ -381,11 +396,6 @@ class MainWindowTest : public QObject {
   }
 
   void theToButtonHandsOverToThePercentileWindow() {
-    PercentileWindow* percentile = nullptr;
-    Windows().makePercentileWindow = [&percentile](QWidget* parent, Settings&) {
-      percentile = new PercentileWindow(parent, Qt::Window);
-      return percentile;
-    };
     fixture->ClickIcon(0);
     PickStature();
     OutputDialog* output = window->OutputWindow();
@@ -393,11 +403,14 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(201)), Qt::LeftButton);
     fixture->Settle();
     QVERIFY(!output->isVisible());
+    auto* percentile = qobject_cast<PercentileDialog*>(window->PercentileWindow());
     QVERIFY(percentile != nullptr && percentile->isVisible());
-    QCOMPARE(percentile->updates, 1);
+    auto* dimension = percentile->findChild<QLineEdit*>("dimensionName");
+    QCOMPARE(dimension->text(), QString("Stature"));
     // While it is open, picks refresh it and leave the FROM window closed.
-    PickStature();
-    QCOMPARE(percentile->updates, 2);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
+    QCOMPARE(dimension->text(), QString("Sitting height"));
     QVERIFY(!output->isVisible());
   }
 
@@ -406,22 +419,23 @@ class MainWindowTest : public QObject {
     bool sideOnly = false;
     bool outputHidden = false;
     TPeopleWin* main = window;
-    Windows().runSettingsSheet = [&](QWidget*, Settings& settings) {
-      ++sheets;
-      sideOnly = settings.CurrentSideOnly();
-      QApplication::processEvents();  // the sheet's own loop handles the posted messages
-      outputHidden = main->OutputWindow() != nullptr && !main->OutputWindow()->isVisible();
-      return true;
+    auto answer = [&] {
+      AnswerSheet([&](SettingsSheet&) {
+        ++sheets;
+        sideOnly = main->MainSettings().CurrentSideOnly();
+        outputHidden = main->OutputWindow() != nullptr && !main->OutputWindow()->isVisible();
+      });
     };
-    window->UpdateCommandEnabling();
-    QVERIFY(window->CommandAction(kCmdEditSettings)->isEnabled());
-    window->RunCommand(kCmdEditSettings);
+    QVERIFY(window->Actions().editSettings->isEnabled());
+    answer();
+    window->EditSettings();
     QCOMPARE(sheets, 1);
     QVERIFY(!sideOnly);
 
     fixture->ClickIcon(0);
     GreyClickDialog::SetNextAnswer(GreyClickDialog::kUserGroup);
-    PostRegisteredMessage(window, MessageRegistry::Register(kQuendalrixOutput), 0, 0);
+    answer();
+    window->ShowResults(false);
     fixture->Settle();
     QCOMPARE(sheets, 2);
     QVERIFY(sideOnly);
@@ -429,6 +443,7 @@ class MainWindowTest : public QObject {
 
     PickStature();
     OutputDialog* output = window->OutputWindow();
+    answer();
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(204)), Qt::LeftButton);
     QCOMPARE(sheets, 3);
     QVERIFY(sideOnly);
@@ -441,7 +456,7 @@ class MainWindowTest : public QObject {
     window->MainSettings().exportOptions.format = kFormatMultiline;
     const std::string file = fixture->start.File("results.txt");
     FileDialog::SetNextFileName(QString::fromStdString(file));
-    window->RunCommand(kCmdChangeExportFile);
+    window->ChangeExportFile();
     fixture->ClickIcon(0);
     PickStature();
     QTest::mouseClick(static_cast<QPushButton*>(window->OutputWindow()->Control(120)), Qt::LeftButton);
@@ -454,21 +469,16 @@ class MainWindowTest : public QObject {
 
   void openingAnExportFileThatIsNotThereSaysWhy() {
     MessageDialog::AnswerNext();
-    window->RunCommand(kCmdOpenExportFile);
+    window->OpenExportFile();
     QCOMPARE(MessageDialog::LastTitle(), QString("Open current export file:"));
     QVERIFY(MessageDialog::LastText().contains("you have not yet Exported anything"));
   }
 
   void aNewIllustrationStartsInSelectMode() {
-    Requester requester;
-    SelectRequest request;
-    request.requester = &requester;
-    request.restrictToList = 1;
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    window->BeginSelectMode(Restricted(1));
     fixture->ClickIcon(0);
     QVERIFY(window->Illustration()->SelectMode());
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window->EndSelectMode(false, {});
     window->setEnabled(true);
   }
 
@@ -534,18 +544,13 @@ class MainWindowTest : public QObject {
     fixture->ClickIcon(0);
     const auto& triangles = window->Illustration()->Triangles().triangles;
     QCOMPARE(triangles[2].state, kStateIdle);
-    Requester requester;
-    SelectRequest request;
-    request.requester = &requester;
-    request.restrictToList = 1;
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    Requester requester(*window);
+    window->BeginSelectMode(Restricted(1));
     QCOMPARE(triangles[0].state, kStatePickable);
     QCOMPARE(triangles[2].state, kStateCandidate);
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
-    QCOMPARE(request.pickedName, std::string("Sitting height"));
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    QCOMPARE(requester.names, std::vector<std::string>{"Sitting height"});
     window->setEnabled(true);
   }
 
@@ -598,7 +603,7 @@ class MainWindowTest : public QObject {
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(110, 70));
     QCOMPARE(view->CopyRect(), QRect(10, 20, 100, 50));
     QVERIFY(!view->AwaitingSecond());
-    window->RunCommand(kCmdCopyIllustration);
+    window->CopyIllustration();
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(100, 50));
     QCOMPARE(LastExplanationTitle(), QString("Export"));
     // A drag past the window's edge stops at the edge.
@@ -655,7 +660,7 @@ class MainWindowTest : public QObject {
     Settings& settings = window->MainSettings();
     settings.exportOptions.format = kFormatRtf;
     FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("results.txt")));
-    window->RunCommand(kCmdChangeExportFile);
+    window->ChangeExportFile();
     QCOMPARE(FileDialog::LastShown().title, QString("Select or name a new active export file:"));
     QCOMPARE(FileDialog::LastShown().acceptLabel, QString("&OK"));
     QCOMPARE(FileDialog::LastShown().defaultSuffix, QString("doc"));
@@ -672,7 +677,7 @@ class MainWindowTest : public QObject {
     Log& before = fixture->Application().GetLog();
     const std::string name = before.FileName();
     FileDialog::SetNextFileName(QString::fromStdString(name));
-    window->RunCommand(kCmdSaveExportFileAs);
+    window->SaveExportFileAs();
     QCOMPARE(FileDialog::LastShown().title, QString("Export file:"));
     QCOMPARE(FileDialog::LastShown().nameFilters.size(), 1);
     QCOMPARE(fixture->Application().GetLog().FileName(), name);
@@ -682,7 +687,7 @@ class MainWindowTest : public QObject {
     FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("abc.txt")));
     MessageBox::SetNextAnswer(MessageAnswer::Ok);
     const int boxes = MessageBox::ShownCount();
-    window->RunCommand(kCmdLoadSettings);
+    window->LoadSettings();
     QCOMPARE(FileDialog::LastShown().title, QString("Select a settings file:"));
     QCOMPARE(FileDialog::LastShown().acceptLabel, QString("&Select"));
     QCOMPARE(FileDialog::LastShown().defaultSuffix, QString("qdx"));
@@ -697,11 +702,11 @@ class MainWindowTest : public QObject {
     Settings& settings = window->MainSettings();
     settings.metricUnits = false;
     FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("mine")));
-    window->RunCommand(kCmdSaveSettings);
+    window->SaveSettings();
     QVERIFY(QFile::exists(QString::fromStdString(fixture->start.File("mine.qdx"))));
     settings.metricUnits = true;
     FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("mine.qdx")));
-    window->RunCommand(kCmdLoadSettings);
+    window->LoadSettings();
     QVERIFY(!settings.metricUnits);
   }
 
@@ -742,7 +747,7 @@ class MainWindowTest : public QObject {
     fixture->ClickIcon(0);
     window->FrameOf(window->Illustration())->move(50, 60);
     window->FrameOf(window->IconChooser())->move(10, 200);
-    window->RunCommand(kCmdArrange);
+    window->Arrange();
     QCOMPARE(window->FrameOf(window->Illustration())->pos(), QPoint(0, 0));
     QCOMPARE(window->FrameOf(window->IconChooser())->pos().y(), 0);
     QVERIFY(window->FrameOf(window->IconChooser())->pos().x() >= 432);

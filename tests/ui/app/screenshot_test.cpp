@@ -25,7 +25,8 @@ class ScreenshotTest : public QObject {
     QTemporaryDir start;
     RAvurudEvo application;
     application.SetSystemFolder(QStringLiteral(QUENDALRIX_SOURCE_DIR "/share/SYSTEM/"));
-    application.SetStartFolder(start.path() + "/");
+    application.SetUserFolder(start.path() + "/");
+    application.SetOldSettingsFolder(start.path() + "/");
     TPeopleWin& window = application.CreateMainWindow("");
     window.resize(1024, 700);
     window.show();

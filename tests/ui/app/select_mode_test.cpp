@@ -1,12 +1,12 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
 #include "ui/app/select_mode_dialogs.h"
 #include "ui/calc/output_dialog.h"
-#include "ui/common/window_factory.h"
 #include "ui/main_window_fixture.h"
 #include "ui/pictures/t_choose_icon.h"
 #include "ui/pictures/t_view_bitmap.h"
@@ -20,7 +20,6 @@ class SelectModeTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { Windows() = WindowFactory{}; }
 
   // However the small "Select dimension or..." window goes, select mode ends as its Cancel button ends it.
   void everyWayOfClosingTheCancelWindowEndsSelectMode_data() {
@@ -32,16 +31,13 @@ class SelectModeTest : public QObject {
 
   void everyWayOfClosingTheCancelWindowEndsSelectMode() {
     QFETCH(QString, way);
-    bool connected = false;
-    Windows().runConnectedDimension = [&connected](QWidget*, Settings&, const std::string&) {
-      connected = true;
-    };
     MainWindowFixture fixture;
     TPeopleWin& window = fixture.Start();
     fixture.ClickIcon(0);
     fixture.ClickIllustration(MainWindowFixture::Tip(0));
     fixture.ClickIllustration(MainWindowFixture::Tip(1));
     OutputDialog* output = window.OutputWindow();
+    QSignalSpy connected(output, &OutputDialog::ConnectedDimensionRequested);
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(131)), Qt::LeftButton);
     QVERIFY(window.SelectMode());
     CancelDialog* cancel = window.CancelWindow();
@@ -63,7 +59,7 @@ class SelectModeTest : public QObject {
     QVERIFY(!window.Illustration()->SelectMode());
     QVERIFY(output->isVisible());
     QVERIFY(window.isEnabled());
-    QVERIFY(!connected);
+    QCOMPARE(connected.count(), 0);
   }
 };
 

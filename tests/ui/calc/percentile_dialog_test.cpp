@@ -16,7 +16,6 @@
 #include "ui/common/beep.h"
 #include "ui/help_pages.h"
 #include "ui/layout_checks.h"
-#include "ui/message_recorder.h"
 #include "ui/settings_ui/own_list_box.h"
 #include "ui/settings_ui/people_page.h"
 #include "ui/settings_ui/settings_sheet.h"
@@ -59,13 +58,16 @@ struct PercentileWindow {
       exported.withIllustration = withIllustration;
       return true;
     });
+    QObject::connect(dialog, &PercentileDialog::Closed, [this] { ++closings; });
   }
   ~PercentileWindow() { delete dialog.data(); }
 
   testing::UiSettingsFixture fixture;
-  testing::MessageRecorder mainWindow;
+  QWidget mainWindow;
   QPointer<PercentileDialog> dialog;
   ExportedRecord exported;
+  // How often the window told the main window that it closed.
+  int closings = 0;
 };
 
 }  // namespace
@@ -169,7 +171,7 @@ class PercentileDialogTest : public QObject {
         fixture.AddComposite(false, "Half and half", {{"UK Male", 50}, {"UK Female", 50}});
     fixture.settings->LargestSide(false).population = &mix;
     fixture.settings->SelectDimension("Stature");
-    testing::MessageRecorder mainWindow;
+    QWidget mainWindow;
     PercentileDialog dialog(&mainWindow, *fixture.settings, nullptr);
     QCOMPARE(Box(&dialog, "groupText")->text(), QString("Half and half "));
     QCOMPARE(Percentile(&dialog, "1650"), QString("20"));
@@ -255,7 +257,7 @@ class PercentileDialogTest : public QObject {
     if (large) font.emplace();
     PercentileWindow w;
     w.fixture.settings->LargestSide(false).population = &w.fixture.Group(false, "UK Boys");
-    PostRegisteredMessage(w.dialog, MessageRegistry::Register(kUpdatePercentileDialog));
+    w.dialog->Refresh();
     w.dialog->show();
     QCoreApplication::processEvents();
     QCOMPARE(Box(w.dialog, "groupText")->cursorPosition(), 0);
@@ -286,7 +288,7 @@ class PercentileDialogTest : public QObject {
     QTest::keyClicks(Box(w.dialog, "personName"), "Bob");
     Percentile(w.dialog, "1740");
     w.fixture.settings->LargestSide(false).population = &w.fixture.Group(false, "UK Female");
-    PostRegisteredMessage(w.dialog, MessageRegistry::Register(kUpdatePercentileDialog));
+    w.dialog->Refresh();
     QTRY_COMPARE(Box(w.dialog, "groupText")->text(), QString("UK Female 19-65 years"));
     QCOMPARE(Box(w.dialog, "measurementBox")->text(), QString("1740"));
     QCOMPARE(Box(w.dialog, "personName")->text(), QString("Bob"));
@@ -301,9 +303,9 @@ class PercentileDialogTest : public QObject {
     QTest::mouseClick(w.dialog->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
     QVERIFY(w.dialog != nullptr);
     QVERIFY(!w.dialog->isVisible());
-    QTRY_COMPARE(w.mainWindow.messages, QStringList({"QuendalrixOutput 1"}));
+    QCOMPARE(w.closings, 1);
     // Shown again as the main window does: the texts are still there.
-    PostRegisteredMessage(w.dialog, MessageRegistry::Register(kUpdatePercentileDialog));
+    w.dialog->Refresh();
     w.dialog->show();
     QCoreApplication::processEvents();
     QCOMPARE(Box(w.dialog, "measurementBox")->text(), QString("1740"));
@@ -312,7 +314,7 @@ class PercentileDialogTest : public QObject {
     // The right button closes it too, every time.
     QTest::mouseClick(w.dialog, Qt::RightButton, {}, QPoint(5, 5));
     QVERIFY(!w.dialog->isVisible());
-    QTRY_COMPARE(w.mainWindow.messages, QStringList({"QuendalrixOutput 1", "QuendalrixOutput 1"}));
+    QCOMPARE(w.closings, 2);
   }
 
   void changeGroupRunsTheSheetForTheCurrentDataSet() {

@@ -46,7 +46,7 @@ struct FinishedDesign {
                                               {90.0f, &adults.FindDimension("Sitting height")},
                                               {80.0f, &adults.FindDimension("Hand breadth")}};
     results = std::make_unique<MonteCalcDialog>(
-        nullptr, settings, false, nullptr, std::vector<MonteCarloDimension>{}, large, kCalcLargest, 99,
+        nullptr, settings, false, std::vector<MonteCarloDimension>{}, large, kCalcLargest, 99,
         [this](QWidget*, const LogData& record, bool) {
           if (auto* multiple = dynamic_cast<const MultipleData*>(&record)) exported.push_back(*multiple);
           return true;

@@ -30,10 +30,7 @@
 #include "ui/calc/output_dialog.h"
 #include "ui/common/beep.h"
 #include "ui/common/message_box.h"
-#include "ui/common/registered_messages.h"
 #include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
-#include "ui/design/design_windows.h"
 #include "ui/design/monte_calc_dialog.h"
 #include "ui/design/monte_carlo_page.h"
 #include "ui/export/clipboard_export.h"
@@ -56,24 +53,10 @@ const char* kTable =
     "Sitting height\t0.8\t1\t0.3\n"
     "Hand breadth\t0.4\t0.3\t1\n";
 
-// Stands in for the main window in select mode: keeps the request and counts the messages.
-class SelectHost : public QObject {
- public:
-  bool event(QEvent* event) override {
-    if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloBeginSelectMode))) {
-      request = message->Pointer<SelectRequest>();
-      ++begun;
-      return true;
-    }
-    if (AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
-      ++ended;
-      return true;
-    }
-    return QObject::event(event);
-  }
-  SelectRequest* request = nullptr;
+// Stands in for the main window in select mode: keeps the last request and counts them.
+struct SelectHost : QObject {
+  std::optional<SelectRequest> request;
   int begun = 0;
-  int ended = 0;
 };
 
 // Answers every report with "go on".
@@ -114,6 +97,11 @@ struct DesignWindow {
           return true;
         },
         kSeed);
+    QObject::connect(dialog.get(), &MonteCarloDialog::SelectModeRequested, &host,
+                     [this](const SelectRequest& asked) {
+                       host.request = asked;
+                       ++host.begun;
+                     });
     dialog->show();
   }
 
@@ -144,10 +132,8 @@ struct DesignWindow {
   // Select mode: the host gets the request, the illustration's pick comes back.
   void Pick(int slot, const std::string& name) {
     Click(QString("slotButton%1").arg(slot + 1));
-    QVERIFY(host.request != nullptr);
-    host.request->pickedName = name;
-    PostRegisteredMessage(dialog.get(), MessageRegistry::Register(kMonteCarloEndSelectMode),
-                          name.empty() ? 0 : 1);
+    QVERIFY(host.request.has_value());
+    dialog->EndSelectMode(!name.empty(), QString::fromStdString(name));
     QCoreApplication::processEvents();
   }
   MonteCalcDialog* WaitForResults() {
@@ -213,12 +199,10 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(w.host.request->slot, 2);
     QCOMPARE(w.host.request->names, std::vector<std::string>({"Stature"}));
     QCOMPARE(w.host.request->restrictToList, std::uint8_t{0});
-    QVERIFY(w.host.request->requester == w.dialog.get());
-    w.host.request->pickedName = "Sitting height";
-    PostRegisteredMessage(w.dialog.get(), MessageRegistry::Register(kMonteCarloEndSelectMode), 1);
+    w.dialog->EndSelectMode(true, "Sitting height");
     QCoreApplication::processEvents();
     QVERIFY(w.dialog->isVisible());
-    QCOMPARE(w.host.ended, 1);
+    QCOMPARE(w.dialog->Request().pickedName, std::string("Sitting height"));
     QCOMPARE(w.Text("slotName3"), QString("Sitting height"));
     QCOMPARE(w.Text("slotButton3"), QString("Clear"));
     QCOMPARE(w.Text("slotPercentile3"), QString("5"));  // the Smallest User's percentile
@@ -232,7 +216,7 @@ class MonteCarloDialogTest : public QObject {
     w.Pick(2, "");
     QCOMPARE(w.Text("slotName3"), QString(""));
     QVERIFY(w.dialog->isVisible());
-    QCOMPARE(w.host.ended, 3);
+    QCOMPARE(w.host.begun, 3);
     w.Click("slotButton2");
     QCOMPARE(w.Text("slotName2"), QString(""));
     QCOMPARE(w.Text("slotButton2"), QString("Select..."));
@@ -492,11 +476,6 @@ class MonteCarloDialogTest : public QObject {
   }
 
   void thePeoplePagesAutoButtonSearchesAndReloadsThePercentiles() {
-    // The page opens the window through the factory, as the application wires it.
-    InstallDesignWindows(Windows());
-    struct Unwire {
-      ~Unwire() { Windows() = WindowFactory{}; }
-    } unwire;
     testing::UiSettingsFixture fixture(testing::UseNormalPercentiles);
     WriteBinaryFile(fixture.data.folder.File("male.cor"), kTable);
     Settings& settings = *fixture.settings;
@@ -511,6 +490,11 @@ class MonteCarloDialogTest : public QObject {
     saved.targetTo = 90.0f;
     saved.TakeSnapshot(settings);
     SettingsSheet sheet(nullptr, settings, nullptr);
+    // The page asks the sheet, and the sheet whoever runs it (the main window in the program).
+    QObject::connect(&sheet, &SettingsSheet::AutomaticPercentilesRequested, [&](bool infant) {
+      MonteCarloDialog dialog(&sheet, nullptr, settings, false, infant, {});
+      dialog.Run();
+    });
     sheet.show();
     PeoplePage* page = sheet.AdultPeoplePage();
     bool seen = false;
@@ -616,7 +600,6 @@ class MonteCarloDialogTest : public QObject {
     const MonteCarloSettings& saved = window.MainSettings().MonteCarloFor(false);
     QCOMPARE(saved.smallestCount, 2);
     QCOMPARE(saved.dimensionNames[kSmallestRow][1], std::string("Sitting height"));
-    Windows() = WindowFactory{};
     fixture.reset();
   }
 
@@ -675,7 +658,6 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY(selectable[MonteCarloDialog::kLargest]);
     QCOMPARE(picked, QString("Sitting height"));
     QVERIFY(sheetBack);
-    Windows() = WindowFactory{};
     fixture.reset();
   }
 

@@ -12,9 +12,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/select_mode_dialogs.h"
 #include "ui/common/message_box.h"
-#include "ui/common/registered_messages.h"
 #include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
 #include "ui/main_window_fixture.h"
 #include "ui/pictures/t_choose_icon.h"
 #include "ui/pictures/t_intro_bitmap.h"
@@ -36,10 +34,7 @@ class PictureWindowsTest : public QObject {
  private slots:
   void init() { fixture = std::make_unique<MainWindowFixture>(); }
 
-  void cleanup() {
-    Windows() = WindowFactory{};
-    fixture.reset();
-  }
+  void cleanup() { fixture.reset(); }
 
   void aPictureThatCannotBeReadBuildsNoWindow_data() {
     QTest::addColumn<QString>("file");
@@ -68,7 +63,7 @@ class PictureWindowsTest : public QObject {
       QVERIFY(frame->widget() != nullptr && qobject_cast<DibWindow*>(frame->widget())->Loaded());
     }
     QVERIFY(!window.PictureOpen());
-    QVERIFY(!window.CommandAction(kCmdCopyIllustration)->isEnabled());
+    QVERIFY(!window.Actions().copyIllustration->isEnabled());
     QCOMPARE(window.PictureTitle(), QString());
   }
 
@@ -130,18 +125,15 @@ class PictureWindowsTest : public QObject {
     const QString title = ChooserFrame()->windowTitle();
     const QPoint place = ChooserFrame()->pos();
     QCOMPARE(title, QString("Click on an icon:"));
-    QObject requester;
     SelectRequest request;
-    request.requester = &requester;
     request.restrictToList = 1;
-    SendRegisteredMessage(&window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    window.BeginSelectMode(request);
     QCOMPARE(ChooserFrame()->windowTitle(), QString("Awaiting further selection..."));
-    SendRegisteredMessage(&window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window.EndSelectMode(false, {});
     window.setEnabled(true);
     QCOMPARE(ChooserFrame()->windowTitle(), title);
     ChooserFrame()->move(10, 10);
-    window.RunCommand(kCmdArrange);
+    window.Arrange();
     QCOMPARE(ChooserFrame()->pos(), place);
   }
 };

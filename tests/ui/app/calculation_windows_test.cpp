@@ -1,4 +1,3 @@
-#include "ui/app/dialog_wiring.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include "ui/calc/percentile_dialog.h"
 #include "ui/common/message_box.h"
 #include "ui/common/message_dialog.h"
-#include "ui/common/window_factory.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/main_window_fixture.h"
 #include "ui/settings_ui/own_list_box.h"
@@ -23,7 +21,7 @@
 
 namespace quendalrix::ui {
 
-// The settings sheet and the calculation windows of this part, opened by the main window's factory.
+// The settings sheet and the calculation windows, opened by the main window.
 class DialogWindowsTest : public QObject {
   Q_OBJECT
 
@@ -50,11 +48,9 @@ class DialogWindowsTest : public QObject {
     SetExplanationsAnsweredAtOnce(true);
     fixture = std::make_unique<testing::MainWindowFixture>();
     window = &fixture->Start();
-    InstallDialogWindows(Windows());
   }
 
   void cleanup() {
-    Windows() = WindowFactory{};
     fixture.reset();
     window = nullptr;
   }
@@ -96,7 +92,7 @@ class DialogWindowsTest : public QObject {
       emit groups->activated(female);
       sheet->accept();
     });
-    window->RunCommand(kCmdEditSettings);
+    window->EditSettings();
     QVERIFY(sheetSeen);
     fixture->Settle();
     QCOMPARE(percentile->findChild<QLineEdit*>("groupText")->text(), QString("UK Female 19-65 years"));
@@ -108,4 +104,4 @@ class DialogWindowsTest : public QObject {
 }  // namespace quendalrix::ui
 
 QUENDALRIX_UI_TEST(quendalrix::ui::DialogWindowsTest);
-#include "dialog_wiring_test.moc"
+#include "calculation_windows_test.moc"
