@@ -102,6 +102,14 @@ ui::TPeopleWin& MainWindowFixture::Start() {
   return window;
 }
 
+ui::TPeopleWin& MainWindowFixture::StartInUserFolders(const QString& commandLineFile) {
+  application = std::make_unique<ui::RAvurudEvo>();
+  application->SetSystemFolder(QString::fromStdString(data.folder.Path()));
+  ui::TPeopleWin& window = application->CreateMainWindow(commandLineFile);
+  Settle();
+  return window;
+}
+
 ui::TPeopleWin& MainWindowFixture::Window() const { return *application->MainWindow(); }
 
 void MainWindowFixture::ClickIcon(int cell) const {

@@ -24,7 +24,11 @@ class MainWindowFixture {
   MainWindowFixture();
   ~MainWindowFixture();
 
+  // Starts with the user's files in `start`.
   ui::TPeopleWin& Start();
+  // Starts as the program does: the user's files in the user's data folder (from HOME and XDG_DATA_HOME),
+  // an old "default.qdx" looked for in the working folder, and the settings file given, if any.
+  ui::TPeopleWin& StartInUserFolders(const QString& commandLineFile = {});
   ui::TPeopleWin& Window() const;
   ui::RAvurudEvo& Application() const { return *application; }
   // Clicks the cell of the icon grid.

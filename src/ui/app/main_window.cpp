@@ -19,12 +19,12 @@
 
 #include "core/app/main_window_rules.h"
 #include "core/data/people_data.h"
-#include "core/export/log.h"
-#include "core/front_end.h"
-#include "ui/app/about_dialog.h"
 #include "core/export/export_writer_owner.h"
+#include "core/export/log.h"
 #include "core/export/log_data.h"
+#include "core/front_end.h"
 #include "core/settings/settings.h"
+#include "ui/app/about_dialog.h"
 #include "ui/app/select_mode_dialogs.h"
 #include "ui/calc/dependent_dimension.h"
 #include "ui/calc/output_dialog.h"
@@ -78,7 +78,10 @@ class PictureFrame : public QMdiSubWindow {
 
 TPeopleWin::TPeopleWin(FrontEnd& frontEnd, ExportWriterOwner& exportWriter,
                        const SettingsEnvironment& environment)
-    : frontEnd_(frontEnd), exportWriter_(exportWriter), clientArea_(new QMdiArea(this)), pictureTitle_(new QLabel(this)) {
+    : frontEnd_(frontEnd),
+      exportWriter_(exportWriter),
+      clientArea_(new QMdiArea(this)),
+      pictureTitle_(new QLabel(this)) {
   setObjectName("mainWindow");
   setWindowTitle(kProductName);
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -212,9 +215,13 @@ void TPeopleWin::OpenExportFile() {
   }
   const QString text =
       QString::fromStdString(OpenExportFileFailureText(log.FileName(), true, log.IsRtf(), log.IsCsv()));
-  FileOpener::Current().OpenOrReport(name, [window = QPointer<QWidget>(this), text] {
-    MessageDialog::Run(window, kOpenExportFileCaption, text);
-  });
+  FileOpener::Current().OpenOrReport(
+      name, [window = QPointer<QWidget>(this), text, name](const QString& cause) {
+        // The text about the missing program fits only where the desktop knows none.
+        MessageDialog::Run(
+            window, kOpenExportFileCaption,
+            cause.isEmpty() ? text : tr("Unable to open the file \n'%1'\nbecause %2.").arg(name, cause));
+      });
 }
 
 void TPeopleWin::ChooseExportFile(bool changeForm) {
@@ -345,7 +352,8 @@ ResultExport TPeopleWin::ExportStep() {
     }
     Log& log = main->exportWriter_.GetLog();
     if (!log.WriteRecord(main->Front(), record)) return false;
-    if (illustration != nullptr) log.WritePicture(main->Front(), illustration->Picture(), &illustration->Triangles());
+    if (illustration != nullptr)
+      log.WritePicture(main->Front(), illustration->Picture(), &illustration->Triangles());
     // A design record brings its own picture, the plot of its most binding dimensions.
     const auto* design = dynamic_cast<const MultipleData*>(&record);
     if (withIllustration && design != nullptr && design->picture) {
@@ -448,8 +456,9 @@ Picture* TPeopleWin::Built(Picture* picture) {
 void TPeopleWin::SetUp() {
   iconChooser_ = Built(new TChooseIcon(*this, *settings_));
   if (iconChooser_ != nullptr) {
-    connect(iconChooser_, &TChooseIcon::PickCancelled, this, [this] { EndSelectMode(false, {}); },
-            Qt::QueuedConnection);
+    connect(
+        iconChooser_, &TChooseIcon::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+        Qt::QueuedConnection);
     QMdiSubWindow* chooserFrame = AddPictureFrame(iconChooser_, true, false);
     chooserFrame->setObjectName("iconChooserFrame");
     chooserFrame->setWindowTitle(TChooseIcon::kIdleTitle);
@@ -469,10 +478,12 @@ void TPeopleWin::OpenIllustration() {
   AddPictureFrame(illustration_, false, true)->setObjectName("illustrationFrame");
   // Queued: the picture's own mouse handling ends before its consequences.
   connect(illustration_, &TViewBitmap::DimensionChosen, this, &TPeopleWin::ShowResults, Qt::QueuedConnection);
-  connect(illustration_, &TViewBitmap::DimensionPicked, this,
-          [this](const QString& name) { EndSelectMode(true, name); }, Qt::QueuedConnection);
-  connect(illustration_, &TViewBitmap::PickCancelled, this, [this] { EndSelectMode(false, {}); },
-          Qt::QueuedConnection);
+  connect(
+      illustration_, &TViewBitmap::DimensionPicked, this,
+      [this](const QString& name) { EndSelectMode(true, name); }, Qt::QueuedConnection);
+  connect(
+      illustration_, &TViewBitmap::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+      Qt::QueuedConnection);
   pictureOpen_ = true;
   if (selectMode_) illustration_->SetSelectMode(true, &selectRequest_);
   UpdateCommandEnabling();
@@ -533,8 +544,9 @@ void TPeopleWin::BeginSelectMode(const SelectRequest& request) {
   setEnabled(true);
   if (cancelWindow_ == nullptr) {
     cancelWindow_ = new CancelDialog(this);
-    connect(cancelWindow_, &CancelDialog::PickCancelled, this, [this] { EndSelectMode(false, {}); },
-            Qt::QueuedConnection);
+    connect(
+        cancelWindow_, &CancelDialog::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+        Qt::QueuedConnection);
     cancelWindow_->show();
   }
   if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(true, &selectRequest_);
@@ -610,9 +622,11 @@ void TPeopleWin::ShowPercentileWindow() {
     percentile = new PercentileDialog(this, *settings_, &exportWriter_);
     percentile->SetResultExport(ExportStep());
     // The runner shows the changed settings everywhere, this window included.
-    percentile->SetSettingsSheetRunner([this](QWidget* parent, Settings&) { return RunSettingsSheet(parent); });
+    percentile->SetSettingsSheetRunner(
+        [this](QWidget* parent, Settings&) { return RunSettingsSheet(parent); });
     // Closing it brings the Measurements FROM percentiles window back.
-    connect(percentile, &PercentileDialog::Closed, this, [this] { ShowResults(true); }, Qt::QueuedConnection);
+    connect(
+        percentile, &PercentileDialog::Closed, this, [this] { ShowResults(true); }, Qt::QueuedConnection);
     percentileWindow_ = percentile;
   }
   percentile->Refresh();

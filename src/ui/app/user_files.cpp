@@ -46,7 +46,8 @@ QString UserFiles::MoveOldDefaultSettings(const QString& oldFolder, const QStrin
     return Tr("The settings file %1 could not be moved to %2.")
         .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(dataFolder));
   }
-  return Tr("The settings file %1 moved to %2.").arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
+  return Tr("The settings file %1 moved to %2.")
+      .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
 }
 
 }  // namespace quendalrix::ui

@@ -5,17 +5,17 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/data/data_set_version.h"
 #include "core/calc/dimension_results.h"
+#include "core/data/data_set_version.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
 #include "core/data/people_data.h"
@@ -29,9 +29,9 @@
 #include "ui/calc/red_text.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
-#include "ui/common/percentile_box.h"
 #include "ui/common/help_page.h"
 #include "ui/common/message_box.h"
+#include "ui/common/percentile_box.h"
 #include "ui/common/qt_front_end.h"
 #include "ui/settings_ui/settings_sheet.h"
 

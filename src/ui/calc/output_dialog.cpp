@@ -7,15 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 
-#include "core/data/data_set_version.h"
 #include "core/calc/dimension_results.h"
 #include "core/calc/sample_notes.h"
+#include "core/data/data_set_version.h"
 #include "core/data/measurement_format.h"
 #include "core/data/scrambled_line_reader.h"
 #include "core/export/log_data.h"

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/data/data_set_version.h"
 #include "core/calc/dimension_results.h"
+#include "core/data/data_set_version.h"
 #include "core/data/measurement_format.h"
 #include "core/engine_error.h"
 #include "core/export/log_data.h"
@@ -170,7 +170,8 @@ bool PercentileDialog::Compute() {
 
 void PercentileDialog::MeasurementEdited() {
   const QString text = measurement_->text();
-  if (!IsValidMeasurementText(text.toStdString(), settings_.metricUnits, settings_.IsLength(), settings_.infantMode)) {
+  if (!IsValidMeasurementText(text.toStdString(), settings_.metricUnits, settings_.IsLength(),
+                              settings_.infantMode)) {
     Beep();
     measurement_->setText(lastValidText_);
     measurement_->setCursorPosition(static_cast<int>(lastValidText_.size()));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QEvent>
+#include <QPointer>
 #include <QString>
 
 #include "ui/calc/result_export.h"

@@ -51,7 +51,8 @@ class MonteCalcDialog : public CDialog, public MonteCarloProgress {
 
  public:
   // infant: the data set whose Largest User's correlation table the calculation takes.
-  MonteCalcDialog(QWidget* parent, Settings& settings, bool infant, std::vector<MonteCarloDimension> smallList, std::vector<MonteCarloDimension> largeList,
+  MonteCalcDialog(QWidget* parent, Settings& settings, bool infant,
+                  std::vector<MonteCarloDimension> smallList, std::vector<MonteCarloDimension> largeList,
                   int mode, std::optional<std::int32_t> seed, ResultExport resultExport);
   ~MonteCalcDialog() override;
 

@@ -30,8 +30,8 @@
 #include "core/settings/settings.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
-#include "ui/common/percentile_box.h"
 #include "ui/common/help_page.h"
+#include "ui/common/percentile_box.h"
 #include "ui/common/qt_front_end.h"
 #include "ui/design/monte_calc_dialog.h"
 #include "ui/design/monte_carlo_page.h"
@@ -632,13 +632,14 @@ void MonteCarloDialog::Calculate() {
 }
 
 QString MonteCarloDialog::SearchLine(const MonteCarloResult& r, bool adjust) {
-  return adjust ? QString::asprintf(
-                      "Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, time %ld",
-                      r.autoPercentile, r.percentile, r.standardError, static_cast<long>(r.sampleCount),
-                      static_cast<long>(r.seconds))
-                : QString::asprintf("Percentile = %3.2f, std err %2.5f, sample %ld, time %ld", r.percentile,
-                                    r.standardError, static_cast<long>(r.sampleCount),
-                                    static_cast<long>(r.seconds));
+  return adjust
+             ? QString::asprintf(
+                   "Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, time %ld",
+                   r.autoPercentile, r.percentile, r.standardError, static_cast<long>(r.sampleCount),
+                   static_cast<long>(r.seconds))
+             : QString::asprintf("Percentile = %3.2f, std err %2.5f, sample %ld, time %ld", r.percentile,
+                                 r.standardError, static_cast<long>(r.sampleCount),
+                                 static_cast<long>(r.seconds));
 }
 
 bool MonteCarloDialog::Report(int progress) {

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "core/app/main_window_rules.h"
@@ -29,13 +29,13 @@
 #include "ui/common/message_dialog.h"
 #include "ui/common/select_request.h"
 #include "ui/export/clipboard_export.h"
-#include "ui/settings_ui/settings_sheet.h"
 #include "ui/help_pages.h"
 #include "ui/layout_checks.h"
 #include "ui/main_window_fixture.h"
 #include "ui/pictures/t_choose_icon.h"
 #include "ui/pictures/t_intro_bitmap.h"
 #include "ui/pictures/t_view_bitmap.h"
+#include "ui/settings_ui/settings_sheet.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -117,7 +117,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(TitleOfChooser(*window), QString("Click on an icon:"));
     QCOMPARE(window->windowTitle(), QString("Quendalrix"));
     // As the menus show them: the text, then the key that runs the command.
-    const std::pair<QAction* MainWindowActions::*, const char*> commands[] = {
+    const std::pair<QAction * MainWindowActions::*, const char*> commands[] = {
         {&MainWindowActions::openExportFile, "&Open Current Export File..."},
         {&MainWindowActions::saveExportFileAs, "Save Current Export File &As..."},
         {&MainWindowActions::changeExportFile, "&Change Export File..."},
@@ -197,7 +197,8 @@ class MainWindowTest : public QObject {
     };
     for (const auto& [id, text] : expected) QCOMPARE(output->Text(id), QString(text));
     // The notes end with the number of people behind each User's figures, where the data set gives it.
-    QVERIFY(output->Text(114).endsWith("Standing height.\nLargest User (UK Male 19-65 years): n = 4082 measured."));
+    QVERIFY(output->Text(114).endsWith(
+        "Standing height.\nLargest User (UK Male 19-65 years): n = 4082 measured."));
     // The next pick refreshes the same window.
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));

@@ -39,8 +39,8 @@
 #include "ui/main_window_fixture.h"
 #include "ui/settings_ui/people_page.h"
 #include "ui/settings_ui/settings_sheet.h"
-#include "ui/ui_settings_fixture.h"
 #include "ui/typing.h"
+#include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -310,8 +310,9 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY(!results->findChild<QProgressBar*>("progressBar")->isVisible());
     QVERIFY(results->findChild<QPushButton*>("exportButton")->isEnabled());
     // The exact method is the default, and the window says so.
-    const QString method("Lower: exact method, error below 0.001 percentage points; "
-                         "Upper: exact method, error below 0.001 percentage points");
+    const QString method(
+        "Lower: exact method, error below 0.001 percentage points; "
+        "Upper: exact method, error below 0.001 percentage points");
     QCOMPARE(results->findChild<QLabel*>("method")->text(), method);
 
     // View stats shows the last figures.
@@ -402,7 +403,8 @@ class MonteCarloDialogTest : public QObject {
       // Every control of the Design window is locked while the results window runs.
       for (QWidget* control : w.dialog->findChildren<QWidget*>()) {
         const bool acts = qobject_cast<QAbstractButton*>(control) != nullptr ||
-                          qobject_cast<QComboBox*>(control) != nullptr || qobject_cast<QTabBar*>(control) != nullptr;
+                          qobject_cast<QComboBox*>(control) != nullptr ||
+                          qobject_cast<QTabBar*>(control) != nullptr;
         if (acts && control->window() == w.dialog.get() && control->isEnabled())
           enabledDuringTheRun << control->objectName();
       }
@@ -463,7 +465,8 @@ class MonteCarloDialogTest : public QObject {
     const QString line = w.Text("messages");
     const QString pair = QString::asprintf("Dim percentile = %3.2f, People percentile = ", found);
     QVERIFY2(line.contains(pair), qPrintable(line));
-    QVERIFY2(line.mid(line.indexOf(pair) + pair.size()).section(',', 0, 0).toDouble() >= 90.0, qPrintable(line));
+    QVERIFY2(line.mid(line.indexOf(pair) + pair.size()).section(',', 0, 0).toDouble() >= 90.0,
+             qPrintable(line));
     w.Click("closeButton");
     const Settings& settings = *w.fixture.settings;
     QCOMPARE(settings.LargestSide(false).percentile, found);
@@ -742,8 +745,9 @@ class MonteCarloDialogTest : public QObject {
       const char* typed;
       const char* shown;
     };
-    for (const Typed& t : {Typed{"dataPointsPerSample", "20000abc", "20000"}, Typed{"consistency", "0.2.3", "0.23"},
-                           Typed{"sampleSizeFactor", "1,5", "15"}, Typed{"numberOfSamples", "-5", "5"}}) {
+    for (const Typed& t :
+         {Typed{"dataPointsPerSample", "20000abc", "20000"}, Typed{"consistency", "0.2.3", "0.23"},
+          Typed{"sampleSizeFactor", "1,5", "15"}, Typed{"numberOfSamples", "-5", "5"}}) {
       auto* edit = page.findChild<QLineEdit*>(t.field);
       edit->clear();
       QTest::keyClicks(edit, t.typed);
@@ -794,7 +798,6 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(settings.designMethod, DesignMethod::Exact);
     QCOMPARE(settings.maximumSamples, 10000);
   }
-
 };
 
 }  // namespace quendalrix::ui
