@@ -7,15 +7,15 @@
 #include <type_traits>
 #include <unordered_set>
 
-#include "core/app/folders.h"
-#include "core/data/ignore_case.h"
+#include "core/base/engine_error.h"
+#include "core/base/file_replacement.h"
+#include "core/base/folders.h"
+#include "core/base/front_end.h"
+#include "core/base/ignore_case.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
-#include "core/front_end.h"
 #include "core/settings/clothing_input.h"
-#include "core/settings/file_replacement.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_save_name.h"
 
@@ -620,7 +620,8 @@ bool Settings::LoadChosenFile(const std::string& typedName) {
     SetSettingsFileName(*path);
     loaded = Load(*path);
   }
-  if (!loaded && !loadRefused_) frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
+  if (!loaded && !loadRefused_)
+    frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
   return loaded;
 }
 
