@@ -13,13 +13,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quendalrix;
   using namespace quendalrix::fuzz;
-  static QuietFrontEnd frontEnd;
-  static PeopleData adults(frontEnd, SoundDataFolder(), false);
-  static PeopleData infants(frontEnd, SoundDataFolder(), true);
+  static PeopleData adults(SoundDataFolder(), false);
+  static PeopleData infants(SoundDataFolder(), true);
   static const std::unique_ptr<Settings> made = [] {
     SettingsEnvironment environment;
     environment.startFolder = ScratchFolder();
-    return std::make_unique<Settings>(frontEnd, adults, infants, environment);
+    return std::make_unique<Settings>(adults, infants, environment);
   }();
   Settings& settings = *made;
   const std::string bytes(reinterpret_cast<const char*>(data), size);

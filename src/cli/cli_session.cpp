@@ -85,13 +85,21 @@ Session::Session(const Arguments& args, const std::string& defaultDataFolder) {
                       : args.Has("--no") ? CliFrontEnd::Answer::No
                                          : CliFrontEnd::Answer::Default);
 
-  adults_ = std::make_unique<PeopleData>(frontEnd_, dataFolder, false);
-  infants_ = std::make_unique<PeopleData>(frontEnd_, dataFolder, true);
+  try {
+    adults_ = std::make_unique<PeopleData>(dataFolder, false);
+    infants_ = std::make_unique<PeopleData>(dataFolder, true);
+  } catch (const FatalDataError& error) {
+    frontEnd_.Show(error.notice());
+    frontEnd_.EndProgram(1);
+  }
+  frontEnd_.Follow(adults_->Notices());
+  frontEnd_.Follow(infants_->Notices());
   SettingsEnvironment environment;
   environment.systemFolder = dataFolder;
   environment.startFolder = std::filesystem::current_path(error).string();
   if (settingsFile) environment.commandLineFile = *settingsFile;
-  settings_ = std::make_unique<Settings>(frontEnd_, *adults_, *infants_, environment);
+  settings_ = std::make_unique<Settings>(*adults_, *infants_, environment);
+  frontEnd_.Follow(settings_->Notices());
   if (settingsFile && !settings_->LoadProblem().empty()) throw DataError(settings_->LoadProblem());
 
   settings_->infantMode = args.Has("--infant");

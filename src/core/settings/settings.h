@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/notice.h"
 #include "core/data/measurement.h"
 #include "core/design/monte_carlo_parameters.h"
 #include "core/settings/export_options.h"
@@ -20,7 +21,6 @@ namespace quendalrix {
 // The caption of the messages and questions about loading a settings file.
 inline constexpr const char* kLoadSettingsCaption = "Load settings:";
 
-class FrontEnd;
 class PeopleData;
 class Population;
 struct SettingsFileContent;
@@ -74,10 +74,12 @@ class Settings {
 
   // Loads the command line's settings file, or "default.qdx" from the start folder, or falls back to the
   // factory defaults silently.
-  Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infantData,
-           SettingsEnvironment environment);
+  // What went wrong since the notices were last taken (a file not loaded or not saved, a composite
+  // ignored); notices of the construction wait here too.
+  Settings(PeopleData& adultData, PeopleData& infantData, SettingsEnvironment environment);
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
+  NoticeList& Notices() { return notices_; }
 
   // ---- sides ----
   UserSide& SmallestSide(bool infant) {
@@ -148,8 +150,8 @@ class Settings {
   void ResetMonteCarloParameters();
   // The Monte Carlo parameters with the method, as the design calculations take them.
   MonteCarloParameters DesignParameters() const {
-    return {dataPointsPerSample, numberOfSamples, consistency, sampleSizeFactor, sampleRange, designMethod,
-            maximumSamples};
+    return {dataPointsPerSample, numberOfSamples, consistency,   sampleSizeFactor,
+            sampleRange,         designMethod,    maximumSamples};
   }
 
   // Loads a settings file: the one named, else the last one used, else "default.qdx" of the settings or
@@ -202,7 +204,7 @@ class Settings {
   std::string RefusalOf(const SettingsFileContent& content) const;
   bool FindSideGroups(const SettingsFileContent& content);
 
-  FrontEnd& frontEnd_;
+  NoticeList notices_;
   PeopleData* adultData_;
   PeopleData* infantData_;
   std::array<UserSide, 4> userSides_;
