@@ -9,6 +9,7 @@
 #include "core/base/ignore_case.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
+#include "core/settings/settings_save_name.h"
 
 namespace quendalrix::cli {
 
@@ -98,9 +99,14 @@ Session::Session(const Arguments& args, const std::string& defaultDataFolder) {
   environment.systemFolder = dataFolder;
   environment.startFolder = std::filesystem::current_path(error).string();
   if (settingsFile) environment.commandLineFile = *settingsFile;
+  // A script gets the figures of the settings it named, or an error: never factory defaults in their place.
+  environment.startupFileMustApply = true;
+  const bool defaultFile =
+      !settingsFile && FileExists(WithTrailingSeparator(environment.startFolder) + kDefaultSettingsFile);
   settings_ = std::make_unique<Settings>(*adults_, *infants_, environment);
   frontEnd_.Follow(settings_->Notices());
-  if (settingsFile && !settings_->LoadProblem().empty()) throw DataError(settings_->LoadProblem());
+  if ((settingsFile || defaultFile) && !settings_->LoadProblem().empty())
+    throw DataError(settings_->LoadProblem());
 
   settings_->infantMode = args.Has("--infant");
   if (const auto units = args.Value("--units")) {

@@ -56,6 +56,10 @@ struct SettingsEnvironment {
   std::string startFolder;
   // The settings file named on the command line, or empty.
   std::string commandLineFile;
+  // The start-up file must apply in full, as a script needs it: a file that is refused, names a group
+  // the data set lacks or holds a composite that cannot be used shows no message and leaves LoadProblem()
+  // saying why (the caller refuses to go on), in place of the window's warning and factory defaults.
+  bool startupFileMustApply = false;
   // A display with too few colours for the colour illustrations: line drawings are forced.
   bool poorDisplay = false;
   ExportFileReevaluation reevaluateExportFile;
@@ -198,11 +202,12 @@ class Settings {
   void ReevaluateExportFile();
   void RemoveAllComposites();
   SettingsFileContent ToFileContent() const;
-  void ApplyFileContent(const SettingsFileContent& content);
+  // Each returns what could not be applied, or an empty text.
+  std::string ApplyFileContent(const SettingsFileContent& content);
   void ApplyMonteCarloParameters(const SettingsFileContent& content);
-  void LoadComposites(const SettingsFileContent& content);
+  std::string LoadComposites(const SettingsFileContent& content);
   std::string RefusalOf(const SettingsFileContent& content) const;
-  bool FindSideGroups(const SettingsFileContent& content);
+  std::string FindSideGroups(const SettingsFileContent& content);
 
   NoticeList notices_;
   PeopleData* adultData_;
@@ -221,6 +226,7 @@ class Settings {
   FactoryDefaultGroups factoryDefaults_;
   std::string loadProblem_;
   bool loadRefused_ = false;  // the last Load's problem was shown already
+  bool mustApply_ = false;    // a load that does not apply in full is a problem, not a message
 };
 
 }  // namespace quendalrix
