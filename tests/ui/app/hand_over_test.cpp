@@ -87,6 +87,8 @@ class HandOverTest : public QObject {
 
  private slots:
   void init() {
+    // The boxes here are answered by pressing their buttons, not by an answer another test left behind.
+    MessageBox::ClearNextAnswer();
     fixture = std::make_unique<MainWindowFixture>();
     window = &fixture->Start();
     runtime = std::make_unique<QTemporaryDir>();
