@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,10 @@ TEST_F(CliTest, ErrorsSayWhatIsWrongWithTheirStatus) {
        1,
        "infUS.cor"},
       {{"export", "summary"}, 2, "export takes"},
+      {{"export", "--to", "kept.csv", "--yes", "from", "--dimension", "Stature"},
+       2,
+       "--yes answers the question"},
+      {{"export", "--no", "--to", "-", "from", "--dimension", "Stature"}, 2, "it does not go with --to"},
   };
   for (const Case& test : cases) {
     const CliRun run = Run(test.args);
@@ -209,6 +215,7 @@ TEST_F(CliTest, ErrorsSayWhatIsWrongWithTheirStatus) {
       EXPECT_NE(run.err.find("--help"), std::string::npos);
     }
   }
+  EXPECT_FALSE(std::filesystem::exists(fixture.work.File("kept.csv"))) << "--yes with --to wrote a file";
   // An unknown dimension gets the tool's message alone, without the window's "not found" warning first.
   for (const Args& unknown :
        {Args{"from", "--dimension", "Statur"},
@@ -329,6 +336,60 @@ TEST_F(CliTest, ExportAppendsRecordsInTheFileFormat) {
   run = Run({"export", "--yes", "from", "--dimension", "Stature"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(std::filesystem::file_size(defaultFile), first);
+}
+
+// One export command is one addition: all of its records or none, whole and together even when several
+// tools write to the file at once, and a message that says what happened.
+TEST_F(CliTest, AnExportAddsAllItsRecordsOrNone) {
+  // The second dimension has no data for the group: the first is not added either.
+  const std::string file = fixture.work.File("all or none.txt");
+  const Args twoDimensions = {"export",      "--to",           file,      "to",     "--dimension", "Stature",
+                              "--dimension", "Sitting height", "--value", "1300",   "--value",     "700",
+                              "--group",     "UK Boys",        "--age",   "8 years"};
+  CliRun run = Run(twoDimensions);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("nothing exported for Sitting height"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_EQ(Run({"export", "--to", file, "from", "--dimension", "Weight"}).status, 0);
+  const std::string before = ReadFile(file);
+  EXPECT_EQ(Run(twoDimensions).status, 1);
+  EXPECT_EQ(ReadFile(file), before);
+
+  // Tools side by side: each one's three records stand together, and each "Added" line is whole, though
+  // all of them share one standard error.
+  constexpr int kTools = 12;
+  const std::string shared = fixture.work.File("shared.txt");
+  const std::string messages = fixture.work.File("messages.log");
+  std::string script = "cd '" + fixture.work.Path() + "' || exit 1\n";
+  for (int i = 0; i < kTools; ++i) {
+    script += std::string("'") + QUENDALRIX_CLI + "' --data '" + fixture.data.Path() + "' export --to '" +
+              shared +
+              "' from --dimension Stature --dimension Weight --dimension 'Sitting height' --largest " +
+              std::to_string(4 + i) + " >/dev/null 2>>'" + messages + "' &\n";
+  }
+  script += "wait\n";
+  const std::string scriptFile = fixture.work.File("together.sh");
+  std::ofstream(scriptFile) << script;
+  ASSERT_EQ(std::system(("sh '" + scriptFile + "'").c_str()), 0);
+  const std::string text = ReadFile(shared);
+  std::vector<std::string> order;  // the Largest User's percentile of each record, in file order
+  const std::string mark = "th %ile \tUK Male 19-65 years";
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+    const std::size_t start = text.rfind('\n', at) + 1;
+    order.push_back(text.substr(start, at - start));
+  }
+  ASSERT_EQ(order.size(), 3u * kTools) << text;
+  for (std::size_t i = 0; i < order.size(); i += 3) {
+    EXPECT_EQ(order[i + 1], order[i]) << "records of two tools interleave at record " << i + 1;
+    EXPECT_EQ(order[i + 2], order[i]) << "records of two tools interleave at record " << i + 2;
+  }
+  std::istringstream lines(ReadFile(messages));
+  int added = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line, "Added 3 records to " + shared);
+    ++added;
+  }
+  EXPECT_EQ(added, kTools);
 }
 
 // The optional item is exported as the figure shown, in the units shown, not converted a second time.
