@@ -129,4 +129,35 @@ BoxAccommodation ComputeBoxAccommodation(const std::vector<DesignLimit>& limits,
   return result;
 }
 
+std::optional<double> RelaxedPercentile(double percentile, bool upper) {
+  static constexpr double kLadder[] = {1, 2.5, 5, 10, 25, 50, 75, 90, 95, 97.5, 99};
+  if (upper) {
+    for (double step : kLadder) {
+      if (step > percentile) return step;
+    }
+  } else {
+    for (auto it = std::rbegin(kLadder); it != std::rend(kLadder); ++it) {
+      if (*it < percentile) return *it;
+    }
+  }
+  return std::nullopt;
+}
+
+RelaxGain ComputeRelaxGain(const std::vector<DesignLimit>& limits,
+                           const std::vector<AccommodationGroup>& groups, LimitRef limit, float relaxed,
+                           const BoxAccommodation& before) {
+  if (limit.dimension >= limits.size()) throw EngineError("the relaxed limit is not a limit of the design");
+  std::vector<DesignLimit> moved = limits;
+  DesignLimit& target = moved[limit.dimension];
+  if (limit.upper) {
+    if (!target.upper) throw EngineError("the relaxed limit is not a limit of the design");
+    target.upper = std::max(*target.upper, relaxed);
+  } else {
+    if (!target.lower) throw EngineError("the relaxed limit is not a limit of the design");
+    target.lower = std::min(*target.lower, relaxed);
+  }
+  const BoxAccommodation after = ComputeBoxAccommodation(moved, groups);
+  return {limit, after.mix.share - before.mix.share, std::hypot(after.mix.error, before.mix.error)};
+}
+
 }  // namespace quendalrix

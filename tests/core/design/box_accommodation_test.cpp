@@ -109,6 +109,30 @@ TEST_F(BoxAccommodationTest, AMixIsTheWeightedSumOfItsGroups) {
   EXPECT_LT(std::min(menShare, womenShare), mix.mix.share);
 }
 
+TEST_F(BoxAccommodationTest, ARelaxedLimitGainsWhatTheWiderBoxHolds) {
+  struct Step {
+    double from;
+    bool upper;
+    std::optional<double> to;
+  };
+  for (const Step& s :
+       {Step{95, true, 97.5}, Step{90, true, 95}, Step{92, true, 95}, Step{99, true, std::nullopt},
+        Step{5, false, 2.5}, Step{10, false, 5}, Step{1, false, std::nullopt}, Step{50, false, 25}}) {
+    EXPECT_EQ(RelaxedPercentile(s.from, s.upper), s.to) << s.from << (s.upper ? " upper" : " lower");
+  }
+  const std::vector<DesignLimit> limits = {{stature, At(*men, *stature, -1.645), At(*men, *stature, 1.645)},
+                                           {weight, std::nullopt, At(*men, *weight, 1.282)}};
+  const std::vector<AccommodationGroup> groups = {{men, 1.0, {1, 0.5, 0.5, 1}}};
+  const BoxAccommodation before = ComputeBoxAccommodation(limits, groups);
+  const float relaxed = At(*men, *weight, 1.645);
+  const RelaxGain gain = ComputeRelaxGain(limits, groups, {1, true}, relaxed, before);
+  std::vector<DesignLimit> wider = limits;
+  wider[1].upper = relaxed;
+  EXPECT_NEAR(gain.gain, ComputeBoxAccommodation(wider, groups).mix.share - before.mix.share, 1e-12);
+  EXPECT_GT(gain.gain, 0.0);
+  EXPECT_THROW(ComputeRelaxGain(limits, groups, {1, false}, 10.0f, before), EngineError);
+}
+
 TEST_F(BoxAccommodationTest, BoxesThatCannotBeCheckedAreRefused) {
   const AccommodationGroup m{men, 1.0, {1, 0.4, 0.4, 1}};
   struct Case {
