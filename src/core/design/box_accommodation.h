@@ -76,9 +76,17 @@ struct RelaxGain {
   LimitRef limit;
   double gain = 0.0;
   double error = 0.0;
+  double relaxedPercentile = 0.0;  // the User's percentile the limit moved to (set by the caller)
 };
 RelaxGain ComputeRelaxGain(const std::vector<DesignLimit>& limits,
                            const std::vector<AccommodationGroup>& groups, LimitRef limit, float relaxed,
                            const BoxAccommodation& before);
+
+// A paragraph to paste into a report: how much of each group and of the mix the box fits, who is left
+// out and by which pair of limits most, and which limit binds (the largest relax gain) with what relaxing
+// it buys. `groupNames` follow box.groups; shares are rounded to whole percent, gains to a tenth of a point.
+std::string AccommodationSummaryText(const BoxAccommodation& box, const std::vector<DesignLimit>& limits,
+                                     const std::vector<std::string>& groupNames,
+                                     const std::vector<RelaxGain>& gains);
 
 }  // namespace quendalrix

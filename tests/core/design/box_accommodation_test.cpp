@@ -133,6 +133,30 @@ TEST_F(BoxAccommodationTest, ARelaxedLimitGainsWhatTheWiderBoxHolds) {
   EXPECT_THROW(ComputeRelaxGain(limits, groups, {1, false}, 10.0f, before), EngineError);
 }
 
+TEST_F(BoxAccommodationTest, TheSummaryNamesTheGroupsTheLeftOutAndTheBindingLimit) {
+  const std::vector<DesignLimit> limits = {{stature, At(*women, *stature, -1.645), At(*men, *stature, 1.645)},
+                                           {weight, std::nullopt, At(*men, *weight, 1.282)}};
+  const std::vector<AccommodationGroup> groups = {{women, 1.0, {1, 0.7, 0.7, 1}},
+                                                  {men, 1.0, {1, 0.4, 0.4, 1}}};
+  const BoxAccommodation box = ComputeBoxAccommodation(limits, groups);
+  RelaxGain weightGain = ComputeRelaxGain(limits, groups, {1, true}, At(*men, *weight, 1.645), box);
+  weightGain.relaxedPercentile = 95;
+  RelaxGain statureGain = ComputeRelaxGain(limits, groups, {0, true}, At(*men, *stature, 1.96), box);
+  statureGain.relaxedPercentile = 97.5;
+  ASSERT_GT(weightGain.gain, statureGain.gain);
+  const std::string text = AccommodationSummaryText(
+      box, limits, {"UK Female 19-65 years", "UK Male 19-65 years"}, {statureGain, weightGain});
+  const auto whole = [](double share) { return std::to_string(static_cast<int>(std::lround(share))) + " %"; };
+  EXPECT_EQ(text.find("The design fits about " + whole(box.groups[0].share) +
+                      " of UK Female 19-65 years and " + whole(box.groups[1].share) +
+                      " of UK Male 19-65 years (" + whole(box.mix.share) + " of the mix). "),
+            0u)
+      << text;
+  EXPECT_NE(text.find("Weight binds; relaxing its Largest User limit to the 95th percentile gains "),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(BoxAccommodationTest, BoxesThatCannotBeCheckedAreRefused) {
   const AccommodationGroup m{men, 1.0, {1, 0.4, 0.4, 1}};
   struct Case {
