@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/base/engine_error.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/engine_error.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_save_name.h"
 #include "ui/app/main_window.h"

@@ -18,11 +18,11 @@
 #include <filesystem>
 
 #include "core/app/main_window_rules.h"
+#include "core/base/front_end.h"
 #include "core/data/people_data.h"
 #include "core/export/export_writer_owner.h"
 #include "core/export/log.h"
 #include "core/export/log_data.h"
-#include "core/front_end.h"
 #include "core/settings/settings.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/select_mode_dialogs.h"
@@ -87,9 +87,19 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, ExportWriterOwner& exportWriter,
   if (QScreen* screen = QGuiApplication::primaryScreen())
     PlaceOn(screen->geometry(), screen->availableGeometry());
   const std::string folder = environment.systemFolder;
-  adultData_ = std::make_unique<PeopleData>(frontEnd_, folder, false);
-  infantData_ = std::make_unique<PeopleData>(frontEnd_, folder, true);
-  settings_ = std::make_unique<Settings>(frontEnd_, *adultData_, *infantData_, environment);
+  try {
+    BusyCursor busy(frontEnd_);
+    adultData_ = std::make_unique<PeopleData>(folder, false);
+    infantData_ = std::make_unique<PeopleData>(folder, true);
+  } catch (const FatalDataError& error) {
+    // The program cannot run without its data; a script or desktop that started it sees the failure.
+    frontEnd_.Show(error.notice());
+    frontEnd_.EndProgram(1);
+  }
+  frontEnd_.Follow(adultData_->Notices());
+  frontEnd_.Follow(infantData_->Notices());
+  settings_ = std::make_unique<Settings>(*adultData_, *infantData_, environment);
+  frontEnd_.Follow(settings_->Notices());
 
   clientArea_->setObjectName("clientArea");
   // Pictures taller than a small screen scroll, rather than push the window's status line off it.

@@ -13,12 +13,13 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/calc/dimension_results.h"
+#include "core/base/engine_error.h"
 #include "core/data/data_set_version.h"
 #include "core/data/measurement_format.h"
-#include "core/engine_error.h"
+#include "core/data/number_input.h"
 #include "core/export/log_data.h"
 #include "core/settings/settings.h"
+#include "core/study/dimension_results.h"
 #include "ui/calc/click_edit.h"
 #include "ui/calc/field_sizes.h"
 #include "ui/calc/red_text.h"

@@ -16,14 +16,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/base/engine_error.h"
+#include "core/base/number_text.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
-#include "core/data/number_text.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/population.h"
 #include "core/design/design_results.h"
 #include "core/design/design_trace.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
 #include "core/settings/export_options.h"
 #include "core/settings/settings.h"
 #include "ui/common/beep.h"
