@@ -149,7 +149,7 @@ void MultiPopulationDlg::FillGroupBoxes() {
   groupList_->addItem(QString());
   for (OwnComboBox* box : groupBoxes_) {
     box->clear();
-    box->AddString(QString());
+    box->Append(QString());
   }
   const Measurement* dimension = CurrentDimension();
   std::set<std::string> listed;
@@ -169,7 +169,7 @@ void MultiPopulationDlg::FillGroupBoxes() {
         black = true;
       }
     }
-    for (OwnComboBox* box : groupBoxes_) box->SetBlack(box->AddString(Text(p->name)), black);
+    for (OwnComboBox* box : groupBoxes_) box->SetBlack(box->Append(Text(p->name)), black);
   }
 }
 
@@ -228,7 +228,7 @@ void MultiPopulationDlg::FillAgeBox(int row, const QString& name) {
         black = true;
       }
     }
-    box->SetBlack(box->AddString(Text(p->age)), black);
+    box->SetBlack(box->Append(Text(p->age)), black);
   }
 }
 

@@ -42,58 +42,27 @@ void GreyItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
   }
 }
 
-OwnListBox::OwnListBox(QWidget* parent) : QListWidget(parent) {
+OwnListBox::OwnListBox(QWidget* parent) : QListView(parent), model_(new GreyableListModel(this)) {
+  model_->SetGreyColor(GreyTextColor(palette()));
+  setModel(model_);
   setItemDelegate(new GreyItemDelegate(this));
   setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(
+      selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+      [this](const QModelIndex& current) { emit CurrentRowChanged(current.isValid() ? current.row() : -1); });
 }
 
-int OwnListBox::AddString(const QString& text) {
-  addItem(text);
-  return count() - 1;
-}
-
-int OwnListBox::FindExactString(const QString& text) const {
-  for (int i = 0; i < count(); ++i) {
-    if (item(i)->text().compare(text, Qt::CaseInsensitive) == 0) return i;
-  }
-  return -1;
-}
-
-OwnListBoxData OwnListBox::ItemData(int index) const {
-  const QListWidgetItem* entry = item(index);
-  if (entry == nullptr) return {};
-  return {entry->text(), IsBlack(model()->index(index, 0))};
-}
-
-void OwnListBox::SetBlack(int index, bool black) {
-  if (QListWidgetItem* entry = item(index)) entry->setData(kBlackRole, black);
-}
-
-OwnComboBox::OwnComboBox(QWidget* parent) : QComboBox(parent) {
+OwnComboBox::OwnComboBox(QWidget* parent) : QComboBox(parent), model_(new GreyableListModel(this)) {
+  model_->SetGreyColor(GreyTextColor(palette()));
+  setModel(model_);
   setEditable(false);
   setItemDelegate(new GreyItemDelegate(this));
 }
 
-int OwnComboBox::AddString(const QString& text) {
-  addItem(text);
-  return count() - 1;
-}
-
-int OwnComboBox::FindExactString(const QString& text) const {
-  for (int i = 0; i < count(); ++i) {
-    if (itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
-  }
-  return -1;
-}
-
-OwnComboBoxData OwnComboBox::ItemData(int index) const {
-  if (index < 0 || index >= count()) return {};
-  return {itemText(index), IsBlack(model()->index(index, modelColumn()))};
-}
-
-void OwnComboBox::SetBlack(int index, bool black) {
-  if (index < 0 || index >= count()) return;
-  setItemData(index, black, kBlackRole);
+void OwnComboBox::SetBlack(int row, bool black) {
+  model_->SetBlack(row, black);
   update();
 }
 
@@ -104,7 +73,7 @@ void OwnComboBox::paintEvent(QPaintEvent*) {
   initStyleOption(&option);
   painter.setPen(palette().color(QPalette::Text));
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
-  if (currentIndex() >= 0 && !ItemData(currentIndex()).black) {
+  if (currentIndex() >= 0 && !EntryAt(currentIndex()).black) {
     const QColor grey = GreyTextColor(palette());
     for (const auto role :
          {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText}) {

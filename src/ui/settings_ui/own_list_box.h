@@ -1,21 +1,12 @@
 #pragma once
 
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QStyledItemDelegate>
 
+#include "ui/common/greyable_list_model.h"
+
 namespace quendalrix::ui {
-
-// The item record of OwnListBox and OwnComboBox: the entry's text and whether it is drawn in the normal
-// text colour (black) or in grey. Entries start black.
-struct OwnListBoxData {
-  QString text;
-  bool black = true;
-};
-using OwnComboBoxData = OwnListBoxData;
-
-// The item data role that holds `black` (a bool; an entry without it counts as black).
-inline constexpr int kBlackRole = Qt::UserRole + 101;
 
 // Draws entries whose `black` is false in the grey-text colour, selected or not, on one line, vertically
 // centred, at most 511 characters; every entry is as high as the font plus twice its external leading.
@@ -32,36 +23,51 @@ class GreyItemDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
-// A list box whose entries show black or grey (groups and age bands without data show grey).
-class OwnListBox : public QListWidget {
+// A list box on a GreyableListModel: groups and age bands without data show grey.
+class OwnListBox : public QListView {
   Q_OBJECT
 
  public:
   explicit OwnListBox(QWidget* parent = nullptr);
 
-  // Appends an entry (black) and returns its index.
-  int AddString(const QString& text);
-  // The index of the entry with exactly this text, ignoring case; -1 when there is none.
-  int FindExactString(const QString& text) const;
-  OwnListBoxData ItemData(int index) const;
-  // Sets the entry's colour; the list redraws it. Indexes out of range are ignored.
-  void SetBlack(int index, bool black);
+  GreyableListModel& Entries() const { return *model_; }
+  // Appends a black entry and returns its row.
+  int Append(const QString& text) { return model_->Append(text); }
+  // The row of the entry with exactly this text, ignoring case; -1 when there is none.
+  int Find(const QString& text) const { return model_->Find(text); }
+  GreyableListModel::Entry EntryAt(int row) const { return model_->At(row); }
+  // Sets the entry's colour; the list redraws it. Rows out of range are ignored.
+  void SetBlack(int row, bool black) { model_->SetBlack(row, black); }
+  int count() const { return model_->rowCount(); }
+  void clear() { model_->removeRows(0, model_->rowCount()); }
+  int currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+  void setCurrentRow(int row) { setCurrentIndex(model_->index(row)); }
+
+ signals:
+  void CurrentRowChanged(int row);
+
+ private:
+  GreyableListModel* model_;
 };
 
-// A drop-down list whose entries show black or grey; the closed box shows its selected entry the same way.
+// A drop-down list on a GreyableListModel; the closed box shows its selected entry in its colour too.
 class OwnComboBox : public QComboBox {
   Q_OBJECT
 
  public:
   explicit OwnComboBox(QWidget* parent = nullptr);
 
-  int AddString(const QString& text);
-  int FindExactString(const QString& text) const;
-  OwnComboBoxData ItemData(int index) const;
-  void SetBlack(int index, bool black);
+  GreyableListModel& Entries() const { return *model_; }
+  int Append(const QString& text) { return model_->Append(text); }
+  int Find(const QString& text) const { return model_->Find(text); }
+  GreyableListModel::Entry EntryAt(int row) const { return model_->At(row); }
+  void SetBlack(int row, bool black);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  GreyableListModel* model_;
 };
 
 // The grey-text colour of a palette.

@@ -128,7 +128,7 @@ PeoplePage::PeoplePage(QWidget* parent, Settings& settings, bool infant)
     FillLists();
   });
   connect(groups_, &QComboBox::activated, this, &PeoplePage::GroupChosen);
-  connect(ages_, &QListWidget::currentRowChanged, this, [this](int row) {
+  connect(ages_, &OwnListBox::CurrentRowChanged, this, [this](int row) {
     if (row >= 0) ageIndex_ = row;
   });
   connect(smallestBox_->lineEdit(), &QLineEdit::editingFinished, this, [this] { CheckPercentileBox(false); });
@@ -142,13 +142,13 @@ void PeoplePage::FillLists() {
   groups_->clear();
   for (const auto& entry : list) {
     if (entry->ordinal == 0 && (showAll_->isChecked() || AsComposite(*entry) != nullptr)) {
-      groups_->AddString(Text(entry->name));
+      groups_->Append(Text(entry->name));
     }
   }
   if (!showAll_->isChecked() && groups_->count() == 0) {
     showAll_->setChecked(true);
     for (const auto& entry : list) {
-      if (entry->ordinal == 0) groups_->AddString(Text(entry->name));
+      if (entry->ordinal == 0) groups_->Append(Text(entry->name));
     }
   }
   int selected = -1;
@@ -174,9 +174,9 @@ void PeoplePage::FillAgeList() {
   while (first < list.size() && list[first]->name != name) ++first;
   if (first < list.size()) {
     ages_->setEnabled(AsComposite(*list[first]) == nullptr);
-    ages_->AddString(Text(list[first]->age));
+    ages_->Append(Text(list[first]->age));
     for (std::size_t i = first + 1; i < list.size() && list[i]->ordinal != 0; ++i) {
-      ages_->AddString(Text(list[i]->age));
+      ages_->Append(Text(list[i]->age));
     }
   }
   ageIndex_ = keep >= 0 && keep < ages_->count() ? keep : 0;

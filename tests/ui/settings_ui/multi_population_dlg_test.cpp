@@ -133,8 +133,8 @@ class MultiPopulationDlgTest : public QObject {
     f.ui.settings->SelectDimension("Sitting height");  // UK Boys were not measured
     MultiPopulationDlg dialog(nullptr, *f.ui.settings, false, "Shoppers");
     auto* groups = Find<OwnComboBox>(&dialog, "groupBox3");
-    QVERIFY(!groups->ItemData(groups->findText("UK Boys")).black);
-    QVERIFY(groups->ItemData(groups->findText("UK Male")).black);
+    QVERIFY(!groups->EntryAt(groups->findText("UK Boys")).black);
+    QVERIFY(groups->EntryAt(groups->findText("UK Male")).black);
 
     f.ui.settings->SelectDimension("Stature");  // measured for the younger men only
     MultiPopulationDlg stature(nullptr, *f.ui.settings, false, "Shoppers");
@@ -142,11 +142,11 @@ class MultiPopulationDlgTest : public QObject {
     auto* ages = Find<OwnComboBox>(&stature, "ageBox2");
     QCOMPARE(Entries(ages), QStringList({"19-65 years", "66-90 years"}));
     QCOMPARE(ages->currentIndex(), 0);
-    QVERIFY(ages->ItemData(0).black);
-    QVERIFY(!ages->ItemData(1).black);
+    QVERIFY(ages->EntryAt(0).black);
+    QVERIFY(!ages->EntryAt(1).black);
     // One age band with data keeps the name black.
     auto* names = Find<OwnComboBox>(&stature, "groupBox2");
-    QVERIFY(names->ItemData(names->findText("UK Male")).black);
+    QVERIFY(names->EntryAt(names->findText("UK Male")).black);
   }
 
   void theLastRowIsCompletedToAHundred() {

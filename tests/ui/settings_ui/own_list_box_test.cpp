@@ -1,5 +1,6 @@
 #include "ui/settings_ui/own_list_box.h"
 
+#include <QAbstractItemModelTester>
 #include <QImage>
 #include <QStyle>
 #include <QTest>
@@ -43,29 +44,29 @@ class OwnListBoxTest : public QObject {
     OwnListBox list;
     list.setFont(StemFont());
     list.resize(240, 120);
-    QCOMPARE(list.AddString("HHIIHH"), 0);
-    QCOMPARE(list.AddString("HHIIHH"), 1);
-    QVERIFY(list.ItemData(1).black);
+    QCOMPARE(list.Append("HHIIHH"), 0);
+    QCOMPARE(list.Append("HHIIHH"), 1);
+    QVERIFY(list.EntryAt(1).black);
     list.SetBlack(1, false);
     list.setCurrentRow(1);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
     const QImage image = list.viewport()->grab().toImage();
-    const QRect row = list.visualItemRect(list.item(1));
+    const QRect row = list.visualRect(list.Entries().index(1));
     const QPalette palette = list.palette();
     QVERIFY(PixelsNear(image, row, GreyTextColor(palette)) > 20);
     QCOMPARE(PixelsNear(image, row, palette.color(QPalette::HighlightedText)), 0);
     // The black entry keeps the normal text colour.
-    QVERIFY(PixelsNear(image, list.visualItemRect(list.item(0)), palette.color(QPalette::Text)) > 20);
+    QVERIFY(PixelsNear(image, list.visualRect(list.Entries().index(0)), palette.color(QPalette::Text)) > 20);
   }
 
   void theClosedComboShowsItsSelectedEntryInItsColour() {
     OwnComboBox combo;
     combo.setFont(StemFont());
     combo.resize(240, 40);
-    combo.AddString("HHIIHH");
-    combo.AddString("HHIIHH");
+    combo.Append("HHIIHH");
+    combo.Append("HHIIHH");
     combo.SetBlack(1, false);
     combo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&combo));
@@ -85,17 +86,35 @@ class OwnListBoxTest : public QObject {
     QVERIFY(PixelsNear(image, field, grey) > 20);
   }
 
+  // The model keeps to the rules of item models through appends, colour changes and clearing, and gives
+  // grey entries their colour as the foreground.
+  void theModelKeepsTheItemModelRules() {
+    GreyableListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.SetGreyColor(Qt::darkGray);
+    QCOMPARE(model.Append("UK Male"), 0);
+    QCOMPARE(model.Append("UK Boys"), 1);
+    model.SetBlack(1, false);
+    model.SetBlack(7, false);
+    QCOMPARE(model.data(model.index(0), Qt::ForegroundRole), QVariant());
+    QCOMPARE(model.data(model.index(1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::darkGray));
+    QCOMPARE(model.data(model.index(1), kBlackRole).toBool(), false);
+    QVERIFY(model.removeRows(0, 2));
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.At(0).text, QString());
+  }
+
   void entriesAreFoundIgnoringCaseAndAreAsHighAsTheFont() {
     OwnComboBox combo;
-    combo.AddString("Adults");
-    combo.AddString("Infants");
-    QCOMPARE(combo.FindExactString("INFANTS"), 1);
-    QCOMPARE(combo.FindExactString("Infant"), -1);
-    QCOMPARE(combo.ItemData(5).text, QString());
+    combo.Append("Adults");
+    combo.Append("Infants");
+    QCOMPARE(combo.Find("INFANTS"), 1);
+    QCOMPARE(combo.Find("Infant"), -1);
+    QCOMPARE(combo.EntryAt(5).text, QString());
 
     OwnListBox list;
-    list.AddString("Adults");
-    QCOMPARE(list.FindExactString("adults"), 0);
+    list.Append("Adults");
+    QCOMPARE(list.Find("adults"), 0);
     const QFontMetrics metrics(list.font());
     QCOMPARE(list.sizeHintForRow(0), metrics.height() + 2 * metrics.leading());
   }

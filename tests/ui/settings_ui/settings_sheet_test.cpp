@@ -18,8 +18,8 @@
 #include "ui/settings_ui/export_page.h"
 #include "ui/settings_ui/own_list_box.h"
 #include "ui/settings_ui/people_page.h"
-#include "ui/ui_settings_fixture.h"
 #include "ui/typing.h"
+#include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -133,7 +133,7 @@ class SettingsSheetTest : public QObject {
     groups->setCurrentIndex(male);
     emit groups->activated(male);
     QVERIFY(Find<OwnListBox>(page, "ageList")->isEnabled());
-    QCOMPARE(Find<OwnListBox>(page, "ageList")->item(0)->text(), QString("19-65 years"));
+    QCOMPARE(Find<OwnListBox>(page, "ageList")->EntryAt(0).text, QString("19-65 years"));
     const int mixed = groups->findText("Mixed staff");
     groups->setCurrentIndex(mixed);
     emit groups->activated(mixed);
@@ -203,12 +203,12 @@ class SettingsSheetTest : public QObject {
     QCOMPARE(Find<QLabel>(page, "dimensionName")->text(), QString());
     QTest::qWait(0);  // the marks are refreshed from the queue
     QTRY_COMPARE(Find<QLabel>(page, "dimensionName")->text(), QString("Sitting height"));
-    QVERIFY(!groups->ItemData(groups->findText("UK Boys")).black);
-    QVERIFY(groups->ItemData(groups->findText("UK Male")).black);
-    QVERIFY(Find<OwnListBox>(page, "ageList")->ItemData(0).black);
+    QVERIFY(!groups->EntryAt(groups->findText("UK Boys")).black);
+    QVERIFY(groups->EntryAt(groups->findText("UK Male")).black);
+    QVERIFY(Find<OwnListBox>(page, "ageList")->EntryAt(0).black);
     // The infant page's lists are not marked for an adult dimension.
     auto* infantGroups = Find<OwnComboBox>(sheet.InfantPeoplePage(), "groupBox");
-    for (int i = 0; i < infantGroups->count(); ++i) QVERIFY(infantGroups->ItemData(i).black);
+    for (int i = 0; i < infantGroups->count(); ++i) QVERIFY(infantGroups->EntryAt(i).black);
   }
 
   void clothingCellsKeepToTheirLimits_data() {
