@@ -54,6 +54,6 @@ AboutDialog::AboutDialog(QWidget* parent) : CDialog(parent, kPlaceCentred) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QString AboutDialog::VersionText() { return QStringLiteral("Version " QUENDALRIX_VERSION); }
+QString AboutDialog::VersionText() { return tr("Version %1").arg(QStringLiteral(QUENDALRIX_VERSION)); }
 
 }  // namespace quendalrix::ui

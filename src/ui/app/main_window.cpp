@@ -52,9 +52,10 @@ constexpr int kChooserX = 432 + 2 * kBorderWidth;
 
 // A settings file handed over by a later start waits this long, again and again, while a dialog runs.
 constexpr int kForwardedLoadRetry = 250;
-constexpr const char* kForwardedLoadQuestion =
+constexpr const char* kForwardedLoadQuestion = QT_TRANSLATE_NOOP(
+    "quendalrix::ui::TPeopleWin",
     "The current Settings have not been saved.\n\n(Settings include User Group definitions, percentiles, "
-    "adjustments etc.)\n\nSave them before loading\n";
+    "adjustments etc.)\n\nSave them before loading\n");
 
 // A child frame of the client area. The icon chooser's frame refuses to close.
 class PictureFrame : public QMdiSubWindow {
@@ -267,9 +268,9 @@ void TPeopleWin::CopyIllustration() {
     if (image.isNull()) {
       MessageBox::Show(
           this,
-          "Not enough memory to create the Clipboard bitmap\nTry closing some applications,\nor exit "
-          "then restart your computer",
-          "Cannot do the Clipboard copy:", MessageIcon::Error, MessageButtons::Ok);
+          tr("Not enough memory to create the Clipboard bitmap\nTry closing some applications,\nor "
+             "exit then restart your computer"),
+          tr("Cannot do the Clipboard copy:"), MessageIcon::Error, MessageButtons::Ok);
       return;
     }
     CopyImageToClipboard(image);
@@ -302,7 +303,7 @@ void TPeopleWin::LoadForwardedSettings(const QString& settingsFile) {
                        [this, settingsFile] { LoadForwardedSettings(settingsFile); });
     return;
   }
-  if (!SavedIfWanted(kForwardedLoadQuestion + QDir::toNativeSeparators(settingsFile) + "?",
+  if (!SavedIfWanted(tr(kForwardedLoadQuestion) + QDir::toNativeSeparators(settingsFile) + "?",
                      kLoadSettingsCaption)) {
     return;
   }
@@ -471,7 +472,7 @@ void TPeopleWin::SetUp() {
         Qt::QueuedConnection);
     QMdiSubWindow* chooserFrame = AddPictureFrame(iconChooser_, true, false);
     chooserFrame->setObjectName("iconChooserFrame");
-    chooserFrame->setWindowTitle(TChooseIcon::kIdleTitle);
+    chooserFrame->setWindowTitle(TChooseIcon::tr(TChooseIcon::kIdleTitle));
     chooserFrame->move(kChooserX, 0);
   }
   intro_ = Built(new TIntroBitmap(*this, QString::fromStdString(settings_->SystemFolder())));

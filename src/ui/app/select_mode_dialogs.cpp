@@ -55,20 +55,21 @@ GreyClickDialog::GreyClickDialog(QWidget* parent) : CDialog(parent, kPlaceCentre
   auto* grid = new QGridLayout(this);
   grid->addWidget(icon, 0, 0, Qt::AlignTop);
   grid->addWidget(
-      text("A Grey triangle means that there are no data for this dimension, for the current User Group."), 0,
-      1, 1, 3);
-  grid->addWidget(text("You can..."), 1, 1, Qt::AlignRight);
+      text(
+          tr("A Grey triangle means that there are no data for this dimension, for the current User Group.")),
+      0, 1, 1, 3);
+  grid->addWidget(text(tr("You can...")), 1, 1, Qt::AlignRight);
   grid->addWidget(cont, 1, 2);
-  grid->addWidget(text("without data\nfor this dimension"), 1, 3);
-  grid->addWidget(text("Or select a different", Qt::AlignRight | Qt::AlignVCenter), 2, 0, 1, 2);
+  grid->addWidget(text(tr("without data\nfor this dimension")), 1, 3);
+  grid->addWidget(text(tr("Or select a different"), Qt::AlignRight | Qt::AlignVCenter), 2, 0, 1, 2);
   grid->addWidget(userGroup_, 2, 2);
-  auto* haveData = text("that does have data");
+  auto* haveData = text(tr("that does have data"));
   SetControlId(haveData, 101);
   grid->addWidget(haveData, 2, 3);
-  auto* tip = text(
+  auto* tip = text(tr(
       "TIP:  if you click User Group, the Settings dialog will open.  To identify User Groups that do have  "
       "data "
-      "available, look for BLACK text in the name and AGE lists.");
+      "available, look for BLACK text in the name and AGE lists."));
   tip->setObjectName("tipText");
   SetControlId(tip, 102);
   grid->addWidget(tip, 3, 0, 1, 4);

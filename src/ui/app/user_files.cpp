@@ -15,8 +15,6 @@ namespace {
 // The folder's name under the data folder: fixed, whatever name the running executable has.
 constexpr const char* kDataFolderName = "quendalrix";
 
-QString Tr(const char* text) { return QCoreApplication::translate("quendalrix::ui::UserFiles", text); }
-
 }  // namespace
 
 QString UserFiles::DataFolder() {
@@ -37,16 +35,19 @@ QString UserFiles::MoveOldDefaultSettings(const QString& oldFolder, const QStrin
   if (!moved && QFile::copy(from, to)) {
     moved = true;
     if (!QFile::remove(from)) {
-      return Tr("The settings file %1 was copied to %2; the old one could not be removed.")
+      return QCoreApplication::translate(
+                 "quendalrix::ui::UserFiles",
+                 "The settings file %1 was copied to %2; the old one could not be removed.")
           .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
     }
   }
   if (!moved) {
     QFile::remove(to);
-    return Tr("The settings file %1 could not be moved to %2.")
+    return QCoreApplication::translate("quendalrix::ui::UserFiles",
+                                       "The settings file %1 could not be moved to %2.")
         .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(dataFolder));
   }
-  return Tr("The settings file %1 moved to %2.")
+  return QCoreApplication::translate("quendalrix::ui::UserFiles", "The settings file %1 moved to %2.")
       .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
 }
 

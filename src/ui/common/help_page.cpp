@@ -18,23 +18,24 @@ namespace quendalrix::ui {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("quendalrix::ui::FileOpener", text); }
-
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 // The exit statuses of the desktop's opener (xdg-open); 3, no program for the type, has no cause of
 // its own.
 QString OpenerStatusText(int code) {
   switch (code) {
     case 1:
-      return Tr("the opener did not understand its command line");
+      return QCoreApplication::translate("quendalrix::ui::FileOpener",
+                                         "the opener did not understand its command line");
     case 2:
-      return Tr("the file was not found");
+      return QCoreApplication::translate("quendalrix::ui::FileOpener", "the file was not found");
     case 3:
       return {};
     case 4:
-      return Tr("the program that was to open the file failed");
+      return QCoreApplication::translate("quendalrix::ui::FileOpener",
+                                         "the program that was to open the file failed");
     default:
-      return Tr("the opener ended with status %1").arg(code);
+      return QCoreApplication::translate("quendalrix::ui::FileOpener", "the opener ended with status %1")
+          .arg(code);
   }
 }
 #endif
@@ -55,25 +56,27 @@ class DesktopOpener : public FileOpener {
     // Not owned by a window: a helper that waits for the program it started outlives any of them.
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    QObject::connect(process, &QProcess::finished,
-                     [process, failed, helper](int code, QProcess::ExitStatus status) {
-                       process->deleteLater();
-                       if (status == QProcess::NormalExit && code == 0) return;
-                       if (status != QProcess::NormalExit) {
-                         failed(Tr("%1 stopped unexpectedly").arg(helper));
-                         return;
-                       }
-                       QString cause = OpenerStatusText(code);
-                       const QString said = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-                       if (!cause.isEmpty() && !said.isEmpty()) cause += ":\n" + said;
-                       failed(cause);
-                     });
-    QObject::connect(process, &QProcess::errorOccurred,
-                     [process, failed, helper](QProcess::ProcessError error) {
-                       if (error != QProcess::FailedToStart) return;
-                       process->deleteLater();
-                       failed(Tr("%1 could not be started: %2").arg(helper, process->errorString()));
-                     });
+    QObject::connect(
+        process, &QProcess::finished, [process, failed, helper](int code, QProcess::ExitStatus status) {
+          process->deleteLater();
+          if (status == QProcess::NormalExit && code == 0) return;
+          if (status != QProcess::NormalExit) {
+            failed(QCoreApplication::translate("quendalrix::ui::FileOpener", "%1 stopped unexpectedly")
+                       .arg(helper));
+            return;
+          }
+          QString cause = OpenerStatusText(code);
+          const QString said = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+          if (!cause.isEmpty() && !said.isEmpty()) cause += ":\n" + said;
+          failed(cause);
+        });
+    QObject::connect(
+        process, &QProcess::errorOccurred, [process, failed, helper](QProcess::ProcessError error) {
+          if (error != QProcess::FailedToStart) return;
+          process->deleteLater();
+          failed(QCoreApplication::translate("quendalrix::ui::FileOpener", "%1 could not be started: %2")
+                     .arg(helper, process->errorString()));
+        });
     process->start(helper, {path});
   }
 #endif
@@ -124,7 +127,9 @@ QString OpenFailureText(const QString& path, const QString& cause) {
   if (cause.isEmpty()) {
     return QString::fromStdString(HelpOpenFailureText(path.toStdString(), HelpOpenFailure::NoAssociation));
   }
-  return Tr("Unable to open the file \n'%1'\nbecause %2.").arg(path, cause);
+  return QCoreApplication::translate("quendalrix::ui::FileOpener",
+                                     "Unable to open the file \n'%1'\nbecause %2.")
+      .arg(path, cause);
 }
 
 bool OpenHelpPage(QWidget* parent, const QString& pageName) {

@@ -15,8 +15,8 @@ bool DibWindow::Load(const QString& path, QWidget* messageParent) {
     dib_ = ReadDibFile(path.toStdString());
   } catch (const EngineError&) {
     loaded_ = false;
-    MessageBox::Show(messageParent, "Unable to read\n\r" + path + ".\n\rTry re-installing Quendalrix",
-                     "Quendalrix Error", MessageIcon::Error, MessageButtons::Ok);
+    MessageBox::Show(messageParent, tr("Unable to read\n\r%1.\n\rTry re-installing Quendalrix").arg(path),
+                     tr("Quendalrix Error"), MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
   loaded_ = true;

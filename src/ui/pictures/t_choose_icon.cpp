@@ -1,5 +1,6 @@
 #include "ui/pictures/t_choose_icon.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <fstream>
@@ -19,7 +20,9 @@ namespace quendalrix::ui {
 
 namespace {
 
-constexpr const char* kCannotRunCaption = "QUENDALRIX CANNOT RUN:";
+std::string CannotRunCaption() {
+  return QCoreApplication::translate("quendalrix::ui::Pictures", "QUENDALRIX CANNOT RUN:").toStdString();
+}
 
 }  // namespace
 
@@ -30,8 +33,9 @@ TChooseIcon::TChooseIcon(PictureHost& host, Settings& settings, QWidget* parent)
   try {
     icons_ = ReadIconList(folder + kIconListFile);
   } catch (const EngineError&) {
-    host_.Front().ShowMessage("Unable to load file 'Viewfile.dat'\nTry re-installing Quendalrix",
-                              kCannotRunCaption, MessageIcon::Error);
+    host_.Front().ShowMessage(
+        tr("Unable to load file 'Viewfile.dat'\nTry re-installing Quendalrix").toStdString(),
+        CannotRunCaption(), MessageIcon::Error);
     host_.Front().EndProgram(1);
   }
   available_.assign(static_cast<std::size_t>(icons_.IconCount()), 0);
@@ -44,10 +48,10 @@ void TChooseIcon::SetSelectMode(bool on, SelectRequest* request) {
   selectMode_ = on;
   request_ = on ? request : nullptr;
   if (on) {
-    host_.SetFrameTitle(this, "Awaiting further selection...");
+    host_.SetFrameTitle(this, tr("Awaiting further selection..."));
     ComputeAvailability();
   } else {
-    host_.SetFrameTitle(this, kIdleTitle);
+    host_.SetFrameTitle(this, tr(kIdleTitle));
   }
   update();
 }
@@ -98,8 +102,9 @@ void TChooseIcon::ClickAt(QPoint point) {
   if (name.empty()) return;
   host_.SetPictureName(name);
   if (!std::ifstream(TriangleFilePath(settings_.SystemFolder(), name))) {
-    host_.Front().ShowMessage("Unable to load data for this picture\n\nTry re-installing Quendalrix ",
-                              kCannotRunCaption, MessageIcon::Error);
+    host_.Front().ShowMessage(
+        tr("Unable to load data for this picture\n\nTry re-installing Quendalrix ").toStdString(),
+        CannotRunCaption(), MessageIcon::Error);
     host_.Front().EndProgram(1);
   }
   const bool infant = IsInfantPicture(name);

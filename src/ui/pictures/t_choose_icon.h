@@ -21,7 +21,8 @@ class TChooseIcon : public DibWindow {
 
  public:
   // The chooser's title outside select mode, from start-up on.
-  static constexpr const char* kIdleTitle = "Click on an icon:";
+  static constexpr const char* kIdleTitle =
+      QT_TRANSLATE_NOOP("quendalrix::ui::TChooseIcon", "Click on an icon:");
 
   // A missing "viewfile.dat" ends the program (through the host's front-end) after its message.
   TChooseIcon(PictureHost& host, Settings& settings, QWidget* parent = nullptr);

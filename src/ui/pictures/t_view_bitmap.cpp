@@ -1,5 +1,6 @@
 #include "ui/pictures/t_view_bitmap.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,10 +25,13 @@ namespace quendalrix::ui {
 
 namespace {
 
-constexpr const char* kCannotRunCaption = "QUENDALRIX CANNOT RUN:";
-constexpr const char* kNoTriangleFileText =
-    "Unable to load the triangle data file \nTry re-installing Quendalrix";
-constexpr const char* kResetTitle = "click near a triangle:";
+std::string CannotRunCaption() {
+  return QCoreApplication::translate("quendalrix::ui::Pictures", "QUENDALRIX CANNOT RUN:").toStdString();
+}
+constexpr const char* kNoTriangleFileText = QT_TRANSLATE_NOOP(
+    "quendalrix::ui::TViewBitmap", "Unable to load the triangle data file \nTry re-installing Quendalrix");
+constexpr const char* kResetTitle =
+    QT_TRANSLATE_NOOP("quendalrix::ui::TViewBitmap", "click near a triangle:");
 
 QRgb Rgb(const RgbColour& colour) { return qRgb(colour.red, colour.green, colour.blue); }
 
@@ -65,14 +69,14 @@ TViewBitmap::TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent)
 void TViewBitmap::LoadTriangleFile() {
   const std::string path = TriangleFilePath(settings_.SystemFolder(), host_.PictureName());
   if (!std::ifstream(path)) {
-    host_.Front().ShowMessage(kNoTriangleFileText, kCannotRunCaption, MessageIcon::Error);
+    host_.Front().ShowMessage(tr(kNoTriangleFileText).toStdString(), CannotRunCaption(), MessageIcon::Error);
     host_.Front().EndProgram(1);
   }
   try {
     file_ = ReadTriangleFile(path);
   } catch (const EngineError& error) {
-    host_.Front().ShowMessage(std::string(kNoTriangleFileText) + "\n\n" + error.what(), kCannotRunCaption,
-                              MessageIcon::Error);
+    host_.Front().ShowMessage(tr(kNoTriangleFileText).toStdString() + "\n\n" + error.what(),
+                              CannotRunCaption(), MessageIcon::Error);
     host_.Front().EndProgram(1);
   }
   const auto& dimensions = settings_.CurrentData().Dimensions();
@@ -111,7 +115,7 @@ void TViewBitmap::SetAllStates(int state) {
 }
 
 void TViewBitmap::ResetTriangles() {
-  SetTitle(kResetTitle);
+  SetTitle(tr(kResetTitle));
   SetAllStates(kStateIdle);
   const int count = static_cast<int>(file_.triangles.size());
   for (const DimensionLink& link : file_.links) {
@@ -215,8 +219,8 @@ void TViewBitmap::FirstClick(QPoint point) {
       file_.triangles[static_cast<std::size_t>(partner)].state = kStateChosen;
   }
   file_.triangles[static_cast<std::size_t>(first)].state = kStateChosen;
-  SetTitle(QRandomGenerator::global()->bounded(2) == 0 ? "other mouse button resets"
-                                                       : "choose a flashing triangle:");
+  SetTitle(QRandomGenerator::global()->bounded(2) == 0 ? tr("other mouse button resets")
+                                                       : tr("choose a flashing triangle:"));
   firstPick_ = first;
   awaitingSecond_ = true;
   // The hover highlight would cover the flashing partners until the pointer moves.

@@ -18,11 +18,11 @@ namespace quendalrix::ui {
 ChooseCorrelationDlg::ChooseCorrelationDlg(QWidget* parent, Settings& settings, Population& group)
     : CDialog(parent), settings_(settings), group_(group), tables_(new QListWidget(this)) {
   setObjectName("chooseCorrelationDlg");
-  setWindowTitle("Correlation Table");
+  setWindowTitle(tr("Correlation Table"));
   tables_->setObjectName("tableList");
   SetControlId(tables_, 101);
 
-  auto* label = new QLabel("&Correlation table for " + QString::fromStdString(group.name) + ":", this);
+  auto* label = new QLabel(tr("&Correlation table for %1:").arg(QString::fromStdString(group.name)), this);
   label->setBuddy(tables_);
   auto* buttons =
       new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);

@@ -24,11 +24,15 @@ constexpr int kSmallest = 0;
 constexpr int kLargest = 1;
 
 const char* const kExplanations[kAdjustmentCount] = {
-    "add up to 400 mm / 15.7 in for the thickness of a hat or helmet above the ears",
-    "add up to 150 mm / 5.9 in for heel / sole thickness",
-    "enter the thickness of the material, up to 9mm / 0.4 in",
-    "enter the thickness of the material, up to 120 mm / 4.7 in",
-    "enter the thickness of the material, up to 20 mm / 0.8 in",
+    QT_TRANSLATE_NOOP("quendalrix::ui::ClothingPage",
+                      "add up to 400 mm / 15.7 in for the thickness of a hat or helmet above the ears"),
+    QT_TRANSLATE_NOOP("quendalrix::ui::ClothingPage", "add up to 150 mm / 5.9 in for heel / sole thickness"),
+    QT_TRANSLATE_NOOP("quendalrix::ui::ClothingPage",
+                      "enter the thickness of the material, up to 9mm / 0.4 in"),
+    QT_TRANSLATE_NOOP("quendalrix::ui::ClothingPage",
+                      "enter the thickness of the material, up to 120 mm / 4.7 in"),
+    QT_TRANSLATE_NOOP("quendalrix::ui::ClothingPage",
+                      "enter the thickness of the material, up to 20 mm / 0.8 in"),
 };
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -41,8 +45,8 @@ ClothingPage::ClothingPage(QWidget* parent, Settings& settings, bool infant)
   const bool metric = settings.metricUnits;
   const QString units = UnitName(metric, true);
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel("Smallest User", this), 0, 1);
-  grid->addWidget(new QLabel("Largest User", this), 0, 3);
+  grid->addWidget(new QLabel(tr("Smallest User"), this), 0, 1);
+  grid->addWidget(new QLabel(tr("Largest User"), this), 0, 3);
   auto* smallestUnits = new QLabel(units, this);
   smallestUnits->setObjectName("smallestUnits");
   SetControlId(smallestUnits, 199);
@@ -77,7 +81,7 @@ ClothingPage::ClothingPage(QWidget* parent, Settings& settings, bool infant)
       grid->addWidget(cell, item + 1, side == kSmallest ? 1 : 3, 1, 2);
       connect(cell, &QLineEdit::textEdited, this, [this, side, item] { CellEdited(side, item); });
     }
-    auto* explanation = new QLabel(kExplanations[item], this);
+    auto* explanation = new QLabel(tr(kExplanations[item]), this);
     explanation->setWordWrap(true);
     grid->addWidget(explanation, item + 1, 5);
   }
@@ -85,10 +89,10 @@ ClothingPage::ClothingPage(QWidget* parent, Settings& settings, bool infant)
   auto* postures = new QHBoxLayout;
   for (int side = kSmallest; side <= kLargest; ++side) {
     Side& s = sides_[side];
-    auto* box = new QGroupBox(side == kSmallest ? "Smallest User" : "Largest User", this);
+    auto* box = new QGroupBox(side == kSmallest ? tr("Smallest User") : tr("Largest User"), this);
     auto* layout = new QVBoxLayout(box);
-    s.upright = new QRadioButton("sits Upright", box);
-    s.slumpedButton = new QRadioButton("sits Slumped", box);
+    s.upright = new QRadioButton(tr("sits Upright"), box);
+    s.slumpedButton = new QRadioButton(tr("sits Slumped"), box);
     s.slumpList = new QListWidget(box);
     const char* prefix = side == kSmallest ? "smallest" : "largest";
     s.upright->setObjectName(QString(prefix) + "Upright");
@@ -102,7 +106,7 @@ ClothingPage::ClothingPage(QWidget* parent, Settings& settings, bool infant)
     group->addButton(s.slumpedButton);
     layout->addWidget(s.upright);
     layout->addWidget(s.slumpedButton);
-    layout->addWidget(new QLabel(QString("Slump from upright (%1):").arg(units), box));
+    layout->addWidget(new QLabel(tr("Slump from upright (%1):").arg(units), box));
     layout->addWidget(s.slumpList);
     s.slumpList->setMaximumHeight(90);
     postures->addWidget(box);

@@ -17,7 +17,7 @@ namespace quendalrix::ui {
 namespace {
 
 template <typename Button>
-Button* Make(QWidget* parent, const char* text, const char* name, int id) {
+Button* Make(QWidget* parent, const QString& text, const char* name, int id) {
   auto* button = new Button(text, parent);
   button->setObjectName(name);
   SetControlId(button, id);
@@ -46,37 +46,39 @@ ExportPage::ExportPage(QWidget* parent, Settings& settings, ExportWriterOwner* e
     : SettingsPage(parent),
       settings_(settings),
       exportOwner_(exportOwner),
-      largestOnly_(Make<QRadioButton>(this, "Export only &Largest User data", "largestOnly", 102)),
-      smallestOnly_(Make<QRadioButton>(this, "Export only &Smallest User data", "smallestOnly", 109)),
-      both_(Make<QRadioButton>(this, "Export &Both", "exportBoth", 110)),
-      adjustments_(Make<QCheckBox>(this, "Include &Adjustment details", "includeAdjustments", 101)),
-      illustrations_(Make<QCheckBox>(this, "Include associated &illustrations", "includeIllustrations", 114)),
-      rtf_(Make<QRadioButton>(this, "&Wordprocessor format (.RTF)", "rtfFormat", 103)),
-      txt_(Make<QRadioButton>(this, "&Tab-delimited text, no pictures (.TXT)", "txtFormat", 104)),
-      csv_(Make<QRadioButton>(this, "S&preadsheet format, no pictures (.CSV)", "csvFormat", 211)),
-      multiline_(Make<QRadioButton>(this, "In &multiline table format, for reading", "multilineLayout", 107)),
-      oneLine_(Make<QRadioButton>(this, "All on &one line, for calculating", "oneLineLayout", 108)),
-      toFile_(Make<QRadioButton>(this, "&File", "exportToFile", 116)),
-      toClipboard_(Make<QRadioButton>(this, "&Clipboard", "exportToClipboard", 117)),
-      accumulate_(Make<QCheckBox>(this, "Acc&umulate data in clipboard", "accumulateClipboard", 888)),
-      colour_(Make<QRadioButton>(this, "&Colour illustrations", "colourIllustrations", 111)),
-      lineDraw_(Make<QRadioButton>(this, "Line&draw illustrations", "lineDrawIllustrations", 112)),
-      maleLineDraw_(
-          Make<QRadioButton>(this, "All-&male linedraw illustrations", "maleLineDrawIllustrations", 113)) {
+      largestOnly_(Make<QRadioButton>(this, tr("Export only &Largest User data"), "largestOnly", 102)),
+      smallestOnly_(Make<QRadioButton>(this, tr("Export only &Smallest User data"), "smallestOnly", 109)),
+      both_(Make<QRadioButton>(this, tr("Export &Both"), "exportBoth", 110)),
+      adjustments_(Make<QCheckBox>(this, tr("Include &Adjustment details"), "includeAdjustments", 101)),
+      illustrations_(
+          Make<QCheckBox>(this, tr("Include associated &illustrations"), "includeIllustrations", 114)),
+      rtf_(Make<QRadioButton>(this, tr("&Wordprocessor format (.RTF)"), "rtfFormat", 103)),
+      txt_(Make<QRadioButton>(this, tr("&Tab-delimited text, no pictures (.TXT)"), "txtFormat", 104)),
+      csv_(Make<QRadioButton>(this, tr("S&preadsheet format, no pictures (.CSV)"), "csvFormat", 211)),
+      multiline_(
+          Make<QRadioButton>(this, tr("In &multiline table format, for reading"), "multilineLayout", 107)),
+      oneLine_(Make<QRadioButton>(this, tr("All on &one line, for calculating"), "oneLineLayout", 108)),
+      toFile_(Make<QRadioButton>(this, tr("&File"), "exportToFile", 116)),
+      toClipboard_(Make<QRadioButton>(this, tr("&Clipboard"), "exportToClipboard", 117)),
+      accumulate_(Make<QCheckBox>(this, tr("Acc&umulate data in clipboard"), "accumulateClipboard", 888)),
+      colour_(Make<QRadioButton>(this, tr("&Colour illustrations"), "colourIllustrations", 111)),
+      lineDraw_(Make<QRadioButton>(this, tr("Line&draw illustrations"), "lineDrawIllustrations", 112)),
+      maleLineDraw_(Make<QRadioButton>(this, tr("All-&male linedraw illustrations"),
+                                       "maleLineDrawIllustrations", 113)) {
   setObjectName("exportPage");
-  auto* content = RadioGroup(this, "Content", {largestOnly_, smallestOnly_, both_});
+  auto* content = RadioGroup(this, tr("Content"), {largestOnly_, smallestOnly_, both_});
   content->layout()->addWidget(adjustments_);
   content->layout()->addWidget(illustrations_);
-  auto* format = RadioGroup(this, "Format", {rtf_, txt_, csv_});
-  auto* layoutBox = RadioGroup(this, "Layout", {multiline_, oneLine_});
-  auto* destination = RadioGroup(this, " Export to ", {toFile_, toClipboard_});
+  auto* format = RadioGroup(this, tr("Format"), {rtf_, txt_, csv_});
+  auto* layoutBox = RadioGroup(this, tr("Layout"), {multiline_, oneLine_});
+  auto* destination = RadioGroup(this, tr(" Export to "), {toFile_, toClipboard_});
   destination->layout()->addWidget(accumulate_);
   // The illustration styles are kept but not offered.
-  auto* style = RadioGroup(this, "Illustrations", {colour_, lineDraw_, maleLineDraw_});
+  auto* style = RadioGroup(this, tr("Illustrations"), {colour_, lineDraw_, maleLineDraw_});
   style->hide();
   auto* note = new QLabel(
-      "Clipboard contents can be Pasted into an existing document, but you can only have 1 illustration.\n"
-      "File exports can contain any amount of illustrations and data.",
+      tr("Clipboard contents can be Pasted into an existing document, but you can only have 1 illustration.\n"
+         "File exports can contain any amount of illustrations and data."),
       this);
   note->setObjectName("exportNote");
   note->setWordWrap(true);

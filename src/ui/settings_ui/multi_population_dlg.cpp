@@ -37,11 +37,11 @@ MultiPopulationDlg::MultiPopulationDlg(QWidget* parent, Settings& settings, bool
       infant_(infant),
       data_(settings.Data(infant)),
       groupList_(new QComboBox(this)),
-      createNew_(new QPushButton("Create New...", this)),
-      delete_(new QPushButton("Delete Group and Close", this)),
-      save_(new QPushButton("Save and Proceed >>", this)) {
+      createNew_(new QPushButton(tr("Create New..."), this)),
+      delete_(new QPushButton(tr("Delete Group and Close"), this)),
+      save_(new QPushButton(tr("Save and Proceed >>"), this)) {
   setObjectName("multiPopulationDlg");
-  setWindowTitle("User Definition");
+  setWindowTitle(tr("User Definition"));
   groupList_->setObjectName("groupList");
   createNew_->setObjectName("createNewButton");
   delete_->setObjectName("deleteGroupButton");
@@ -51,23 +51,23 @@ MultiPopulationDlg::MultiPopulationDlg(QWidget* parent, Settings& settings, bool
   SetControlId(delete_, 111);
   SetControlId(save_, 1);
   save_->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
+  auto* cancel = new QPushButton(tr("Cancel"), this);
   cancel->setObjectName("cancelButton");
   SetControlId(cancel, 2);
-  auto* help = new QPushButton("Help", this);
+  auto* help = new QPushButton(tr("Help"), this);
   help->setObjectName("helpButton");
   SetControlId(help, 9);
 
   auto* top = new QHBoxLayout;
-  auto* groupLabel = new QLabel("&User Group:", this);
+  auto* groupLabel = new QLabel(tr("&User Group:"), this);
   groupLabel->setBuddy(groupList_);
   top->addWidget(groupLabel);
   top->addWidget(groupList_, 1);
   top->addWidget(createNew_);
   auto* rows = new QGridLayout;
-  rows->addWidget(new QLabel("Constituent group", this), 0, 0);
-  rows->addWidget(new QLabel("Age", this), 0, 1);
-  rows->addWidget(new QLabel("%", this), 0, 2);
+  rows->addWidget(new QLabel(tr("Constituent group"), this), 0, 0);
+  rows->addWidget(new QLabel(tr("Age"), this), 0, 1);
+  rows->addWidget(new QLabel(tr("%"), this), 0, 2);
   for (int row = 0; row < kMaxConstituents; ++row) {
     auto* group = new OwnComboBox(this);
     auto* age = new OwnComboBox(this);
@@ -280,8 +280,8 @@ std::optional<QString> MultiPopulationDlg::AskName() {
   }
   QInputDialog dialog(this);
   dialog.setObjectName("groupNameDialog");
-  dialog.setWindowTitle("User Group");
-  dialog.setLabelText("Enter a name for the new user group:");
+  dialog.setWindowTitle(tr("User Group"));
+  dialog.setLabelText(tr("Enter a name for the new user group:"));
   dialog.setTextValue(QString());
   if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(static_cast<int>(kMaxGroupNameLength));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,7 +30,8 @@ namespace {
 QComboBox* PercentileBox(QWidget* parent, const char* name, int id) {
   QComboBox* box = NewPercentileBox(parent, name, id);
   box->lineEdit()->setMaxLength(10);
-  box->lineEdit()->setPlaceholderText("(select or type in)");
+  box->lineEdit()->setPlaceholderText(
+      QCoreApplication::translate("quendalrix::ui::PeoplePage", "(select or type in)"));
   return box;
 }
 
@@ -43,11 +45,11 @@ PeoplePage::PeoplePage(QWidget* parent, Settings& settings, bool infant)
       infant_(infant),
       groups_(new OwnComboBox(this)),
       ages_(new OwnListBox(this)),
-      showAll_(new QCheckBox("show ALL groups, national etc.", this)),
-      define_(new QPushButton("&Define User Group ...", this)),
+      showAll_(new QCheckBox(tr("show ALL groups, national etc."), this)),
+      define_(new QPushButton(tr("&Define User Group ..."), this)),
       smallestBox_(PercentileBox(this, "smallestPercentileBox", 126)),
       largestBox_(PercentileBox(this, "largestPercentileBox", 116)),
-      auto_(new QPushButton("&Auto...", this)),
+      auto_(new QPushButton(tr("&Auto..."), this)),
       dimension_(new QLabel(this)) {
   setObjectName(infant ? "infantPeoplePage" : "adultPeoplePage");
   groups_->setObjectName("groupBox");
@@ -72,18 +74,18 @@ PeoplePage::PeoplePage(QWidget* parent, Settings& settings, bool infant)
     largestBox_->setEditText(Text(FormatPercentile(largest_)));
   });
 
-  auto* groupBox = new QGroupBox("User Group", this);
+  auto* groupBox = new QGroupBox(tr("User Group"), this);
   auto* groupLayout = new QGridLayout(groupBox);
   groupLayout->addWidget(groups_, 0, 0);
   groupLayout->addWidget(define_, 0, 1);
   groupLayout->addWidget(showAll_, 1, 0, 1, 2);
-  groupLayout->addWidget(new QLabel("Age:", groupBox), 2, 0, 1, 2);
+  groupLayout->addWidget(new QLabel(tr("Age:"), groupBox), 2, 0, 1, 2);
   groupLayout->addWidget(ages_, 3, 0, 1, 2);
-  auto* percentileBox = new QGroupBox("Dimension percentiles", this);
+  auto* percentileBox = new QGroupBox(tr("Dimension percentiles"), this);
   auto* percentileLayout = new QGridLayout(percentileBox);
-  auto* smallestLabel = new QLabel("&Smallest User:", percentileBox);
+  auto* smallestLabel = new QLabel(tr("&Smallest User:"), percentileBox);
   smallestLabel->setBuddy(smallestBox_);
-  auto* largestLabel = new QLabel("&Largest User:", percentileBox);
+  auto* largestLabel = new QLabel(tr("&Largest User:"), percentileBox);
   largestLabel->setBuddy(largestBox_);
   percentileLayout->addWidget(smallestLabel, 0, 0);
   percentileLayout->addWidget(smallestBox_, 0, 1);

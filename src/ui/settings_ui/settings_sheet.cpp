@@ -26,8 +26,8 @@ SettingsSheet::SettingsSheet(QWidget* parent, Settings& settings, ExportWriterOw
   setObjectName("settingsSheet");
   setModal(true);
   const auto& fileName = settings.SettingsFileName();
-  setWindowTitle(fileName.has_value() ? QString("Settings : ") + QString::fromStdString(*fileName)
-                                      : QString("Settings"));
+  setWindowTitle(fileName.has_value() ? tr("Settings : ") + QString::fromStdString(*fileName)
+                                      : tr("Settings"));
   tabs_->setObjectName("settingsTabs");
   buttons_->setObjectName("settingsButtons");
   buttons_->button(QDialogButtonBox::Ok)->setObjectName("okButton");
@@ -37,14 +37,14 @@ SettingsSheet::SettingsSheet(QWidget* parent, Settings& settings, ExportWriterOw
 
   const bool all = !settings.CurrentSideOnly();
   if (all || !settings.infantMode) {
-    AddPage(adultPeople_ = new PeoplePage(this, settings, false), "User settings");
-    AddPage(adultClothing_ = new ClothingPage(this, settings, false), "Adjustments");
+    AddPage(adultPeople_ = new PeoplePage(this, settings, false), tr("User settings"));
+    AddPage(adultClothing_ = new ClothingPage(this, settings, false), tr("Adjustments"));
   }
   if (all || settings.infantMode) {
-    AddPage(infantPeople_ = new PeoplePage(this, settings, true), "Infant settings");
-    AddPage(infantClothing_ = new ClothingPage(this, settings, true), "Infant adjustments");
+    AddPage(infantPeople_ = new PeoplePage(this, settings, true), tr("Infant settings"));
+    AddPage(infantClothing_ = new ClothingPage(this, settings, true), tr("Infant adjustments"));
   }
-  AddPage(exportPage_ = new ExportPage(this, settings, exportOwner), "Export / View");
+  AddPage(exportPage_ = new ExportPage(this, settings, exportOwner), tr("Export / View"));
   if (startPage >= 0 && startPage < tabs_->count()) tabs_->setCurrentIndex(startPage);
 
   auto* layout = new QVBoxLayout(this);
