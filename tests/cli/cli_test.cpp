@@ -271,6 +271,12 @@ TEST_F(CliTest, HelpForTheToolAndEachCommand) {
     if (*command) helpWord.push_back(command);
     EXPECT_EQ(Run(helpWord).out, run.out) << command;
   }
+  // The default method of design is the exact one: the list of commands does not call it Monte Carlo.
+  const std::string tool = Run({"--help"}).out;
+  const std::size_t design = tool.find("\n  design ");
+  ASSERT_NE(design, std::string::npos) << tool;
+  const std::string line = tool.substr(design + 1, tool.find('\n', design + 1) - design - 1);
+  EXPECT_NE(line.find("exact"), std::string::npos) << line;
   const CliRun version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("quendalrix-cli ") + QUENDALRIX_VERSION + "\n");
