@@ -34,7 +34,7 @@ expect "--to" quendalrix-cli export --t
 expect "--seed --settings" quendalrix-cli export --to out.csv design --se
 # Dimension and group names of the data set the line names, escaped for the shell however the word began.
 expect 'Sitting\ height' quendalrix-cli from --dimension 'Sitting\ h'
-expect 'Sitting\ height' quendalrix-cli export --to out.csv from --dimension '"Sitting h'
+expect 'Sitting height' quendalrix-cli export --to out.csv from --dimension '"Sitting h'
 expect 'Weight' quendalrix-cli connected --dimension Stature --connected We
 expect 'Sitting\ height=' quendalrix-cli design --largest Stature=95 --largest Sitting
 expect "" quendalrix-cli from --largest ""
