@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/base/engine_error.h"
 #include "core/data/people_data.h"
-#include "core/engine_error.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
 #include "fuzz_support.h"
@@ -16,14 +16,12 @@ namespace {
 using namespace quendalrix;
 using namespace quendalrix::fuzz;
 
-QuietFrontEnd frontEnd;
-
 struct LoadedData {
   explicit LoadedData(const std::string& folder)
-      : adults(frontEnd, folder, false), infants(frontEnd, folder, true) {
+      : adults(folder, false), infants(folder, true) {
     SettingsEnvironment environment;
     environment.startFolder = ScratchFolder();
-    settings = std::make_unique<Settings>(frontEnd, adults, infants, environment);
+    settings = std::make_unique<Settings>(adults, infants, environment);
   }
   PeopleData adults;
   PeopleData infants;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "core/settings/file_replacement.h"
+#include "core/base/file_replacement.h"
 
 namespace quendalrix {
 

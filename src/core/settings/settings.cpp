@@ -7,15 +7,15 @@
 #include <type_traits>
 #include <unordered_set>
 
-#include "core/app/folders.h"
-#include "core/data/ignore_case.h"
+#include "core/base/engine_error.h"
+#include "core/base/file_replacement.h"
+#include "core/base/folders.h"
+#include "core/base/ignore_case.h"
+#include "core/base/notice.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
-#include "core/front_end.h"
 #include "core/settings/clothing_input.h"
-#include "core/settings/file_replacement.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_save_name.h"
 
@@ -139,10 +139,8 @@ void ThrowUnselected() { throw EngineError("Unselected dimension accessed"); }
 
 }  // namespace
 
-Settings::Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infantData,
-                   SettingsEnvironment environment)
-    : frontEnd_(frontEnd),
-      adultData_(&adultData),
+Settings::Settings(PeopleData& adultData, PeopleData& infantData, SettingsEnvironment environment)
+    : adultData_(&adultData),
       infantData_(&infantData),
       monteCarlo_{MonteCarloSettings(false), MonteCarloSettings(true)},
       poorDisplay_(environment.poorDisplay),
@@ -326,7 +324,7 @@ bool Settings::Load(const std::optional<std::string>& fileName) {
   }
   if (const std::string refusal = RefusalOf(*content); !refusal.empty()) {
     loadProblem_ = "The settings file " + path + " was not loaded: " + refusal + ".";
-    if (!mustApply_) frontEnd_.ShowMessage(loadProblem_, kSettingsErrorCaption, MessageIcon::Warning);
+    if (!mustApply_) notices_.Add({loadProblem_, kSettingsErrorCaption, MessageIcon::Warning});
     loadRefused_ = true;
     return false;
   }
@@ -385,7 +383,7 @@ std::string Settings::ApplyFileContent(const SettingsFileContent& content) {
 
   if (std::string missing = FindSideGroups(content); !missing.empty()) {
     if (mustApply_) return missing;
-    frontEnd_.ShowMessage(kUnusableFileText, kNotFoundCaption, MessageIcon::None);
+    notices_.Add({kUnusableFileText, kNotFoundCaption, MessageIcon::None});
     ResetToFactoryDefaults(true);
     return "";
   }
@@ -507,9 +505,9 @@ std::string Settings::LoadComposites(const SettingsFileContent& content) {
                   "' cannot be used (" + error.what() + ")";
       }
       if (!mustApply_) {
-        frontEnd_.ShowMessage(
-            "There was a problem loading a composite User Definition\n'" + record.name + "' has been ignored",
-            kSettingsErrorCaption, MessageIcon::None);
+        notices_.Add(
+            {"There was a problem loading a composite User Definition\n'" + record.name + "' has been ignored",
+             kSettingsErrorCaption, MessageIcon::None});
       }
     }
   }
@@ -599,17 +597,14 @@ bool Settings::SaveTo(const std::string& path) {
   try {
     bytes = EncodeSettingsFile(ToFileContent());
   } catch (const EngineError& error) {
-    frontEnd_.ShowMessage(error.what(), kNotSavedCaption, MessageIcon::Warning);
+    notices_.Add({error.what(), kNotSavedCaption, MessageIcon::Warning});
     return false;
   }
   bool written;
   std::string problem;
-  {
-    BusyCursor busy(frontEnd_);
-    written = ReplaceFileContents(path, bytes, &problem);
-  }
+  written = ReplaceFileContents(path, bytes, &problem);
   if (!written) {
-    frontEnd_.ShowMessage(kCannotCreateText + problem, kNotSavedCaption, MessageIcon::Warning);
+    notices_.Add({kCannotCreateText + problem, kNotSavedCaption, MessageIcon::Warning});
     return false;
   }
   settingsFileName_ = path;
@@ -621,7 +616,7 @@ bool Settings::SaveTo(const std::string& path) {
 bool Settings::SaveAs(const std::string& typedName) {
   const std::optional<std::string> path = SettingsFilePath(typedName);
   if (!path) {
-    frontEnd_.ShowMessage(kInvalidSaveNameText, kSaveSettingsCaption, MessageIcon::Warning);
+    notices_.Add({kInvalidSaveNameText, kSaveSettingsCaption, MessageIcon::Warning});
     return false;
   }
   return SaveTo(*path);
@@ -630,17 +625,14 @@ bool Settings::SaveAs(const std::string& typedName) {
 bool Settings::LoadChosenFile(const std::string& typedName) {
   const std::optional<std::string> path = SettingsFilePath(typedName);
   if (!path) {
-    frontEnd_.ShowMessage(kInvalidLoadNameText, kLoadSettingsCaption, MessageIcon::Warning);
+    notices_.Add({kInvalidLoadNameText, kLoadSettingsCaption, MessageIcon::Warning});
     return false;
   }
   bool loaded;
-  {
-    BusyCursor busy(frontEnd_);
-    SetSettingsFileName(*path);
-    loaded = Load(*path);
-  }
+  SetSettingsFileName(*path);
+  loaded = Load(*path);
   if (!loaded && !loadRefused_)
-    frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
+    notices_.Add({kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning});
   return loaded;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/notice.h"
 #include "core/data/measurement.h"
 #include "core/design/monte_carlo_parameters.h"
 #include "core/settings/export_options.h"
@@ -20,7 +21,6 @@ namespace quendalrix {
 // The caption of the messages and questions about loading a settings file.
 inline constexpr const char* kLoadSettingsCaption = "Load settings:";
 
-class FrontEnd;
 class PeopleData;
 class Population;
 struct SettingsFileContent;
@@ -78,10 +78,12 @@ class Settings {
 
   // Loads the command line's settings file, or "default.qdx" from the start folder, or falls back to the
   // factory defaults silently.
-  Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infantData,
-           SettingsEnvironment environment);
+  // What went wrong since the notices were last taken (a file not loaded or not saved, a composite
+  // ignored); notices of the construction wait here too.
+  Settings(PeopleData& adultData, PeopleData& infantData, SettingsEnvironment environment);
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
+  NoticeList& Notices() { return notices_; }
 
   // ---- sides ----
   UserSide& SmallestSide(bool infant) {
@@ -207,7 +209,7 @@ class Settings {
   std::string RefusalOf(const SettingsFileContent& content) const;
   std::string FindSideGroups(const SettingsFileContent& content);
 
-  FrontEnd& frontEnd_;
+  NoticeList notices_;
   PeopleData* adultData_;
   PeopleData* infantData_;
   std::array<UserSide, 4> userSides_;
