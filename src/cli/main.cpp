@@ -130,10 +130,10 @@ class ScratchFolder {
 // The default export file's question about its old entries, asked on standard error and answered by
 // --yes or --no, else by its default button (No: the old entries stay).
 OldEntries AnswerOldEntriesQuestion(const Log& log, CliFrontEnd::Answer given) {
-  const std::string question = log.OldEntriesQuestion();
-  if (question.empty()) return OldEntries::Keep;
+  const std::optional<Question> question = log.OldEntriesQuestion();
+  if (!question) return OldEntries::Keep;
   const bool yes = given == CliFrontEnd::Answer::Yes;
-  PrintToStandardError(std::string(kExportFileCaption) + " " + question + "\n(answered " +
+  PrintToStandardError(question->notice.caption + " " + question->notice.text + "\n(answered " +
                        (yes ? "Yes" : "No") + ")\n");
   return yes ? OldEntries::Delete : OldEntries::Keep;
 }
@@ -236,7 +236,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   if (log) {
     const OldEntries oldEntries = AnswerOldEntriesQuestion(*log, session.Front().GivenAnswer());
     const ExportOutcome outcome = log->Write(batch, oldEntries);
-    if (!outcome.written) throw DataError(outcome.warning);
+    if (!outcome.written) throw DataError(outcome.warning.text);
   }
   if (scratch) {
     std::cout << std::ifstream(log->FileName(), std::ios::binary).rdbuf();
