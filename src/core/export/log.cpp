@@ -155,6 +155,7 @@ std::optional<Question> Log::OldEntriesQuestion() const {
 }
 
 ExportOutcome Log::Write(const ExportBatch& batch, OldEntries oldEntries) {
+  if (batch.Empty()) return {true, {}};  // nothing to add: the file is not touched, nor made
   // The lock covers the whole read-modify-write: whether the file is empty (and needs its header and
   // title) is decided under it, so that concurrent writers add each batch once, whole, and the title once.
   LockedFile file;
