@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/base/engine_error.h"
+#include "core/base/number_text.h"
+#include "core/data/measurement_format.h"
 #include "core/stats/box_probability.h"
 #include "core/stats/chi_square.h"
 #include "core/stats/symmetric_eigen.h"
@@ -115,6 +117,40 @@ BoundaryCaseSet ComputeBoundaryCases(const BoundaryCaseRequest& request) {
     }
   }
   return set;
+}
+
+namespace {
+
+std::string CsvCell(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+}  // namespace
+
+std::string BoundaryCasesCsv(const BoundaryCaseSet& set, const std::vector<const Measurement*>& dimensions,
+                             bool metric) {
+  std::string csv = "Case";
+  for (const Measurement* dimension : dimensions) {
+    csv += "," + CsvCell(dimension->name + " [" + UnitName(metric, !dimension->IsMass()) + "]");
+  }
+  csv += "\r\n";
+  for (const BoundaryCase& c : set.cases) {
+    csv += CsvCell(c.name);
+    for (std::size_t i = 0; i < dimensions.size(); ++i) {
+      csv += ",";
+      if (i < c.values.size() && c.values[i]) {
+        csv += FixedText(InUnits(*c.values[i], metric, !dimensions[i]->IsMass()), 1);
+      }
+    }
+    csv += "\r\n";
+  }
+  return csv;
 }
 
 }  // namespace quendalrix

@@ -57,4 +57,10 @@ struct BoundaryCaseSet {
 // matrix.
 BoundaryCaseSet ComputeBoundaryCases(const BoundaryCaseRequest& request);
 
+// The cases as a spreadsheet for CAD and digital human models: one row a case, one column a dimension
+// (the chosen ones, then the predicted), the unit in each heading ("Stature [mm]"), figures in the units
+// on display to a tenth, a missing one empty; lines end in CR LF.
+std::string BoundaryCasesCsv(const BoundaryCaseSet& set, const std::vector<const Measurement*>& dimensions,
+                             bool metric);
+
 }  // namespace quendalrix

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/base/engine_error.h"
+#include "core/base/number_text.h"
 #include "core/data/percentile_table.h"
 #include "core/stats/box_probability.h"
 
@@ -127,6 +128,70 @@ BoxAccommodation ComputeBoxAccommodation(const std::vector<DesignLimit>& limits,
     result.groups[i].leftOut.pairs = largestThree(pairShares[i]);
   result.mix.leftOut.pairs = largestThree(mixPairs);
   return result;
+}
+
+std::optional<double> RelaxedPercentile(double percentile, bool upper) {
+  static constexpr double kLadder[] = {1, 2.5, 5, 10, 25, 50, 75, 90, 95, 97.5, 99};
+  if (upper) {
+    for (double step : kLadder) {
+      if (step > percentile) return step;
+    }
+  } else {
+    for (auto it = std::rbegin(kLadder); it != std::rend(kLadder); ++it) {
+      if (*it < percentile) return *it;
+    }
+  }
+  return std::nullopt;
+}
+
+RelaxGain ComputeRelaxGain(const std::vector<DesignLimit>& limits,
+                           const std::vector<AccommodationGroup>& groups, LimitRef limit, float relaxed,
+                           const BoxAccommodation& before) {
+  if (limit.dimension >= limits.size()) throw EngineError("the relaxed limit is not a limit of the design");
+  std::vector<DesignLimit> moved = limits;
+  DesignLimit& target = moved[limit.dimension];
+  if (limit.upper) {
+    if (!target.upper) throw EngineError("the relaxed limit is not a limit of the design");
+    target.upper = std::max(*target.upper, relaxed);
+  } else {
+    if (!target.lower) throw EngineError("the relaxed limit is not a limit of the design");
+    target.lower = std::min(*target.lower, relaxed);
+  }
+  const BoxAccommodation after = ComputeBoxAccommodation(moved, groups);
+  return {limit, after.mix.share - before.mix.share, std::hypot(after.mix.error, before.mix.error)};
+}
+
+std::string AccommodationSummaryText(const BoxAccommodation& box, const std::vector<DesignLimit>& limits,
+                                     const std::vector<std::string>& groupNames,
+                                     const std::vector<RelaxGain>& gains) {
+  const auto percent = [](double share) { return FixedText(share, 0) + " %"; };
+  const auto limitName = [&limits](const LimitRef& limit) {
+    return limits[limit.dimension].dimension->name + (limit.upper ? " (Largest User)" : " (Smallest User)");
+  };
+  std::string text = "The design fits about ";
+  for (std::size_t i = 0; i < box.groups.size(); ++i) {
+    if (i > 0) text += i + 1 == box.groups.size() ? " and " : ", ";
+    text += percent(box.groups[i].share) + " of " + (i < groupNames.size() ? groupNames[i] : "a group");
+  }
+  if (box.groups.size() > 1) text += " (" + percent(box.mix.share) + " of the mix)";
+  text += ". " + percent(box.mix.leftOut.byOneLimit) + " are left out by one limit and " +
+          percent(box.mix.leftOut.byTwoOrMore) + " by two or more";
+  if (!box.mix.leftOut.pairs.empty() && box.mix.leftOut.pairs.front().share >= 0.05) {
+    const LeftOut::Pair& pair = box.mix.leftOut.pairs.front();
+    text += ", most often by " + limitName(pair.first) + " with " + limitName(pair.second);
+  }
+  text += ".";
+  const RelaxGain* binding = nullptr;
+  for (const RelaxGain& gain : gains) {
+    if (binding == nullptr || gain.gain > binding->gain) binding = &gain;
+  }
+  if (binding != nullptr && binding->gain >= 0.05) {
+    const std::string& name = limits[binding->limit.dimension].dimension->name;
+    text += " " + name + " binds; relaxing its " + (binding->limit.upper ? "Largest" : "Smallest") +
+            " User limit to the " + GeneralText(binding->relaxedPercentile) + "th percentile gains " +
+            FixedText(binding->gain, 1) + " points.";
+  }
+  return text;
 }
 
 }  // namespace quendalrix

@@ -65,4 +65,28 @@ struct BoxAccommodation {
 BoxAccommodation ComputeBoxAccommodation(const std::vector<DesignLimit>& limits,
                                          const std::vector<AccommodationGroup>& groups);
 
+// The next percentile outwards of a User's percentile, one step of the ladder designers relax limits by
+// (1, 2.5, 5, 10, 25, 50, 75, 90, 95, 97.5, 99): 95 becomes 97.5 and 90 becomes 95 for an upper limit,
+// 5 becomes 2.5 and 10 becomes 5 for a lower one; between steps, the next step; nothing beyond the ends.
+std::optional<double> RelaxedPercentile(double percentile, bool upper);
+
+// What moving one limit outwards to `relaxed` buys the mix: its share afterwards minus before, in
+// percentage points, with the error of the difference (the two errors added in quadrature).
+struct RelaxGain {
+  LimitRef limit;
+  double gain = 0.0;
+  double error = 0.0;
+  double relaxedPercentile = 0.0;  // the User's percentile the limit moved to (set by the caller)
+};
+RelaxGain ComputeRelaxGain(const std::vector<DesignLimit>& limits,
+                           const std::vector<AccommodationGroup>& groups, LimitRef limit, float relaxed,
+                           const BoxAccommodation& before);
+
+// A paragraph to paste into a report: how much of each group and of the mix the box fits, who is left
+// out and by which pair of limits most, and which limit binds (the largest relax gain) with what relaxing
+// it buys. `groupNames` follow box.groups; shares are rounded to whole percent, gains to a tenth of a point.
+std::string AccommodationSummaryText(const BoxAccommodation& box, const std::vector<DesignLimit>& limits,
+                                     const std::vector<std::string>& groupNames,
+                                     const std::vector<RelaxGain>& gains);
+
 }  // namespace quendalrix

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/engine_error.h"
+#include "core/base/number_text.h"
 #include "core/data/percentile_table.h"
 #include "core/stats/box_probability.h"
 #include "core/stats/chi_square.h"
@@ -125,6 +126,25 @@ TEST_F(BoundaryCasesTest, PredictedDimensionsAreConditionalMeans) {
                                                static_cast<float>(100 * NormalCdf(c.predictedZ[0]))));
   }
   EXPECT_EQ(set.cases[0].predictedZ[0], 0.0);
+}
+
+// The spreadsheet a CAD program reads: a heading with units, a row a case, figures to a tenth.
+TEST_F(BoundaryCasesTest, TheSpreadsheetHasARowACaseAndUnitsInItsHeadings) {
+  const BoundaryCaseSet set = ComputeBoundaryCases(Request({"Stature", "Weight"}, {1, 0.5, 0.5, 1}));
+  const std::vector<const Measurement*> dimensions = {&adults->FindDimension("Stature"),
+                                                      &adults->FindDimension("Weight")};
+  const std::string csv = BoundaryCasesCsv(set, dimensions, true);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(csv.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), set.cases.size() + 1);
+  EXPECT_EQ(lines[0], "Case,Stature [mm],Weight [Kg]");
+  EXPECT_EQ(lines[1],
+            "Centre," + FixedText(*set.cases[0].values[0], 1) + "," + FixedText(*set.cases[0].values[1], 1));
+  EXPECT_EQ(lines[2].rfind("Axis 1 low,", 0), 0u);
+  const std::string imperial = BoundaryCasesCsv(set, dimensions, false);
+  EXPECT_EQ(imperial.substr(0, imperial.find("\r\n")), "Case,Stature [in],Weight [lbs]");
 }
 
 TEST_F(BoundaryCasesTest, RequestsThatCannotGiveCasesAreRefusedNamingWhy) {

@@ -109,6 +109,54 @@ TEST_F(BoxAccommodationTest, AMixIsTheWeightedSumOfItsGroups) {
   EXPECT_LT(std::min(menShare, womenShare), mix.mix.share);
 }
 
+TEST_F(BoxAccommodationTest, ARelaxedLimitGainsWhatTheWiderBoxHolds) {
+  struct Step {
+    double from;
+    bool upper;
+    std::optional<double> to;
+  };
+  for (const Step& s :
+       {Step{95, true, 97.5}, Step{90, true, 95}, Step{92, true, 95}, Step{99, true, std::nullopt},
+        Step{5, false, 2.5}, Step{10, false, 5}, Step{1, false, std::nullopt}, Step{50, false, 25}}) {
+    EXPECT_EQ(RelaxedPercentile(s.from, s.upper), s.to) << s.from << (s.upper ? " upper" : " lower");
+  }
+  const std::vector<DesignLimit> limits = {{stature, At(*men, *stature, -1.645), At(*men, *stature, 1.645)},
+                                           {weight, std::nullopt, At(*men, *weight, 1.282)}};
+  const std::vector<AccommodationGroup> groups = {{men, 1.0, {1, 0.5, 0.5, 1}}};
+  const BoxAccommodation before = ComputeBoxAccommodation(limits, groups);
+  const float relaxed = At(*men, *weight, 1.645);
+  const RelaxGain gain = ComputeRelaxGain(limits, groups, {1, true}, relaxed, before);
+  std::vector<DesignLimit> wider = limits;
+  wider[1].upper = relaxed;
+  EXPECT_NEAR(gain.gain, ComputeBoxAccommodation(wider, groups).mix.share - before.mix.share, 1e-12);
+  EXPECT_GT(gain.gain, 0.0);
+  EXPECT_THROW(ComputeRelaxGain(limits, groups, {1, false}, 10.0f, before), EngineError);
+}
+
+TEST_F(BoxAccommodationTest, TheSummaryNamesTheGroupsTheLeftOutAndTheBindingLimit) {
+  const std::vector<DesignLimit> limits = {{stature, At(*women, *stature, -1.645), At(*men, *stature, 1.645)},
+                                           {weight, std::nullopt, At(*men, *weight, 1.282)}};
+  const std::vector<AccommodationGroup> groups = {{women, 1.0, {1, 0.7, 0.7, 1}},
+                                                  {men, 1.0, {1, 0.4, 0.4, 1}}};
+  const BoxAccommodation box = ComputeBoxAccommodation(limits, groups);
+  RelaxGain weightGain = ComputeRelaxGain(limits, groups, {1, true}, At(*men, *weight, 1.645), box);
+  weightGain.relaxedPercentile = 95;
+  RelaxGain statureGain = ComputeRelaxGain(limits, groups, {0, true}, At(*men, *stature, 1.96), box);
+  statureGain.relaxedPercentile = 97.5;
+  ASSERT_GT(weightGain.gain, statureGain.gain);
+  const std::string text = AccommodationSummaryText(
+      box, limits, {"UK Female 19-65 years", "UK Male 19-65 years"}, {statureGain, weightGain});
+  const auto whole = [](double share) { return std::to_string(static_cast<int>(std::lround(share))) + " %"; };
+  EXPECT_EQ(text.find("The design fits about " + whole(box.groups[0].share) +
+                      " of UK Female 19-65 years and " + whole(box.groups[1].share) +
+                      " of UK Male 19-65 years (" + whole(box.mix.share) + " of the mix). "),
+            0u)
+      << text;
+  EXPECT_NE(text.find("Weight binds; relaxing its Largest User limit to the 95th percentile gains "),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(BoxAccommodationTest, BoxesThatCannotBeCheckedAreRefused) {
   const AccommodationGroup m{men, 1.0, {1, 0.4, 0.4, 1}};
   struct Case {
