@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -397,6 +400,59 @@ TEST_F(CliTest, AnExportAddsAllItsRecordsOrNone) {
     ++added;
   }
   EXPECT_EQ(added, kTools);
+}
+
+// A disk with room for the first two records of three: none is added, and the message says so truly.
+// The disk is a small file system of its own, which only root may mount (as CI runs); elsewhere the test
+// is skipped.
+TEST_F(CliTest, AnExportThatDoesNotFitAddsNothingAndSaysSo) {
+  const std::string disk = fixture.work.File("disk");
+  std::filesystem::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system (needs root): " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::vector<std::string> dimensions = {"Stature", "Weight", "Sitting height"};
+  const std::string title = "Quendalrix Data:\r\n\r\n";
+  std::vector<std::size_t> sizes;  // of each dimension's record
+  for (const std::string& dimension : dimensions) {
+    const std::string alone = fixture.work.File(dimension + ".txt");
+    ASSERT_EQ(Run({"export", "--to", alone, "from", "--dimension", dimension}).status, 0);
+    sizes.push_back(ReadFile(alone).size() - title.size());
+  }
+  // The old entries end one byte more than two records short of a page: appended one by one, the first
+  // two would still fit and the third not.
+  const std::string file = disk + "/results.txt";
+  const std::size_t oldSize = 4096 - sizes[0] - sizes[1] - 1;
+  const std::string old = title + std::string(oldSize - title.size() - 2, '.') + "\r\n";
+  std::ofstream(file, std::ios::binary) << old;
+  {
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string page(4096, 'f');
+    while (filler.write(page.data(), page.size())) {
+    }
+  }
+  Args args = {"export", "--to", file, "from"};
+  for (const std::string& dimension : dimensions) args.insert(args.end(), {"--dimension", dimension});
+  const CliRun run = Run(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadFile(file), old);
+  EXPECT_NE(run.err.find("Nothing was added to the export file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("The disk is full."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("The file is as it was before."), std::string::npos) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(disk))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"filler", "results.txt"})) << "a temporary file was left";
+
+  // With room again, the same command adds all three.
+  std::filesystem::remove(disk + "/filler");
+  ASSERT_EQ(Run(args).status, 0);
+  EXPECT_EQ(ReadFile(file).size(), old.size() + sizes[0] + sizes[1] + sizes[2]);
 }
 
 // The optional item is exported as the figure shown, in the units shown, not converted a second time.
