@@ -142,7 +142,9 @@ bool Log::AddPicture(ExportBatch& batch, const DibImage& dib, const TriangleFile
 }
 
 std::optional<Question> Log::OldEntriesQuestion() const {
-  if (!defaultFile_ || KindOfPath(fileName_) != PathKind::RegularFile) return std::nullopt;
+  // A file that cannot take the records gets its warning from the write, with no question first.
+  if (!defaultFile_ || KindOfPath(fileName_) != PathKind::RegularFile || WriteRefusal(fileName_) != 0)
+    return std::nullopt;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
   if (error || size == 0) return std::nullopt;
