@@ -348,7 +348,8 @@ double DistanceToOutline(const Polygon& polygon, Vec2 point) {
 }
 
 // The fine lines of a face or a body (mouth, chin, creases) lie on the figure: none sticks out past the
-// outline it is drawn on into the background.
+// outline it is drawn on into the background. A landmark that a triangle points at (the ankle bones of
+// the foot seen from above) stands out where it is measured.
 TEST_F(ShippedPictures, EveryDetailLineLiesOnTheFigure) {
   constexpr double kNear = 2.5;
   for (const std::string& name : Pictures()) {
@@ -356,6 +357,12 @@ TEST_F(ShippedPictures, EveryDetailLineLiesOnTheFigure) {
         RenderScene(kSources + "/" + name + ".pic", RenderMode::Colour, kSources + "/styles.txt", {});
     for (const SceneOutput::Shape& line : scene.shapes) {
       if (line.closed || (line.style != "detail" && line.style != "fine")) continue;
+      const bool landmark = std::any_of(
+          scene.triangles.triangles.begin(), scene.triangles.triangles.end(), [&](const TriangleSpot& tip) {
+            return std::any_of(line.outline.begin(), line.outline.end(),
+                               [&](Vec2 p) { return std::hypot(p.x - tip.x, p.y - tip.y) <= 4; });
+          });
+      if (landmark) continue;
       for (const Vec2 point : line.outline) {
         const bool onFigure =
             std::any_of(scene.shapes.begin(), scene.shapes.end(), [&](const SceneOutput::Shape& area) {
