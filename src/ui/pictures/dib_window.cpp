@@ -27,6 +27,11 @@ bool DibWindow::Load(const QString& path, QWidget* messageParent) {
   return true;
 }
 
+void DibWindow::Reload(const QString& path, QWidget* messageParent) {
+  const bool shown = loaded_;
+  if (!Load(path, messageParent)) loaded_ = shown;
+}
+
 QSize DibWindow::sizeHint() const { return image_.isNull() ? QSize(64, 64) : image_.size(); }
 
 void DibWindow::PaintPicture(QPainter& painter) {

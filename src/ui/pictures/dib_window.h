@@ -23,6 +23,9 @@ class DibWindow : public QWidget {
   QSize sizeHint() const override;
 
  protected:
+  // Shows another picture in place of the one shown; one that cannot be read leaves the shown one, after
+  // the same message as Load.
+  void Reload(const QString& path, QWidget* messageParent);
   void paintEvent(QPaintEvent* event) override;
   // Paints the picture; the windows that draw on it call this first.
   void PaintPicture(QPainter& painter);
