@@ -21,6 +21,9 @@ class DibWindow : public QWidget {
   const DibImage& Picture() const { return dib_; }
   const QImage& Image() const { return image_; }
   QSize sizeHint() const override;
+  // For a picture without triangles (the intro): shown smaller, in its own proportions, where it is
+  // larger than the room; at its natural size otherwise.
+  void FitWithin(const QSize& room);
 
  protected:
   // Shows another picture in place of the one shown; one that cannot be read leaves the shown one, after
@@ -34,6 +37,7 @@ class DibWindow : public QWidget {
   DibImage dib_;
   QImage image_;
   bool loaded_ = false;
+  QSize fitted_;  // the size FitWithin chose; invalid for a picture at its natural size
 };
 
 }  // namespace quendalrix::ui
