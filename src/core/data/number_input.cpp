@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/data/measurement_format.h"
-#include "core/data/scrambled_line_reader.h"
-#include "core/validation/number_rule.h"
+#include "core/base/number_rule.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
@@ -72,6 +72,16 @@ PercentileComboCheck CheckPercentileComboText(std::string_view text, float lastA
     }
   }
   return {};
+}
+
+bool IsValidMeasurementText(std::string_view text, bool metric, bool isLength, bool infant) {
+  if (infant && !isLength) {
+    const std::size_t point = text.find('.');
+    return text.size() <= 5 && IsPointNumber(text) &&
+           (point == std::string_view::npos || text.size() - point <= 2);
+  }
+  if (metric || !isLength) return text.size() <= 4 && IsDigitsOnly(text);
+  return text.size() <= 5 && IsPointNumber(text);
 }
 
 std::string TypedPercentileProblem(std::string_view text) {

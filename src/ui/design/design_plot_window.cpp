@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/base/engine_error.h"
 #include "core/data/measurement.h"
-#include "core/engine_error.h"
 #include "core/export/metafile.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/export/clipboard_export.h"

@@ -16,16 +16,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/base/engine_error.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/number_input.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
-#include "core/data/scrambled_line_reader.h"
 #include "core/design/design_results.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "core/settings/monte_carlo_settings.h"
 #include "core/settings/settings.h"
 #include "ui/common/beep.h"

@@ -435,8 +435,8 @@ TEST_F(ShippedPictures, ShoesSeenFromTheSideAreShoeShaped) {
 std::vector<std::string> DatabaseProblems(const std::string& pictures, const std::string& data) {
   std::vector<std::string> problems;
   testing::RecordingFrontEnd front;
-  PeopleData adult(front, data, false);
-  PeopleData infant(front, data, true);
+  PeopleData adult(data, false);
+  PeopleData infant(data, true);
   std::map<const PeopleData*, std::set<std::string>> linked;
   const IconList icons = ReadIconList(pictures + kIconListFile);
   for (const std::string& name : icons.names) {
