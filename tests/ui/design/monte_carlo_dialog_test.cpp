@@ -292,6 +292,28 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(w.dialog->Percentile(MonteCarloDialog::kLargest, 0), 99.0f);
   }
 
+  // Picking and clearing slots changes captions and texts, never the window's width: not even after the
+  // window manager gave the window a size of its own (it hides and shows again for each pick).
+  void theWindowKeepsItsWidthThroughPicks() {
+    DesignWindow w;
+    QCoreApplication::processEvents();
+    // As under a window manager: the window was never resized by the program, and the manager made it
+    // wider than its layout asks.
+    w.dialog->setAttribute(Qt::WA_Resized, false);
+    w.dialog->windowHandle()->resize(w.dialog->width() + 18, w.dialog->height());
+    QCoreApplication::processEvents();
+    const int width = w.dialog->width();
+    w.Pick(1, "Sitting height");
+    QCOMPARE(w.Text("slotButton2"), QString("Clear"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.dialog->width(), width);
+    w.Click("slotButton1");
+    w.Click("slotButton2");
+    QCoreApplication::processEvents();
+    QCOMPARE(w.Text("slotButton1"), QString("Select..."));
+    QCOMPARE(w.dialog->width(), width);
+  }
+
   void aTypedTargetOutOfRangeStaysAndIsReported() {
     DesignWindow w;
     w.Tick("adjustAuto");
