@@ -235,6 +235,18 @@ TEST_F(CliTest, DataFilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
        "Is a directory"},
       {"ztable.dat", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, "ZTABLE.DAT",
        "the percentile 0.01 is missing"},
+      // The optional files: refused when damaged, never used in part.
+      {"anthrop_skew.txt",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << "# population\tage\tdimension\tskew weight\n"
+                                                  "UK Male\t19-65 years\tStature\t0.x6\n";
+       },
+       "anthrop_skew.txt", "line 2: the skew weight \"0.x6\" is not a number"},
+      {"infthrop_skew.txt", [](const std::string& path) { std::ofstream(path, std::ios::trunc); },
+       "infthrop_skew.txt", "is empty"},
+      {"defaults.txt",
+       [](const std::string& path) { std::ofstream(path, std::ios::binary) << "adult-smallest UK Female\n"; },
+       "defaults.txt", "line 1: not a key and a group separated by a TAB"},
   };
   for (const Case& c : cases) {
     CliDataFixture damaged;
@@ -248,6 +260,20 @@ TEST_F(CliTest, DataFilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
     EXPECT_EQ(run.err.find("internal error"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST_F(CliTest, TheSummaryNamesTheDataFilesUsed) {
+  EXPECT_NE(Run({"summary"})
+                .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, infthrop.dat, "
+                          "infthrop.idx, defaults.txt\n"),
+            std::string::npos);
+  std::ofstream(fixture.data.File("anthrop_sample.txt"), std::ios::binary)
+      << "# population\tage\tdimension\tn\teffective n\tSE of P5\tSE of P95\n";
+  std::ofstream(fixture.data.File("dataset_version.txt"), std::ios::binary) << "3.0\n";
+  EXPECT_NE(Run({"summary"})
+                .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, anthrop_sample.txt, "
+                          "infthrop.dat, infthrop.idx, defaults.txt, dataset_version.txt\n"),
+            std::string::npos);
 }
 
 TEST_F(CliTest, HelpForTheToolAndEachCommand) {
@@ -452,9 +478,10 @@ TEST_F(ShippedCliTest, DesignMethodsAndTheirLimits) {
   const double truth = std::stod(rows[0].at("upper_design_percentile"));
 
   // A Monte Carlo run that cannot meet its consistency stops at its most samples, marked, with status 0.
-  const CliRun capped = Run({"--format", "json", "design", "--method", "monte-carlo", "--largest", "Stature=95",
-                             "--largest", "Sitting height=95", "--largest", "Weight=95", "--points", "10000",
-                             "--consistency", "0.01", "--max-samples", "100", "--seed", "11"});
+  const CliRun capped =
+      Run({"--format", "json", "design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
+           "Sitting height=95", "--largest", "Weight=95", "--points", "10000", "--consistency", "0.01",
+           "--max-samples", "100", "--seed", "11"});
   ASSERT_EQ(capped.status, 0) << capped.err;
   rows = ParseJsonRows(capped.out);
   ASSERT_EQ(rows.size(), 1u);
@@ -463,9 +490,9 @@ TEST_F(ShippedCliTest, DesignMethodsAndTheirLimits) {
   EXPECT_NE(rows[0].at("method").find(", not settled"), std::string::npos) << rows[0].at("method");
   EXPECT_NEAR(std::stod(rows[0].at("upper_design_percentile")), truth,
               4.0 * std::stod(rows[0].at("largest_standard_error")));
-  const CliRun text = Run({"design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
-                           "Sitting height=95", "--points", "10000", "--consistency", "0.01", "--max-samples",
-                           "100", "--seed", "11"});
+  const CliRun text =
+      Run({"design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest", "Sitting height=95",
+           "--points", "10000", "--consistency", "0.01", "--max-samples", "100", "--seed", "11"});
   EXPECT_NE(text.out.find("Upper settled:            no"), std::string::npos) << text.out;
 
   for (const Args& wrong : {Args{"design", "--method", "guess", "--largest", "Stature=95"},
@@ -502,11 +529,11 @@ TEST_F(ShippedCliTest, DesignSearchesAutoPercentiles) {
 }
 
 TEST_F(ShippedCliTest, CtrlCStopsADesignRun) {
-  const CliRun run =
-      RunCliInterrupted({"--data", std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM", "design",
-                         "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
-                         "Sitting height=95", "--largest", "Weight=95", "--points", "10000000", "--samples", "1000", "--consistency", "0.01"},
-                        work.Path(), 0.5);
+  const CliRun run = RunCliInterrupted(
+      {"--data", std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM", "design", "--method", "monte-carlo",
+       "--largest", "Stature=95", "--largest", "Sitting height=95", "--largest", "Weight=95", "--points",
+       "10000000", "--samples", "1000", "--consistency", "0.01"},
+      work.Path(), 0.5);
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_NE(run.err.find("stopped"), std::string::npos);
   EXPECT_EQ(run.out, "");

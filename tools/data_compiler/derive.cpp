@@ -72,11 +72,11 @@ struct DataSet {
   Catalogue catalogue;
   std::vector<PopulationSpec> populations;
   SubjectSet subjects;
-  std::vector<std::vector<std::size_t>> members;   // per population, subject indices
-  std::vector<std::vector<Cell>> cells;            // [population][dimension]
-  std::vector<std::array<double, 2>> skewWeights;  // per dimension: male, female
+  std::vector<std::vector<std::size_t>> members;          // per population, subject indices
+  std::vector<std::vector<Cell>> cells;                   // [population][dimension]
+  std::vector<std::array<double, 2>> skewWeights;         // per dimension: male, female
   std::vector<std::array<double, 2>> earlierSkewWeights;  // the earlier fit, for the report's comparison
-  std::vector<std::string> dropped;                // report lines
+  std::vector<std::string> dropped;                       // report lines
   std::vector<Exclusion> excluded;
   std::vector<std::string> charted;  // report lines of the figures taken from a growth chart
 };
@@ -234,11 +234,11 @@ void Screen(DataSet& set) {
             predictor[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(predictor[0])));
             basis += (basis.empty() ? "" : " and ") + predictor;
           }
-          set.excluded.push_back(
-              {subject.survey, subject.id, name, Fixed(subject.values[d], DecimalsOf(name)),
-               Fixed(std::fabs(residuals[i] - centre) / scale, 1) + " robust SD from " +
-                   (regress ? "what " + basis + " predict" : "the median") + " in " + population.name +
-                   " " + population.age});
+          set.excluded.push_back({subject.survey, subject.id, name,
+                                  Fixed(subject.values[d], DecimalsOf(name)),
+                                  Fixed(std::fabs(residuals[i] - centre) / scale, 1) + " robust SD from " +
+                                      (regress ? "what " + basis + " predict" : "the median") + " in " +
+                                      population.name + " " + population.age});
           subject.values[d] = kMissing;
         }
       };
@@ -408,7 +408,8 @@ void FillFromGrowthCharts(DataSet& set, const std::string& rawFolder) {
       cell.skewness = third / std::pow(variance, 1.5);
       for (const double percent : kFitPercentiles) {
         double low = mean - 10.0 * std::sqrt(variance), high = mean + 10.0 * std::sqrt(variance);
-        for (int i = 0; i < 100; ++i) ((cdf(0.5 * (low + high)) < percent / 100.0) ? low : high) = 0.5 * (low + high);
+        for (int i = 0; i < 100; ++i)
+          ((cdf(0.5 * (low + high)) < percent / 100.0) ? low : high) = 0.5 * (low + high);
         cell.empirical[percent] = 0.5 * (low + high);
         cell.standardError[percent] = 0.0;
       }
@@ -680,9 +681,9 @@ void FitPopulationSkewWeights(DataSet& set, const PercentileRows& table) {
 }
 
 void WriteStatistics(const DataSet& set, const std::string& path) {
-  std::string text = CsvLine({"population", "age", "dimension", "n", "mean", "sd", "skewness", "p1", "p5",
-                              "p50", "p95", "p99", "effective n", "se p1", "se p5", "se p50", "se p95",
-                              "se p99", "skew weight"});
+  std::string text =
+      CsvLine({"population", "age", "dimension", "n", "mean", "sd", "skewness", "p1", "p5", "p50", "p95",
+               "p99", "effective n", "se p1", "se p5", "se p50", "se p95", "se p99", "skew weight"});
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
       const Cell& cell = set.cells[p][d];
@@ -1093,7 +1094,8 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
         models[m].maleSkewWeight = static_cast<float>(set.skewWeights[d][0]);
         models[m].femaleSkewWeight = static_cast<float>(set.skewWeights[d][1]);
       }
-      models[kPerPopulation].populationSkewWeights = {static_cast<float>(cell.populationSkewWeight)};
+      const float own = static_cast<float>(cell.populationSkewWeight);
+      models[kPerPopulation].populationSkewWeights = {TailSkewWeights{own, own}};
       const int sexCode = SexCodeFromName(population.name);
       const float maleShare = MaleShareOf(population);
       for (int i = 0; i < 5; ++i) {
@@ -1237,8 +1239,7 @@ std::string CurveSection(const std::string& rawFolder, const DataSet& set,
       const PopulationSpec& population = set.populations[p];
       const Cell& cell = set.cells[p][d];
       if (!cell.kept || cell.fromGrowthChart || population.sex == SexFilter::Both ||
-          population.ageInMonths != months ||
-          !IsChildName(population.name)) {
+          population.ageInMonths != months || !IsChildName(population.name)) {
         continue;
       }
       const int sexCode = population.sex == SexFilter::Male ? 0 : 1;
@@ -1291,14 +1292,16 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
   text += "## Summary: P5 and P95 within two standard errors\n\n" + FamilySummary(both) + "\n";
   std::size_t excluded = 0;
   for (const DataSet* set : {&adults, &infants}) excluded += set->excluded.size();
-  text += "## Screening\n\nIn every stratum each dimension is compared with what body mass and height "
-          "(stature, or recumbent length for infants) predict by a straight line on the logarithms of all three; a value more than " +
-          Fixed(kScreeningLimit, 0) +
-          " robust standard deviations (1.4826 times the median absolute deviation of the residuals) from the "
-          "median residual is taken for a recording error and left out (body mass and height are screened "
-          "on each other first; subjects without them against the stratum's median). " +
-          std::to_string(excluded) + " values were left out; `" + kExcludedFile +
-          "` lists each.\n\n| survey | values left out |\n|---|---|\n";
+  text +=
+      "## Screening\n\nIn every stratum each dimension is compared with what body mass and height "
+      "(stature, or recumbent length for infants) predict by a straight line on the logarithms of all three; "
+      "a value more than " +
+      Fixed(kScreeningLimit, 0) +
+      " robust standard deviations (1.4826 times the median absolute deviation of the residuals) from the "
+      "median residual is taken for a recording error and left out (body mass and height are screened "
+      "on each other first; subjects without them against the stratum's median). " +
+      std::to_string(excluded) + " values were left out; `" + kExcludedFile +
+      "` lists each.\n\n| survey | values left out |\n|---|---|\n";
   for (const Survey survey : {Survey::Ansur2, Survey::Ansur1988, Survey::Nhanes}) {
     std::size_t count = 0;
     for (const DataSet* set : {&adults, &infants}) {
@@ -1355,9 +1358,10 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       "shares in which the band's examined infants are of that sex and month (survey-weighted).\n\n"
       "| population | age | dimension | chart | mean | SD |\n|---|---|---|---|---|---|\n";
   for (const auto& line : infants.charted) text += line + "\n";
-  text += "\n## Infant bands: who is in them\n\nThe survey-weighted mean age of each infant band in completed "
-          "months at the examination (the notes of the 0-2 months bands say that few newborns are in them).\n\n"
-          "| population | age | examined | mean age, months |\n|---|---|---|---|\n";
+  text +=
+      "\n## Infant bands: who is in them\n\nThe survey-weighted mean age of each infant band in completed "
+      "months at the examination (the notes of the 0-2 months bands say that few newborns are in them).\n\n"
+      "| population | age | examined | mean age, months |\n|---|---|---|---|\n";
   for (std::size_t p = 0; p < infants.populations.size(); ++p) {
     double sum = 0.0, total = 0.0;
     std::size_t count = 0;
@@ -1374,12 +1378,14 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
     }
   }
   text +=
-      "\n## The two Army surveys on one dimension\n\nFor every dimension that both Army surveys measured, the "
+      "\n## The two Army surveys on one dimension\n\nFor every dimension that both Army surveys measured, "
+      "the "
       "2012 mean against the 1988 one (all ages, per sex), and the shift that the change in stature and body "
       "mass predicts (the 1988 regression of the dimension on both). A shift more than " +
       Fixed(kProcedureShiftLimit, 1) +
       " SD (of 1988) beyond the predicted one in either sex is taken for a difference of procedure; the "
-      "dimension's notes say so.\n\n| dimension | men: shift, predicted, beyond (SD) | women: shift, predicted, "
+      "dimension's notes say so.\n\n| dimension | men: shift, predicted, beyond (SD) | women: shift, "
+      "predicted, "
       "beyond (SD) | procedures |\n|---|---|---|---|\n";
   for (const auto& comparison : CompareMilitarySurveys(adults)) {
     text += "| " + comparison.dimension + " |";

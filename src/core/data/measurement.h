@@ -14,14 +14,28 @@ inline constexpr int kAdjustmentCount = 5;
 // The name of the one dimension that is a mass (kilograms); every other dimension is a length (millimetres).
 inline constexpr const char* kWeightDimensionName = "Weight";
 
-// The sample behind one population's figures for one dimension; count 0 where the data set says nothing.
+// The sample behind one population's figures for one dimension; count 0 where the data set says nothing,
+// or where the figures have no sample of their own (then the source says where they come from).
 struct SampleFigures {
   std::int32_t count = 0;
   float effectiveCount = 0.0f;
-  float standardErrorP5 = 0.0f;
+  float standardErrorP5 = 0.0f;  // 0 where unknown
   float standardErrorP95 = 0.0f;
+  std::string source;  // the survey and years, or the chart; empty where the data set does not say
 
   bool Known() const { return count > 0; }
+  bool Described() const { return Known() || !source.empty(); }
+  // Whether the people measured carry survey weights (the effective n then falls below n).
+  bool Weighted() const { return effectiveCount < static_cast<float>(count); }
+};
+
+// A population's own skew weights: one for the percentiles below the median, one for those above, so
+// that a compressed lower tail and a long upper tail can both fit. Equal weights are the one-weight blend.
+struct TailSkewWeights {
+  float lower = 0.0f;
+  float upper = 0.0f;
+
+  friend bool operator==(const TailSkewWeights&, const TailSkewWeights&) = default;
 };
 
 // One body dimension: its means and standard deviations per population column and its constants.
@@ -37,9 +51,9 @@ struct Measurement {
   std::vector<float> means;
   std::vector<float> sds;
   std::vector<bool> available;
-  // Per population column, a skew weight of that population's own (NaN where the data set gives none, and
+  // Per population column, skew weights of that population's own (none where the data set gives none, and
   // the sex's weight above applies). Older data folders give none.
-  std::vector<float> populationSkewWeights;
+  std::vector<std::optional<TailSkewWeights>> populationSkewWeights;
   // Per population column, the sample behind the figures (unknown where the data set does not say).
   std::vector<SampleFigures> samples;
   std::string notes;
@@ -55,9 +69,8 @@ struct Measurement {
   SampleFigures SampleAt(int column) const {
     return InRange(column, samples.size()) ? samples[column] : SampleFigures{};
   }
-  std::optional<float> PopulationSkewWeightAt(int column) const {
-    if (!InRange(column, populationSkewWeights.size()) || std::isnan(populationSkewWeights[column]))
-      return std::nullopt;
+  std::optional<TailSkewWeights> PopulationSkewWeightAt(int column) const {
+    if (!InRange(column, populationSkewWeights.size())) return std::nullopt;
     return populationSkewWeights[column];
   }
 

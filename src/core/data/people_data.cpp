@@ -78,14 +78,27 @@ PeopleData::PeopleData(FrontEnd& frontEnd, const std::string& dataFolder, bool i
     ReadColumnHeader(reader);
     frontEnd_.ProcessEvents();
   } catch (const DataReadError& error) {
-    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption, MessageIcon::Error);
+    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption,
+                          MessageIcon::Error);
     frontEnd_.EndProgram(0);
   }
   file.close();
 
   ReadIndex();
   AddPlaceholder();
-  figures_.Read(*this);
+  if (const std::string fault = figures_.Read(*this); !fault.empty()) {
+    // A damaged side file would change figures silently; a missing one leaves the database's model.
+    frontEnd_.ShowMessage(CannotReadText(fault.substr(0, fault.find_first_of(", ")), fault),
+                          kCannotRunCaption, MessageIcon::Error);
+    frontEnd_.EndProgram(0);
+  }
+}
+
+std::vector<std::string> PeopleData::FilesRead() const {
+  std::vector<std::string> files = {kPercentileTableFile, infants_ ? kInfantDataFile : kAdultDataFile,
+                                    infants_ ? kInfantIndexFile : kAdultIndexFile};
+  for (const std::string& file : figures_.FilesRead()) files.push_back(file);
+  return files;
 }
 
 std::string PeopleData::DataFilePath() const {
@@ -249,7 +262,8 @@ bool PeopleData::LoadDimensionRecord(Measurement& dimension) {
     return ReadDimensionRecord(file, dimension);
   } catch (const DataReadError& error) {
     // The program goes on without this dimension, as when the file is missing.
-    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption, MessageIcon::Error);
+    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption,
+                          MessageIcon::Error);
     return false;
   }
 }

@@ -44,6 +44,9 @@ class PeopleData {
   bool Infants() const { return infants_; }
   Measurement& NotFound() const { return *dimensions_.back(); }
   FrontEnd& Front() const { return frontEnd_; }
+  // The files of the data folder the data set was read from: the percentile table, the database and its
+  // index, and the side files that are present.
+  std::vector<std::string> FilesRead() const;
 
   // The first group of that name and age, compared exactly; null when there is none.
   Population* FindPopulation(std::string_view name, std::string_view age) const;

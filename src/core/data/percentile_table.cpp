@@ -49,9 +49,9 @@ void PercentileTable::Load(FrontEnd& frontEnd, const std::string& dataFolder) {
     problem = ReadRows(file);
   } catch (const DataReadError& error) {
     Clear();
-    frontEnd.ShowMessage(std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() +
-                             "\n\nTry re-installing Quendalrix",
-                         kCannotRunCaption, MessageIcon::Error);
+    frontEnd.ShowMessage(
+        std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() + "\n\nTry re-installing Quendalrix",
+        kCannotRunCaption, MessageIcon::Error);
     frontEnd.EndProgram(0);
   }
   if (problem.empty()) problem = ProblemOfRows();
@@ -76,7 +76,8 @@ std::string PercentileTable::ReadRows(std::istream& file) {
     for (int i = 0; i < 4; ++i) {
       if (i > 0 && !field.NextField()) return "line " + std::to_string(line) + " has fewer than 4 fields";
       const std::optional<float> number = ParseWholeReal(field.Text());
-      if (!number) return "line " + std::to_string(line) + ", field " + std::to_string(i + 1) + " is not a number";
+      if (!number)
+        return "line " + std::to_string(line) + ", field " + std::to_string(i + 1) + " is not a number";
       numbers[i] = *number;
     }
     if (numbers[0] > kSmallestStoredPercentile) Insert(numbers[0], {numbers[1], numbers[2], numbers[3]});
@@ -108,10 +109,12 @@ void PercentileTable::Insert(float percentile, const PercentileEntry& entry) {
   } else {
     rows_.insert(at, Row{percentile, entry});
   }
+  if (percentile == 50.0f) median_ = entry;
 }
 
 void PercentileTable::Clear() {
   rows_.clear();
+  median_ = {};
   loaded_ = false;
 }
 
@@ -127,7 +130,8 @@ std::optional<PercentileEntry> PercentileTable::EntryAt(float percentile) const 
   if (above->first == percentile) return above->second;
   if (above == rows_.begin()) return std::nullopt;
   const auto below = above - 1;
-  const double t = (LogOdds(percentile) - LogOdds(below->first)) / (LogOdds(above->first) - LogOdds(below->first));
+  const double t =
+      (LogOdds(percentile) - LogOdds(below->first)) / (LogOdds(above->first) - LogOdds(below->first));
   const auto between = [t](float low, float high) {
     return static_cast<float>(low + t * (static_cast<double>(high) - low));
   };
@@ -137,11 +141,42 @@ std::optional<PercentileEntry> PercentileTable::EntryAt(float percentile) const 
                          between(low.femaleSkewZ, high.femaleSkewZ)};
 }
 
+namespace {
+
+float TwoTailZ(const PercentileEntry& entry, int sexCode, const TailSkewWeights& weights, float maleShare) {
+  double share = 0.0;  // of the male column
+  switch (sexCode) {
+    case kSexMale:
+      share = 1.0;
+      break;
+    case kSexFemale:
+      break;
+    case kSexMixed:
+      share = maleShare;
+      break;
+    default:
+      return entry.normalZ;
+  }
+  const PercentileEntry& median = PercentileTable::Process().Median();
+  const auto skewLessNormal = [share](const PercentileEntry& e) {
+    return share * (static_cast<double>(e.maleSkewZ) - e.normalZ) +
+           (1.0 - share) * (static_cast<double>(e.femaleSkewZ) - e.normalZ);
+  };
+  const double atMedian = skewLessNormal(median);
+  const double side = entry.normalZ < median.normalZ ? weights.lower : weights.upper;
+  return static_cast<float>(entry.normalZ +
+                            0.5 * (static_cast<double>(weights.lower) + weights.upper) * atMedian +
+                            side * (skewLessNormal(entry) - atMedian));
+}
+
+}  // namespace
+
 float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dimension, float maleShare,
               int column) {
-  const std::optional<float> own = dimension.PopulationSkewWeightAt(column);
-  const float wM = own ? *own : dimension.maleSkewWeight;
-  const float wF = own ? *own : dimension.femaleSkewWeight;
+  const std::optional<TailSkewWeights> own = dimension.PopulationSkewWeightAt(column);
+  if (own && own->lower != own->upper) return TwoTailZ(entry, sexCode, *own, maleShare);
+  const float wM = own ? own->upper : dimension.maleSkewWeight;
+  const float wF = own ? own->upper : dimension.femaleSkewWeight;
   switch (sexCode) {
     case kSexMale:
       return (1.0f - wM) * entry.normalZ + wM * entry.maleSkewZ;
@@ -158,7 +193,8 @@ float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dime
   }
 }
 
-float ZAtPercentile(float percentile, int sexCode, const Measurement& dimension, float maleShare, int column) {
+float ZAtPercentile(float percentile, int sexCode, const Measurement& dimension, float maleShare,
+                    int column) {
   const std::optional<PercentileEntry> entry = PercentileTable::Process().EntryAt(percentile);
   return entry ? SkewedZ(*entry, sexCode, dimension, maleShare, column) : 0.0f;
 }
@@ -190,7 +226,8 @@ int CountTabulatedUpTo(float percentile) {
 float TabulatedPercentileAt(int position) {
   const auto& rows = PercentileTable::Process().Rows();
   if (rows.empty()) return 0.0f;
-  const auto index = std::clamp<std::size_t>(position < 0 ? 0 : static_cast<std::size_t>(position), 0, rows.size() - 1);
+  const auto index =
+      std::clamp<std::size_t>(position < 0 ? 0 : static_cast<std::size_t>(position), 0, rows.size() - 1);
   return rows[index].first;
 }
 

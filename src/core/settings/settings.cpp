@@ -154,6 +154,15 @@ Settings::Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infant
   systemFolder_ = environment.systemFolder.empty() ? adultData.DataFolder()
                                                    : WithTrailingSeparator(environment.systemFolder);
   factoryDefaults_ = ReadFactoryDefaultGroups(systemFolder_);
+  if (const std::string problem =
+          FactoryDefaultGroupsProblem(factoryDefaults_, adultData.Populations(), infantData.Populations());
+      !problem.empty()) {
+    // A reset on a damaged list would leave the Users without groups.
+    frontEnd_.ShowMessage("Cannot read file\n" + std::string(kFactoryDefaultsFile) + "\n\n" + problem +
+                              "\n\nTry re-installing Quendalrix",
+                          "QUENDALRIX CANNOT RUN:", MessageIcon::Error);
+    frontEnd_.EndProgram(0);
+  }
 
   const std::string& named = environment.commandLineFile;
   const std::string startup =
@@ -620,7 +629,8 @@ bool Settings::LoadChosenFile(const std::string& typedName) {
     SetSettingsFileName(*path);
     loaded = Load(*path);
   }
-  if (!loaded && !loadRefused_) frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
+  if (!loaded && !loadRefused_)
+    frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
   return loaded;
 }
 
