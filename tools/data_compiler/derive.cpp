@@ -10,6 +10,7 @@
 #include "core/data/measurement.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
+#include "data_compiler/bootstrap.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/numerics.h"
 #include "data_compiler/recipe.h"
@@ -54,6 +55,9 @@ struct Cell {
   std::map<double, double> empirical;      // percentile -> value
   std::map<double, double> standardError;  // percentile -> standard error of the empirical value
   double populationSkewWeight = 0.0;       // fitted to this population's own tails
+  std::set<int> cycles;                    // the NHANES cycles of the people measured
+  bool designBased = false;                // the errors come from the survey's strata and PSUs
+  std::string source;                      // the survey and years, or the growth chart
   // Taken from a growth chart where the survey did not measure the band: no sample, no standard errors.
   bool fromGrowthChart = false;
 };
@@ -234,11 +238,12 @@ void Screen(DataSet& set) {
             predictor[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(predictor[0])));
             basis += (basis.empty() ? "" : " and ") + predictor;
           }
-          set.excluded.push_back({subject.survey, subject.id, name,
-                                  Fixed(subject.values[d], DecimalsOf(name)),
-                                  Fixed(std::fabs(residuals[i] - centre) / scale, 1) + " robust SD from " +
-                                      (regress ? "what " + basis + " predict" : "the median") + " in " +
-                                      population.name + " " + population.age});
+          set.excluded.push_back(
+              {subject.survey, subject.id, name, Fixed(subject.values[d], DecimalsOf(name)),
+               Fixed(std::fabs(residuals[i] - centre) / scale, 1) + " robust SD from " +
+                   (regress ? "what " + basis + (predictors.size() > 1 ? " predict" : " predicts")
+                            : "the median") +
+                   " in " + population.name + " " + population.age});
           subject.values[d] = kMissing;
         }
       };
@@ -265,7 +270,35 @@ CsvTable ReadGrowthChart(const std::string& path) {
   return CsvTable::Parse(cleaned, path);
 }
 
+// The NHANES years of a set of cycles, runs joined: "2003-2006, 2011-2016".
+std::string CycleYears(const std::set<int>& cycles) {
+  std::string text;
+  for (auto at = cycles.begin(); at != cycles.end();) {
+    const int first = *at;
+    int last = first;
+    while (++at != cycles.end() && *at == last + 1) last = *at;
+    text +=
+        (text.empty() ? "" : ", ") + std::to_string(2003 + 2 * first) + "-" + std::to_string(2004 + 2 * last);
+  }
+  return text;
+}
+
 // ---- figures per population ----
+
+// The bootstrap replicates behind every standard error.
+constexpr int kBootstrapReplicates = 400;
+// Fewer (effective) people than this beyond a percentile leave its bootstrap error unreliable.
+constexpr double kFewBeyond = 10.0;
+
+// A seed that depends on the text only (FNV-1a), so that every build draws the same replicates.
+std::uint64_t StableSeed(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
 
 void ComputeCells(DataSet& set) {
   const std::size_t dimensionCount = set.catalogue.dimensions.size();
@@ -276,7 +309,10 @@ void ComputeCells(DataSet& set) {
     for (std::size_t d = 0; d < dimensionCount; ++d) {
       const DimensionSpec& dimension = set.catalogue.dimensions[d];
       if (dimension.ColumnFor(population.survey).empty()) continue;
+      Cell& cell = set.cells[p][d];
       WeightedSample sample;
+      std::vector<DesignValue> design;
+      bool surveyDesign = population.survey == Survey::Nhanes;
       std::size_t eligible = 0;
       for (const std::size_t s : set.members[p]) {
         const Subject& subject = set.subjects.subjects[s];
@@ -284,9 +320,17 @@ void ComputeCells(DataSet& set) {
           continue;
         if (subject.pregnant && set.subjects.pregnancyAffected[d]) continue;
         ++eligible;
-        if (IsPresent(subject.values[d])) sample.Add(subject.values[d], subject.weight);
+        if (!IsPresent(subject.values[d])) continue;
+        sample.Add(subject.values[d], subject.weight);
+        surveyDesign = surveyDesign && subject.designStratum >= 0;
+        design.push_back({subject.values[d], subject.weight, subject.designStratum, subject.designUnit});
+        cell.cycles.insert(subject.cycle);
       }
-      Cell& cell = set.cells[p][d];
+      // Without the survey's strata and PSUs, every person is a unit of one stratum.
+      if (!surveyDesign) {
+        for (std::size_t i = 0; i < design.size(); ++i)
+          design[i].stratum = 0, design[i].unit = static_cast<int>(i);
+      }
       cell.count = sample.size();
       cell.eligible = eligible;
       if (sample.size() < kMinimumSubjects ||
@@ -301,16 +345,32 @@ void ComputeCells(DataSet& set) {
       const SampleSummary summary = Summarise(sample);
       const int decimals = DecimalsOf(dimension.name);
       cell.kept = true;
+      cell.designBased = surveyDesign;
+      cell.source = SurveyTitle(population.survey, CycleYears(cell.cycles));
       cell.mean = RoundTo(summary.mean, decimals);
       cell.sd = RoundTo(summary.sd, decimals);
       cell.skewness = summary.skewness;
       cell.effectiveCount = EffectiveSampleSize(sample.weights);
-      const EmpiricalDistribution distribution(sample);
-      for (const double percentile : kFitPercentiles)
-        cell.empirical[percentile] = distribution.Percentile(percentile);
-      for (const double percentile : kFitPercentiles) {
-        cell.standardError[percentile] = PercentileStandardError(
-            distribution, percentile, static_cast<double>(sample.size()), cell.effectiveCount);
+      const std::vector<double> percents(std::begin(kFitPercentiles), std::end(kFitPercentiles));
+      const std::vector<double> empirical =
+          RoundedDistribution(design, RecordingStep(design)).Percentiles(percents);
+      const std::vector<double> errors = BootstrapStandardErrors(
+          design, percents, surveyDesign, kBootstrapReplicates,
+          StableSeed(population.name + "\t" + population.age + "\t" + dimension.name));
+      // No error below the last decimal the statistics print: a percentile is never known exactly.
+      const double smallest = std::pow(10.0, -(decimals + 1));
+      for (std::size_t i = 0; i < percents.size(); ++i) {
+        cell.empirical[percents[i]] = empirical[i];
+        double error = errors[i];
+        // With few people beyond a percentile its bootstrap rests on the one or two outermost values and
+        // says too little; it is then taken no smaller than the error of a normal distribution's percentile.
+        const double p = percents[i] / 100.0;
+        if (std::min(p, 1.0 - p) * cell.effectiveCount < kFewBeyond) {
+          const double z = InverseNormal(p);
+          const double density = std::exp(-0.5 * z * z) / std::sqrt(2.0 * std::numbers::pi);
+          error = std::max(error, cell.sd * std::sqrt(p * (1.0 - p) / cell.effectiveCount) / density);
+        }
+        cell.standardError[percents[i]] = std::max(error, smallest);
       }
     }
   }
@@ -323,8 +383,10 @@ struct ChartFill {
   const char* dimension;
   const char* file;
   double scale;  // chart unit -> stored unit
+  const char* source;
 };
-const ChartFill kChartFills[] = {{"Head circumference", "hcageinf.csv", 10.0}};
+const ChartFill kChartFills[] = {
+    {"Head circumference", "hcageinf.csv", 10.0, "CDC 2000 growth chart, head circumference-for-age"}};
 
 // One component of a band's mixture: the chart's LMS at one sex and month, with its share of the band.
 struct LmsComponent {
@@ -401,6 +463,7 @@ void FillFromGrowthCharts(DataSet& set, const std::string& rawFolder) {
       const int decimals = DecimalsOf(set.catalogue.dimensions[d].name);
       cell.kept = true;
       cell.fromGrowthChart = true;
+      cell.source = fill.source;
       cell.count = 0;
       cell.effectiveCount = 0.0;
       cell.mean = RoundTo(mean, decimals);
@@ -681,9 +744,27 @@ void FitPopulationSkewWeights(DataSet& set, const PercentileRows& table) {
 }
 
 void WriteStatistics(const DataSet& set, const std::string& path) {
-  std::string text =
-      CsvLine({"population", "age", "dimension", "n", "mean", "sd", "skewness", "p1", "p5", "p50", "p95",
-               "p99", "effective n", "se p1", "se p5", "se p50", "se p95", "se p99", "skew weight"});
+  std::string text = CsvLine({"population",
+                              "age",
+                              "dimension",
+                              "n",
+                              "mean",
+                              "sd",
+                              "skewness",
+                              "p1",
+                              "p5",
+                              "p50",
+                              "p95",
+                              "p99",
+                              "effective n",
+                              "se p1",
+                              "se p5",
+                              "se p50",
+                              "se p95",
+                              "se p99",
+                              "lower skew weight",
+                              "upper skew weight",
+                              "source"});
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
       const Cell& cell = set.cells[p][d];
@@ -700,6 +781,8 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
       for (const double percent : kReportPercentiles)
         fields.push_back(Fixed(cell.standardError.at(percent), decimals + 1));
       fields.push_back(Fixed(cell.populationSkewWeight, 2));
+      fields.push_back(Fixed(cell.populationSkewWeight, 2));
+      fields.push_back(cell.source);
       text += CsvLine(fields);
     }
   }
@@ -1269,9 +1352,15 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       "For every population and dimension with microdata, the percentiles the program predicts "
       "(mean + SD x z, z from the shipped percentile table blended with the skew weights) against "
       "the empirical percentiles of the raw data (survey-weighted for NHANES), with the standard error of "
-      "each empirical percentile: sqrt(p (1 - p) / n) times the slope of the quantile function (read "
-      "over a Hall-Sheather bandwidth), n being Kish's effective sample size of the survey weights. The "
-      "clustering of the NHANES design is not in it, so the civilian standard errors are somewhat small. "
+      "each empirical percentile from a bootstrap over the survey design, " +
+      std::to_string(kBootstrapReplicates) +
+      " replicates: Rao and Wu's rescaling bootstrap over the NHANES strata and PSUs, a plain bootstrap of "
+      "persons for the Army surveys. Each rounded value stands for its weight spread over its recording step "
+      "(whole millimetres, tenths of a kilogram), so that ties of rounded values neither give an error of 0 nor "
+      "a misfit finer than the step; where fewer than " +
+      Fixed(kFewBeyond, 0) +
+      " effective persons lie beyond a percentile, its error is taken no smaller than a normal "
+      "distribution's. The effective n is Kish's, from the survey weights (n where there are none). "
       "A prediction more than two standard errors from the data is marked **; the rows are ordered by the "
       "largest error in standard errors.\n\n";
   text +=
@@ -1452,15 +1541,7 @@ void Derive(const std::string& rawFolder, const std::string& dataFolder) {
           caveat = ProcedureCaveat(comparison);
       }
       if (cycles.empty() && caveat.empty()) continue;
-      std::string text;
-      for (auto at = cycles.begin(); at != cycles.end();) {
-        const int first = *at;
-        int last = first;
-        while (++at != cycles.end() && *at == last + 1) last = *at;
-        text += (text.empty() ? "" : ", ") + std::to_string(2003 + 2 * first) + "-" +
-                std::to_string(2004 + 2 * last);
-      }
-      years += CsvLine({set->key, set->catalogue.dimensions[d].name, text, caveat});
+      years += CsvLine({set->key, set->catalogue.dimensions[d].name, CycleYears(cycles), caveat});
     }
   }
   WriteTextFile(dataFolder + kSurveyYearsFile, years);
