@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "cli/design_progress.h"
-#include "core/data/data_set_version.h"
-#include "core/data/number_text.h"
 #include "core/calc/dimension_results.h"
 #include "core/calc/sample_notes.h"
+#include "core/data/data_set_version.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
+#include "core/data/number_text.h"
 #include "core/data/scrambled_line_reader.h"
 #include "core/design/design_results.h"
 #include "core/design/design_trace.h"
@@ -116,6 +116,31 @@ void AddSideCells(std::vector<Cell>& row, const std::optional<SideResult>& resul
   }
 }
 
+// The columns of one side's sample: where its figures come from, n, effective n and the standard errors of
+// the 5th and 95th percentiles (in the units on display); null where the data set does not say.
+void AddSampleColumns(std::vector<Column>& columns, const std::string& side) {
+  for (const char* figure : {"source", "n", "effective_n", "se_p5", "se_p95"})
+    columns.push_back(Column::Hidden(side + "_" + figure));
+}
+
+void AddSampleCells(std::vector<Cell>& row, const Measurement& dimension, const UserSide& side, bool metric,
+                    bool length) {
+  SampleFigures sample;
+  if (side.population != nullptr && IsDimensionAvailable(dimension, *side.population))
+    sample = GroupSample(dimension, *side.population);
+  row.push_back(sample.source.empty() ? Cell::Missing() : Cell::Word(sample.source));
+  if (!sample.Known()) {
+    for (int i = 0; i < 4; ++i) row.push_back(Cell::Missing());
+    return;
+  }
+  row.push_back(Cell::Integer(sample.count));
+  row.push_back(Cell::Number(FixedText(sample.effectiveCount, 1), sample.effectiveCount));
+  for (const float error : {sample.standardErrorP5, sample.standardErrorP95}) {
+    const float shown = InUnits(error, metric, length);
+    row.push_back(error > 0.0f ? Cell::Number(FixedText(shown, 1), shown) : Cell::Missing());
+  }
+}
+
 // A table that cannot be used ends the command: its answers would all be missing.
 void RequireTable(MonteCarloModel& model, const std::string& tableFile, const Population& group) {
   try {
@@ -186,6 +211,8 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
                    Column::Figure("largest_total", "Largest User TOTAL"),
                    AdjustmentsColumn(),
                    {"notes", "Notes"}};
+  AddSampleColumns(table.columns, "smallest");
+  AddSampleColumns(table.columns, "largest");
 
   for (const std::string& name : names) {
     const Measurement& dimension = session.SelectDimension(name);
@@ -204,6 +231,8 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
     AddSideCells(row, largeResult, settings.metricUnits, length, settings.infantMode);
     row.push_back(AdjustmentsCell(FillAdjustmentRows(settings), settings.metricUnits));
     row.push_back(Cell::Word(dimension.notes + SampleNotes(settings)));
+    AddSampleCells(row, dimension, smallest, settings.metricUnits, length);
+    AddSampleCells(row, dimension, largest, settings.metricUnits, length);
 
     if (sink) {
       LogData record;
@@ -458,10 +487,10 @@ Cell LimitsCell(const std::vector<LimitEffect>& effects, bool shown) {
   for (const LimitEffect& effect : effects) {
     if (!text.empty()) text += "; ";
     text += LimitEffectLine(effect);
-    items.push_back({Cell::Word(effect.name), Cell::Number(FormatPercentile(effect.percentile), effect.percentile),
-                     Cell::Number(FixedText(effect.excludedAlone, 1), effect.excludedAlone),
-                     Cell::Number(FixedText(effect.gainIfRemoved, 1), effect.gainIfRemoved),
-                     Cell::Bool(effect.binding)});
+    items.push_back(
+        {Cell::Word(effect.name), Cell::Number(FormatPercentile(effect.percentile), effect.percentile),
+         Cell::Number(FixedText(effect.excludedAlone, 1), effect.excludedAlone),
+         Cell::Number(FixedText(effect.gainIfRemoved, 1), effect.gainIfRemoved), Cell::Bool(effect.binding)});
   }
   return Cell::List(text, std::move(items));
 }
@@ -662,8 +691,8 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   } else {
     row.push_back(Cell::Missing(""));
   }
-  const std::string methods = DesignMethodsText(small.result ? &*small.result : nullptr,
-                                                large.result ? &*large.result : nullptr);
+  const std::string methods =
+      DesignMethodsText(small.result ? &*small.result : nullptr, large.result ? &*large.result : nullptr);
   row.push_back(methods.empty() ? Cell::Missing("") : Cell::Word(methods));
   for (const DesignSide* side : {&small, &large}) {
     row.push_back(side->result ? Cell::Bool(side->result->settled) : Cell::Missing(""));
@@ -672,7 +701,8 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   row.push_back(LimitsCell(smallEffects, small.done));
   const MonteCarloResult* smallRun = small.result ? &*small.result : nullptr;
   const MonteCarloResult* largeRun = large.result ? &*large.result : nullptr;
-  const std::vector<std::string> trace = DesignTraceNotes(smallRun, largeRun, model->Seed(), settings.SystemFolder());
+  const std::vector<std::string> trace =
+      DesignTraceNotes(smallRun, largeRun, model->Seed(), settings.SystemFolder());
   // A seed only where a side was sampled: the exact method takes none.
   row.push_back(AnySideSampled(smallRun, largeRun) ? Cell::Integer(model->Seed()) : Cell::Missing(""));
   row.push_back(Cell::Word(ReadDataSetVersion(settings.SystemFolder())));
