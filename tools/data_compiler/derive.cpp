@@ -34,6 +34,9 @@ constexpr int kCorrelationDecimals = 5;
 // The percentiles the skew weights are fitted to, and those the quality report compares.
 const double kFitPercentiles[] = {1, 2, 5, 10, 25, 50, 75, 90, 95, 98, 99};
 const double kTailPercentiles[] = {1, 2, 5, 95, 98, 99};
+// The two-tail fit: each tail from its 1st (99th) to its 10th (90th) percentile, so that the 5th and 95th,
+// which designers use most, lie inside the range each weight is fitted to rather than at its inner end.
+const double kTwoTailPercentiles[] = {1, 2, 5, 10, 90, 95, 98, 99};
 const double kReportPercentiles[] = {1, 5, 50, 95, 99};
 
 int DecimalsOf(const std::string& dimension) { return dimension == kWeightDimensionName ? 2 : 1; }
@@ -55,9 +58,11 @@ struct Cell {
   std::map<double, double> empirical;      // percentile -> value
   std::map<double, double> standardError;  // percentile -> standard error of the empirical value
   double populationSkewWeight = 0.0;       // fitted to this population's own tails
-  std::set<int> cycles;                    // the NHANES cycles of the people measured
-  bool designBased = false;                // the errors come from the survey's strata and PSUs
-  std::string source;                      // the survey and years, or the growth chart
+  double lowerSkewWeight = 0.0;            // fitted to its lower tail and its upper tail apart (shipped)
+  double upperSkewWeight = 0.0;
+  std::set<int> cycles;      // the NHANES cycles of the people measured
+  bool designBased = false;  // the errors come from the survey's strata and PSUs
+  std::string source;        // the survey and years, or the growth chart
   // Taken from a growth chart where the survey did not measure the band: no sample, no standard errors.
   bool fromGrowthChart = false;
 };
@@ -645,8 +650,10 @@ struct FitTerm {
   double direction = 0.0;
 };
 
-FitTerm TermAt(const Cell& cell, const PercentileEntry& entry, double percent, float maleShare) {
+FitTerm TermAt(const Cell& cell, const PercentileEntry& entry, double percent, float maleShare,
+               bool directionOnly = false) {
   const double skewZ = maleShare * entry.maleSkewZ + (1.0f - maleShare) * entry.femaleSkewZ;
+  if (directionOnly) return {0.0, skewZ - entry.normalZ};
   return {(cell.empirical.at(percent) - cell.mean) / cell.sd - entry.normalZ, skewZ - entry.normalZ};
 }
 
@@ -700,9 +707,14 @@ void FitSkewWeights(DataSet& set, const PercentileRows& table) {
 
 // Whether the blended z rises over the whole table, which the conversion from measurement to percentile
 // needs; a weight above 1 or below 0 can fold one tail back.
-bool BlendRises(const PercentileRows& table, double weight, float maleShare) {
+// Which part of the table a check covers: all of it, or the half below (above) the median, where the
+// two-tail blend takes its lower (upper) weight.
+enum class Half { kBoth, kLower, kUpper };
+
+bool BlendRises(const PercentileRows& table, double weight, float maleShare, Half half = Half::kBoth) {
   double previous = -1e300;
   for (const auto& [key, entry] : table.rows) {
+    if ((half == Half::kLower && key > 50.0f) || (half == Half::kUpper && key < 50.0f)) continue;
     const double skewZ = maleShare * entry.maleSkewZ + (1.0f - maleShare) * entry.femaleSkewZ;
     const double z = static_cast<float>((1.0 - weight) * entry.normalZ + weight * skewZ);
     if (!(z > previous)) return false;
@@ -739,6 +751,53 @@ void FitPopulationSkewWeights(DataSet& set, const PercentileRows& table) {
       while (weight != 0.0 && !BlendRises(table, weight, share))
         weight = RoundedWeight(weight > 0.0 ? weight - 0.01 : weight + 0.01, -3.0, 3.0);
       cell.populationSkewWeight = weight;
+    }
+  }
+}
+
+// Per population and dimension, a weight for each tail, fitted together to the 1st to 5th and 95th to
+// 99th percentiles, each counting by the inverse square of its standard error: below the median the blend
+// is the one-weight blend of the lower weight, above it that of the upper one, the two moved to meet at
+// the median, where the mean of both weights holds (the engine's two-tail blend). One weight per
+// population cannot fit a compressed lower tail and a long upper tail at once; two can.
+void FitTwoTailSkewWeights(DataSet& set, const PercentileRows& table) {
+  const PercentileEntry& median = EntryAt(table, 50);
+  for (std::size_t p = 0; p < set.populations.size(); ++p) {
+    const float share = MaleShareOf(set.populations[p]);
+    const double atMedian = TermAt(Cell{}, median, 50, share, true).direction;
+    for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
+      Cell& cell = set.cells[p][d];
+      if (!cell.kept || !(cell.sd > 0.0)) continue;
+      // Normal equations of the residual on the two weights' terms.
+      double ll = 0.0, lu = 0.0, uu = 0.0, lr = 0.0, ur = 0.0;
+      for (const double percent : kTwoTailPercentiles) {
+        const FitTerm term = TermAt(cell, EntryAt(table, percent), percent, share);
+        const double own = term.direction - atMedian;
+        const double lower = 0.5 * atMedian + (percent < 50 ? own : 0.0);
+        const double upper = 0.5 * atMedian + (percent < 50 ? 0.0 : own);
+        const double error = cell.standardError.at(percent) / cell.sd;
+        const double precision = cell.fromGrowthChart ? 1.0 : error > 0.0 ? 1.0 / (error * error) : 0.0;
+        ll += precision * lower * lower;
+        lu += precision * lower * upper;
+        uu += precision * upper * upper;
+        lr += precision * lower * term.residual;
+        ur += precision * upper * term.residual;
+      }
+      const double determinant = ll * uu - lu * lu;
+      double weights[2] = {cell.populationSkewWeight, cell.populationSkewWeight};
+      if (determinant > 1e-12 * std::max(1.0, ll * uu)) {
+        weights[0] = (uu * lr - lu * ur) / determinant;
+        weights[1] = (ll * ur - lu * lr) / determinant;
+      }
+      for (const Half half : {Half::kLower, Half::kUpper}) {
+        double& weight = weights[half == Half::kLower ? 0 : 1];
+        weight = RoundedWeight(weight, kLowestPopulationWeight, kHighestPopulationWeight);
+        // Towards the normal until the blend rises over the weight's own half of the table.
+        while (weight != 0.0 && !BlendRises(table, weight, share, half))
+          weight = RoundedWeight(weight > 0.0 ? weight - 0.01 : weight + 0.01, -3.0, 3.0);
+      }
+      cell.lowerSkewWeight = weights[0];
+      cell.upperSkewWeight = weights[1];
     }
   }
 }
@@ -780,8 +839,8 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
       fields.push_back(Fixed(cell.effectiveCount, 1));
       for (const double percent : kReportPercentiles)
         fields.push_back(Fixed(cell.standardError.at(percent), decimals + 1));
-      fields.push_back(Fixed(cell.populationSkewWeight, 2));
-      fields.push_back(Fixed(cell.populationSkewWeight, 2));
+      fields.push_back(Fixed(cell.lowerSkewWeight, 2));
+      fields.push_back(Fixed(cell.upperSkewWeight, 2));
       fields.push_back(cell.source);
       text += CsvLine(fields);
     }
@@ -1110,9 +1169,11 @@ std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const 
 
 // ---- quality report ----
 
-// The three models the report compares: the earlier fit of one weight per dimension and sex, the fit to
-// the tails that the shipped weights now hold, and that with the populations' own weights.
-enum Model { kEarlier, kPerDimension, kPerPopulation, kModelCount };
+// The models the report compares: the earlier fit of one weight per dimension and sex, the fit to the
+// tails that the database's weights hold, that with one weight of each population's own, and the shipped
+// one with a weight for each tail of each population.
+enum Model { kEarlier, kPerDimension, kPerPopulation, kTwoTails, kModelCount };
+constexpr Model kShipped = kTwoTails;
 
 struct ReportRow {
   std::string family;
@@ -1173,12 +1234,14 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
       for (Measurement& model : models) model.name = row.dimension;
       models[kEarlier].maleSkewWeight = static_cast<float>(set.earlierSkewWeights[d][0]);
       models[kEarlier].femaleSkewWeight = static_cast<float>(set.earlierSkewWeights[d][1]);
-      for (const Model m : {kPerDimension, kPerPopulation}) {
+      for (const Model m : {kPerDimension, kPerPopulation, kTwoTails}) {
         models[m].maleSkewWeight = static_cast<float>(set.skewWeights[d][0]);
         models[m].femaleSkewWeight = static_cast<float>(set.skewWeights[d][1]);
       }
       const float own = static_cast<float>(cell.populationSkewWeight);
       models[kPerPopulation].populationSkewWeights = {TailSkewWeights{own, own}};
+      models[kTwoTails].populationSkewWeights = {TailSkewWeights{static_cast<float>(cell.lowerSkewWeight),
+                                                                 static_cast<float>(cell.upperSkewWeight)}};
       const int sexCode = SexCodeFromName(population.name);
       const float maleShare = MaleShareOf(population);
       for (int i = 0; i < 5; ++i) {
@@ -1189,7 +1252,7 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
         }
         row.empirical[i] = cell.empirical.at(percent);
         row.standardError[i] = cell.standardError.at(percent);
-        const double error = std::fabs(row.predicted[kPerPopulation][i] - row.empirical[i]);
+        const double error = std::fabs(row.predicted[kShipped][i] - row.empirical[i]);
         row.worstAbsolute = std::max(row.worstAbsolute, error);
         if (cell.sd > 0.0) row.worstInSd = std::max(row.worstInSd, error / cell.sd);
         if (row.standardError[i] > 0.0) row.worst = std::max(row.worst, error / row.standardError[i]);
@@ -1213,9 +1276,9 @@ std::string ReportTable(const std::vector<ReportRow>& rows, std::size_t limit) {
     text += "| " + row.population + " | " + row.age + " | " + row.dimension + " | " +
             std::to_string(row.count) + " | " + Fixed(row.effectiveCount, 0) + " |";
     for (int k = 0; k < 5; ++k) {
-      text += " " + Fixed(row.predicted[kPerPopulation][k], row.decimals) + " / " +
+      text += " " + Fixed(row.predicted[kShipped][k], row.decimals) + " / " +
               Fixed(row.empirical[k], row.decimals) + " (" + Fixed(row.standardError[k], row.decimals) + ")" +
-              (row.Within(kPerPopulation, k) ? "" : " **") + " |";
+              (row.Within(kShipped, k) ? "" : " **") + " |";
     }
     text += " " + Fixed(row.worstAbsolute, row.decimals) + " " + row.unit + " | " + Fixed(row.worst, 2) +
             " | " + Fixed(row.worstInSd, 3) + " |\n";
@@ -1223,7 +1286,21 @@ std::string ReportTable(const std::vector<ReportRow>& rows, std::size_t limit) {
   return text;
 }
 
-// Per family: the share of P5 and P95 cells within two standard errors under each model.
+// The two-sided p-value of a sign test: of `count` misfits, `above` lie above the data (ties left out).
+double SignTestP(std::size_t above, std::size_t count) {
+  if (count == 0) return 1.0;
+  const std::size_t fewer = std::min(above, count - above);
+  double tail = 0.0;
+  for (std::size_t k = 0; k <= fewer; ++k) {
+    tail += std::exp(std::lgamma(count + 1.0) - std::lgamma(k + 1.0) - std::lgamma(count - k + 1.0) -
+                     count * std::log(2.0));
+  }
+  return std::min(1.0, 2.0 * tail);
+}
+
+// Per family: the share of P5 and P95 cells within two standard errors under each model, and sign tests
+// of the shipped model's P5 and P95 misfits (a tail predicted too low or too high in most cells of a family
+// is a bias the shares can hide).
 std::string FamilySummary(const std::vector<ReportRow>& rows) {
   std::vector<std::string> families;
   for (const auto& row : rows) {
@@ -1234,27 +1311,40 @@ std::string FamilySummary(const std::vector<ReportRow>& rows) {
   auto share = [](std::size_t within, std::size_t cells) {
     return cells == 0 ? std::string("-") : Fixed(100.0 * within / cells, 1) + " %";
   };
+  auto sign = [](std::size_t above, std::size_t count) {
+    const double p = SignTestP(above, count);
+    return std::to_string(above) + " of " + std::to_string(count) +
+           " above, p = " + (p < 0.001 ? std::string("<0.001") : Fixed(p, 3)) + (p < 0.01 ? " **" : "");
+  };
   std::string text =
       "| family | P5 and P95 cells | within 2 SE: earlier weights | one weight per dimension and sex (tail "
-      "fit) | with the populations' own weights | all five percentiles within 2 SE, shipped model "
-      "|\n|---|---|---|---|---|---|\n";
+      "fit) | one weight per population | a weight per tail of each population (shipped) | all five "
+      "percentiles within 2 SE, shipped | P5 misfits, sign test | P95 misfits, sign test "
+      "|\n|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& family : families) {
     std::size_t cells = 0, all = 0, allWithin = 0;
     std::size_t within[kModelCount] = {};
+    std::size_t above[2] = {}, signed_[2] = {};
     for (const auto& row : rows) {
       if (row.family != family) continue;
       for (const int i : {1, 3}) {
         ++cells;
         for (int m = 0; m < kModelCount; ++m) within[m] += row.Within(static_cast<Model>(m), i) ? 1 : 0;
+        const double misfit = row.predicted[kShipped][i] - row.empirical[i];
+        if (misfit != 0.0) {
+          ++signed_[i == 1 ? 0 : 1];
+          above[i == 1 ? 0 : 1] += misfit > 0.0 ? 1 : 0;
+        }
       }
       for (int i = 0; i < 5; ++i) {
         ++all;
-        allWithin += row.Within(kPerPopulation, i) ? 1 : 0;
+        allWithin += row.Within(kShipped, i) ? 1 : 0;
       }
     }
     text += "| " + family + " | " + std::to_string(cells) + " | " + share(within[kEarlier], cells) + " | " +
             share(within[kPerDimension], cells) + " | " + share(within[kPerPopulation], cells) + " | " +
-            share(allWithin, all) + " |\n";
+            share(within[kTwoTails], cells) + " | " + share(allWithin, all) + " | " +
+            sign(above[0], signed_[0]) + " | " + sign(above[1], signed_[1]) + " |\n";
   }
   return text;
 }
@@ -1356,7 +1446,8 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       std::to_string(kBootstrapReplicates) +
       " replicates: Rao and Wu's rescaling bootstrap over the NHANES strata and PSUs, a plain bootstrap of "
       "persons for the Army surveys. Each rounded value stands for its weight spread over its recording step "
-      "(whole millimetres, tenths of a kilogram), so that ties of rounded values neither give an error of 0 nor "
+      "(whole millimetres, tenths of a kilogram), so that ties of rounded values neither give an error of 0 "
+      "nor "
       "a misfit finer than the step; where fewer than " +
       Fixed(kFewBeyond, 0) +
       " effective persons lie beyond a percentile, its error is taken no smaller than a normal "
@@ -1369,12 +1460,17 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       Fixed(table.maleSkewness, 3) + " (shape " + Fixed(table.maleShape, 4) + "), women " +
       Fixed(table.femaleSkewness, 3) + " (shape " + Fixed(table.femaleShape, 4) + ").\n\n";
   text +=
-      "Three models are compared. *Earlier weights*: one weight per dimension and sex fitted to every "
+      "Four models are compared. *Earlier weights*: one weight per dimension and sex fitted to every "
       "percentile from the 1st to the 99th, each population alike (the data set's first fit, here on the "
-      "screened data). *One weight per dimension and sex*: the shipped weights, fitted to the 1st to 5th "
+      "screened data). *One weight per dimension and sex*: the database's weights, fitted to the 1st to 5th "
       "and 95th to 99th percentiles, each population counting by its effective sample size; this is what a "
-      "data folder without the populations' own weights gives. *With the populations' own weights*: each "
-      "population and dimension with its own weight fitted to its own tails (the shipped side files); the "
+      "data folder without the side files gives. *One weight per population*: each population and dimension "
+      "with one weight of its own fitted to its own tails (the data set's earlier side files). *A weight per "
+      "tail of each population* (shipped in the side files): below the median the blend of the lower weight, "
+      "above it that of the upper one, the two meeting at the median with the mean of both weights, fitted "
+      "together to the 1st to 10th and 90th to 99th percentiles by the inverse square of their standard "
+      "errors "
+      "and kept where the blend rises over the weight's half of the table; the "
       "tables below show this model.\n\n";
   std::vector<ReportRow> both = all;
   both.insert(both.end(), infantRows.begin(), infantRows.end());
@@ -1511,10 +1607,15 @@ void Derive(const std::string& rawFolder, const std::string& dataFolder) {
   const std::vector<TableSpec> specs = ReadTables(dataFolder + kTablesFile);
 
   const PercentileRows table = MakePercentileRows(adults);
+  // The engine's blend, which the report and the checks of the weights use, reads the process's table.
+  PercentileTable::Process().Clear();
+  for (const auto& [key, entry] : table.rows) PercentileTable::Process().Insert(key, entry);
   FitSkewWeights(adults, table);
   FitSkewWeights(infants, table);
   FitPopulationSkewWeights(adults, table);
   FitPopulationSkewWeights(infants, table);
+  FitTwoTailSkewWeights(adults, table);
+  FitTwoTailSkewWeights(infants, table);
 
   WriteStatistics(adults, dataFolder + kAdultStatisticsFile);
   WriteStatistics(infants, dataFolder + kInfantStatisticsFile);
