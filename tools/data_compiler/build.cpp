@@ -28,13 +28,14 @@ struct Figures {
   double sd = 0.0;
   // From microdata only: the sample behind the figures and the population's own skew weight.
   bool sampled = false;
-  std::string count, effectiveCount, standardErrorP5, standardErrorP95, lowerSkewWeight, upperSkewWeight;
-  std::string source;  // empty where the statistics do not say
+  std::string count, effectiveCount, standardErrorP5, standardErrorP95;
+  std::vector<std::string> skew;  // the population's own weight, or its tail shapes and median z
+  std::string source;             // empty where the statistics do not say
 };
 
-// What the statistics files hold beyond the figures: a weight per tail, and the source of each figure.
+// What the statistics files hold beyond the figures: tail shapes (or one weight), and each figure's source.
 struct StatisticsLayout {
-  bool twoTails = false;
+  bool tailShapes = false;
   bool sources = false;
 };
 
@@ -49,14 +50,18 @@ void ReadStatistics(const std::string& path, const Catalogue& catalogue,
   const int sd = table.Column("sd");
   const int count = table.FindColumn("n");
   // One weight for both tails in older statistics.
-  const bool twoTails = table.FindColumn("lower skew weight") >= 0;
-  const std::vector<int> sample = {table.FindColumn("effective n"), table.FindColumn("se p5"),
-                                   table.FindColumn("se p95"),
-                                   table.FindColumn(twoTails ? "lower skew weight" : "skew weight"),
-                                   table.FindColumn(twoTails ? "upper skew weight" : "skew weight")};
+  const bool tailShapes = table.FindColumn("lower skew shape") >= 0;
+  std::vector<int> sample = {table.FindColumn("effective n"), table.FindColumn("se p5"),
+                             table.FindColumn("se p95")};
+  if (tailShapes) {
+    for (const char* column : {"lower skew shape", "upper skew shape", "median z"})
+      sample.push_back(table.FindColumn(column));
+  } else {
+    sample.push_back(table.FindColumn("skew weight"));
+  }
   const bool sampled = count >= 0 && std::find(sample.begin(), sample.end(), -1) == sample.end();
   const int source = table.FindColumn("source");
-  if (layout != nullptr) *layout = {twoTails, source >= 0};
+  if (layout != nullptr) *layout = {tailShapes, source >= 0};
   int line = 1;
   for (const auto& row : table.Rows()) {
     ++line;
@@ -89,13 +94,13 @@ void ReadStatistics(const std::string& path, const Catalogue& catalogue,
       value.effectiveCount = row[sample[0]];
       value.standardErrorP5 = row[sample[1]];
       value.standardErrorP95 = row[sample[2]];
-      value.lowerSkewWeight = row[sample[3]];
-      value.upperSkewWeight = row[sample[4]];
+      for (std::size_t i = 3; i < sample.size(); ++i) value.skew.push_back(row[sample[i]]);
       if (source >= 0) value.source = row[source];
       double number = 0.0;
-      for (const std::string* text :
-           {&value.count, &value.effectiveCount, &value.standardErrorP5, &value.standardErrorP95,
-            &value.lowerSkewWeight, &value.upperSkewWeight}) {
+      std::vector<const std::string*> numbers = {&value.count, &value.effectiveCount, &value.standardErrorP5,
+                                                 &value.standardErrorP95};
+      for (const std::string& text : value.skew) numbers.push_back(&text);
+      for (const std::string* text : numbers) {
         if (!ParseNumber(*text, number))
           throw std::runtime_error(where +
                                    ": n, effective n, the standard "
@@ -210,7 +215,7 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     source.columns.push_back({population.name, population.age, population.correlationTable});
   }
   std::vector<bool> populationHasData(built.populations.size(), false);
-  built.skewText = layout.twoTails ? kTwoTailSkewHeading : kPopulationSkewHeading;
+  built.skewText = layout.tailShapes ? kTailShapesHeading : kPopulationSkewHeading;
   built.sampleText = layout.sources ? kSourcedSampleHeading : kSampleHeading;
   for (std::size_t d = 0; d < catalogue.dimensions.size(); ++d) {
     const DimensionSpec& spec = catalogue.dimensions[d];
@@ -219,7 +224,9 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
       if (found == figures.end() || !found->second.sampled) continue;
       const Figures& f = found->second;
       const std::string key = population.name + "\t" + population.age + "\t" + spec.name + "\t";
-      built.skewText += key + f.lowerSkewWeight + (layout.twoTails ? "\t" + f.upperSkewWeight : "") + "\n";
+      built.skewText += key;
+      for (std::size_t i = 0; i < f.skew.size(); ++i) built.skewText += (i == 0 ? "" : "\t") + f.skew[i];
+      built.skewText += "\n";
       const std::string source = layout.sources ? "\t" + f.source : std::string();
       // A figure from a growth chart has no sample behind it; older files leave it out.
       if (f.count == "0") {

@@ -10,6 +10,7 @@
 #include "core/data/measurement.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
+#include "core/data/population_figures.h"
 #include "data_compiler/bootstrap.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/numerics.h"
@@ -34,8 +35,8 @@ constexpr int kCorrelationDecimals = 5;
 // The percentiles the skew weights are fitted to, and those the quality report compares.
 const double kFitPercentiles[] = {1, 2, 5, 10, 25, 50, 75, 90, 95, 98, 99};
 const double kTailPercentiles[] = {1, 2, 5, 95, 98, 99};
-// The two-tail fit: each tail from its 1st (99th) to its 10th (90th) percentile, so that the 5th and 95th,
-// which designers use most, lie inside the range each weight is fitted to rather than at its inner end.
+// The tail shapes' fit: each tail from its 1st (99th) to its 10th (90th) percentile, so that the 5th and
+// 95th, which designers use most, lie inside the range each shape is fitted to rather than at its inner end.
 const double kTwoTailPercentiles[] = {1, 2, 5, 10, 90, 95, 98, 99};
 const double kReportPercentiles[] = {1, 5, 50, 95, 99};
 
@@ -58,8 +59,10 @@ struct Cell {
   std::map<double, double> empirical;      // percentile -> value
   std::map<double, double> standardError;  // percentile -> standard error of the empirical value
   double populationSkewWeight = 0.0;       // fitted to this population's own tails
-  double lowerSkewWeight = 0.0;            // fitted to its lower tail and its upper tail apart (shipped)
-  double upperSkewWeight = 0.0;
+  // The shipped model: a log-normal shape for each tail and the z of the median (see PopulationSkew).
+  double lowerShape = 0.0;
+  double upperShape = 0.0;
+  double medianZ = 0.0;
   std::set<int> cycles;      // the NHANES cycles of the people measured
   bool designBased = false;  // the errors come from the survey's strata and PSUs
   std::string source;        // the survey and years, or the growth chart
@@ -707,14 +710,9 @@ void FitSkewWeights(DataSet& set, const PercentileRows& table) {
 
 // Whether the blended z rises over the whole table, which the conversion from measurement to percentile
 // needs; a weight above 1 or below 0 can fold one tail back.
-// Which part of the table a check covers: all of it, or the half below (above) the median, where the
-// two-tail blend takes its lower (upper) weight.
-enum class Half { kBoth, kLower, kUpper };
-
-bool BlendRises(const PercentileRows& table, double weight, float maleShare, Half half = Half::kBoth) {
+bool BlendRises(const PercentileRows& table, double weight, float maleShare) {
   double previous = -1e300;
   for (const auto& [key, entry] : table.rows) {
-    if ((half == Half::kLower && key > 50.0f) || (half == Half::kUpper && key < 50.0f)) continue;
     const double skewZ = maleShare * entry.maleSkewZ + (1.0f - maleShare) * entry.femaleSkewZ;
     const double z = static_cast<float>((1.0 - weight) * entry.normalZ + weight * skewZ);
     if (!(z > previous)) return false;
@@ -755,49 +753,51 @@ void FitPopulationSkewWeights(DataSet& set, const PercentileRows& table) {
   }
 }
 
-// Per population and dimension, a weight for each tail, fitted together to the 1st to 5th and 95th to
-// 99th percentiles, each counting by the inverse square of its standard error: below the median the blend
-// is the one-weight blend of the lower weight, above it that of the upper one, the two moved to meet at
-// the median, where the mean of both weights holds (the engine's two-tail blend). One weight per
-// population cannot fit a compressed lower tail and a long upper tail at once; two can.
-void FitTwoTailSkewWeights(DataSet& set, const PercentileRows& table) {
-  const PercentileEntry& median = EntryAt(table, 50);
+// The z of the tail-shapes model at one percentile (see PopulationSkew): the standardised log-normal of the
+// tail's shape at the normal z, moved so that the median falls at medianZ.
+double TailShapeZ(double shape, double medianZ, double normalZ) {
+  return StandardisedLogNormalAt(shape, normalZ) - StandardisedLogNormalAt(shape, 0.0) + medianZ;
+}
+
+// The tail shapes are searched over this range, in steps of the shapes' stored precision.
+constexpr double kLargestTailShape = 2.0;
+constexpr double kTailShapeStep = 0.005;
+
+// Per population and dimension, the shipped model: the median where the data have it, and below and above it
+// each tail's own log-normal shape, the one that fits the tail's 1st to 10th (90th to 99th) percentiles
+// best, each counting by the inverse square of its standard error. One skewed column blended by a weight
+// cannot follow a compressed lower tail and a long upper tail at once (its lower tail folds back beyond a
+// weight of about 1.2); a shape per tail can, and never folds.
+void FitTailShapes(DataSet& set) {
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
-    const float share = MaleShareOf(set.populations[p]);
-    const double atMedian = TermAt(Cell{}, median, 50, share, true).direction;
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
       Cell& cell = set.cells[p][d];
       if (!cell.kept || !(cell.sd > 0.0)) continue;
-      // Normal equations of the residual on the two weights' terms.
-      double ll = 0.0, lu = 0.0, uu = 0.0, lr = 0.0, ur = 0.0;
-      for (const double percent : kTwoTailPercentiles) {
-        const FitTerm term = TermAt(cell, EntryAt(table, percent), percent, share);
-        const double own = term.direction - atMedian;
-        const double lower = 0.5 * atMedian + (percent < 50 ? own : 0.0);
-        const double upper = 0.5 * atMedian + (percent < 50 ? 0.0 : own);
-        const double error = cell.standardError.at(percent) / cell.sd;
-        const double precision = cell.fromGrowthChart ? 1.0 : error > 0.0 ? 1.0 / (error * error) : 0.0;
-        ll += precision * lower * lower;
-        lu += precision * lower * upper;
-        uu += precision * upper * upper;
-        lr += precision * lower * term.residual;
-        ur += precision * upper * term.residual;
+      cell.medianZ = RoundTo((cell.empirical.at(50) - cell.mean) / cell.sd, 4);
+      cell.medianZ =
+          std::clamp(cell.medianZ, -static_cast<double>(kMedianZLimit), static_cast<double>(kMedianZLimit));
+      for (const bool lower : {true, false}) {
+        double best = 0.0, bestError = INFINITY;
+        const int steps = static_cast<int>(std::lround(kLargestTailShape / kTailShapeStep));
+        for (int k = -steps; k <= steps; ++k) {
+          const double shape = k * kTailShapeStep;
+          double error = 0.0;
+          for (const double percent : kTwoTailPercentiles) {
+            if ((percent < 50) != lower) continue;
+            const double normalZ = InverseNormal(percent / 100.0);
+            const double predicted = cell.mean + cell.sd * TailShapeZ(shape, cell.medianZ, normalZ);
+            const double se = cell.fromGrowthChart ? cell.sd : cell.standardError.at(percent);
+            error += (predicted - cell.empirical.at(percent)) * (predicted - cell.empirical.at(percent)) /
+                     (se * se);
+          }
+          // The smallest shape of equal fit, so that a normal tail stays normal.
+          if (error < bestError - 1e-12) {
+            bestError = error;
+            best = shape;
+          }
+        }
+        (lower ? cell.lowerShape : cell.upperShape) = RoundTo(best, 3);
       }
-      const double determinant = ll * uu - lu * lu;
-      double weights[2] = {cell.populationSkewWeight, cell.populationSkewWeight};
-      if (determinant > 1e-12 * std::max(1.0, ll * uu)) {
-        weights[0] = (uu * lr - lu * ur) / determinant;
-        weights[1] = (ll * ur - lu * lr) / determinant;
-      }
-      for (const Half half : {Half::kLower, Half::kUpper}) {
-        double& weight = weights[half == Half::kLower ? 0 : 1];
-        weight = RoundedWeight(weight, kLowestPopulationWeight, kHighestPopulationWeight);
-        // Towards the normal until the blend rises over the weight's own half of the table.
-        while (weight != 0.0 && !BlendRises(table, weight, share, half))
-          weight = RoundedWeight(weight > 0.0 ? weight - 0.01 : weight + 0.01, -3.0, 3.0);
-      }
-      cell.lowerSkewWeight = weights[0];
-      cell.upperSkewWeight = weights[1];
     }
   }
 }
@@ -821,8 +821,9 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
                               "se p50",
                               "se p95",
                               "se p99",
-                              "lower skew weight",
-                              "upper skew weight",
+                              "lower skew shape",
+                              "upper skew shape",
+                              "median z",
                               "source"});
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
@@ -839,8 +840,9 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
       fields.push_back(Fixed(cell.effectiveCount, 1));
       for (const double percent : kReportPercentiles)
         fields.push_back(Fixed(cell.standardError.at(percent), decimals + 1));
-      fields.push_back(Fixed(cell.lowerSkewWeight, 2));
-      fields.push_back(Fixed(cell.upperSkewWeight, 2));
+      fields.push_back(Fixed(cell.lowerShape, 3));
+      fields.push_back(Fixed(cell.upperShape, 3));
+      fields.push_back(Fixed(cell.medianZ, 4));
       fields.push_back(cell.source);
       text += CsvLine(fields);
     }
@@ -1172,8 +1174,8 @@ std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const 
 // The models the report compares: the earlier fit of one weight per dimension and sex, the fit to the
 // tails that the database's weights hold, that with one weight of each population's own, and the shipped
 // one with a weight for each tail of each population.
-enum Model { kEarlier, kPerDimension, kPerPopulation, kTwoTails, kModelCount };
-constexpr Model kShipped = kTwoTails;
+enum Model { kEarlier, kPerDimension, kPerPopulation, kTailShapes, kModelCount };
+constexpr Model kShipped = kTailShapes;
 
 struct ReportRow {
   std::string family;
@@ -1234,14 +1236,15 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
       for (Measurement& model : models) model.name = row.dimension;
       models[kEarlier].maleSkewWeight = static_cast<float>(set.earlierSkewWeights[d][0]);
       models[kEarlier].femaleSkewWeight = static_cast<float>(set.earlierSkewWeights[d][1]);
-      for (const Model m : {kPerDimension, kPerPopulation, kTwoTails}) {
+      for (const Model m : {kPerDimension, kPerPopulation, kTailShapes}) {
         models[m].maleSkewWeight = static_cast<float>(set.skewWeights[d][0]);
         models[m].femaleSkewWeight = static_cast<float>(set.skewWeights[d][1]);
       }
       const float own = static_cast<float>(cell.populationSkewWeight);
-      models[kPerPopulation].populationSkewWeights = {TailSkewWeights{own, own}};
-      models[kTwoTails].populationSkewWeights = {TailSkewWeights{static_cast<float>(cell.lowerSkewWeight),
-                                                                 static_cast<float>(cell.upperSkewWeight)}};
+      models[kPerPopulation].populationSkewWeights = {PopulationSkew::Weights(own, own)};
+      models[kTailShapes].populationSkewWeights = {PopulationSkew::Shapes(static_cast<float>(cell.lowerShape),
+                                                                          static_cast<float>(cell.upperShape),
+                                                                          static_cast<float>(cell.medianZ))};
       const int sexCode = SexCodeFromName(population.name);
       const float maleShare = MaleShareOf(population);
       for (int i = 0; i < 5; ++i) {
@@ -1318,7 +1321,8 @@ std::string FamilySummary(const std::vector<ReportRow>& rows) {
   };
   std::string text =
       "| family | P5 and P95 cells | within 2 SE: earlier weights | one weight per dimension and sex (tail "
-      "fit) | one weight per population | a weight per tail of each population (shipped) | all five "
+      "fit) | one weight per population | a log-normal shape per tail of each population (shipped) | all "
+      "five "
       "percentiles within 2 SE, shipped | P5 misfits, sign test | P95 misfits, sign test "
       "|\n|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& family : families) {
@@ -1343,7 +1347,7 @@ std::string FamilySummary(const std::vector<ReportRow>& rows) {
     }
     text += "| " + family + " | " + std::to_string(cells) + " | " + share(within[kEarlier], cells) + " | " +
             share(within[kPerDimension], cells) + " | " + share(within[kPerPopulation], cells) + " | " +
-            share(within[kTwoTails], cells) + " | " + share(allWithin, all) + " | " +
+            share(within[kTailShapes], cells) + " | " + share(allWithin, all) + " | " +
             sign(above[0], signed_[0]) + " | " + sign(above[1], signed_[1]) + " |\n";
   }
   return text;
@@ -1465,12 +1469,16 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       "screened data). *One weight per dimension and sex*: the database's weights, fitted to the 1st to 5th "
       "and 95th to 99th percentiles, each population counting by its effective sample size; this is what a "
       "data folder without the side files gives. *One weight per population*: each population and dimension "
-      "with one weight of its own fitted to its own tails (the data set's earlier side files). *A weight per "
-      "tail of each population* (shipped in the side files): below the median the blend of the lower weight, "
-      "above it that of the upper one, the two meeting at the median with the mean of both weights, fitted "
-      "together to the 1st to 10th and 90th to 99th percentiles by the inverse square of their standard "
-      "errors "
-      "and kept where the blend rises over the weight's half of the table; the "
+      "with one weight of its own fitted to its own tails (the data set's earlier side files). *A log-normal "
+      "shape per "
+      "tail of each population* (shipped in the side files): the median where the data have it, and below "
+      "(above) it the standardised log-normal z of the lower (upper) tail's own shape, a negative shape "
+      "mirroring it; each shape is the one that fits its tail's 1st to 10th (90th to 99th) percentiles best "
+      "by "
+      "the inverse square of their standard errors. It cannot fold a tail, and it follows a compressed lower "
+      "tail beside a long upper one, which the sex's skewed column blended by a weight cannot (its lower "
+      "tail "
+      "folds back beyond a weight of about 1.2). The "
       "tables below show this model.\n\n";
   std::vector<ReportRow> both = all;
   both.insert(both.end(), infantRows.begin(), infantRows.end());
@@ -1614,8 +1622,8 @@ void Derive(const std::string& rawFolder, const std::string& dataFolder) {
   FitSkewWeights(infants, table);
   FitPopulationSkewWeights(adults, table);
   FitPopulationSkewWeights(infants, table);
-  FitTwoTailSkewWeights(adults, table);
-  FitTwoTailSkewWeights(infants, table);
+  FitTailShapes(adults);
+  FitTailShapes(infants);
 
   WriteStatistics(adults, dataFolder + kAdultStatisticsFile);
   WriteStatistics(infants, dataFolder + kInfantStatisticsFile);

@@ -29,14 +29,29 @@ struct SampleFigures {
   bool Weighted() const { return effectiveCount < static_cast<float>(count); }
 };
 
-// A population's own skew weights: one for the percentiles below the median, one for those above, so
-// that a compressed lower tail and a long upper tail can both fit. Equal weights are the one-weight blend.
-struct TailSkewWeights {
+// A population's own skew. Either weights of the sex's skewed column, one for the percentiles below the
+// median and one for those above (equal weights are the one-weight blend), or a log-normal shape for each
+// tail with the z of the median, so that a compressed lower tail and a long upper tail can both fit:
+// below (above) the median z is the standardised log-normal z of the lower (upper) shape at the normal z,
+// moved so that the median falls at medianZ; a negative shape mirrors the log-normal (a long lower tail),
+// and a shape of 0 is the normal.
+struct PopulationSkew {
+  enum class Kind { kWeights, kShapes };
+  Kind kind = Kind::kWeights;
   float lower = 0.0f;
   float upper = 0.0f;
+  float medianZ = 0.0f;  // shapes only
 
-  friend bool operator==(const TailSkewWeights&, const TailSkewWeights&) = default;
+  static PopulationSkew Weights(float lower, float upper) { return {Kind::kWeights, lower, upper, 0.0f}; }
+  static PopulationSkew Shapes(float lower, float upper, float medianZ) {
+    return {Kind::kShapes, lower, upper, medianZ};
+  }
+  friend bool operator==(const PopulationSkew&, const PopulationSkew&) = default;
 };
+
+// The z of a standardised log-normal distribution (mean 0, SD 1) of the given shape at the normal z; its
+// mirror image for a negative shape, the normal z itself for a shape of 0.
+double StandardisedLogNormalAt(double shape, double normalZ);
 
 // One body dimension: its means and standard deviations per population column and its constants.
 // The numbers arrive from the data file on first use (see PeopleData::FindDimension).
@@ -53,7 +68,7 @@ struct Measurement {
   std::vector<bool> available;
   // Per population column, skew weights of that population's own (none where the data set gives none, and
   // the sex's weight above applies). Older data folders give none.
-  std::vector<std::optional<TailSkewWeights>> populationSkewWeights;
+  std::vector<std::optional<PopulationSkew>> populationSkewWeights;
   // Per population column, the sample behind the figures (unknown where the data set does not say).
   std::vector<SampleFigures> samples;
   std::string notes;
@@ -69,7 +84,7 @@ struct Measurement {
   SampleFigures SampleAt(int column) const {
     return InRange(column, samples.size()) ? samples[column] : SampleFigures{};
   }
-  std::optional<TailSkewWeights> PopulationSkewWeightAt(int column) const {
+  std::optional<PopulationSkew> PopulationSkewWeightAt(int column) const {
     if (!InRange(column, populationSkewWeights.size())) return std::nullopt;
     return populationSkewWeights[column];
   }

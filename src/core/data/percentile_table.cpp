@@ -143,7 +143,7 @@ std::optional<PercentileEntry> PercentileTable::EntryAt(float percentile) const 
 
 namespace {
 
-float TwoTailZ(const PercentileEntry& entry, int sexCode, const TailSkewWeights& weights, float maleShare) {
+float TwoTailZ(const PercentileEntry& entry, int sexCode, const PopulationSkew& weights, float maleShare) {
   double share = 0.0;  // of the male column
   switch (sexCode) {
     case kSexMale:
@@ -169,11 +169,25 @@ float TwoTailZ(const PercentileEntry& entry, int sexCode, const TailSkewWeights&
                             side * (skewLessNormal(entry) - atMedian));
 }
 
+float ShapesZ(const PercentileEntry& entry, const PopulationSkew& shapes) {
+  const double shape = entry.normalZ < 0.0f ? shapes.lower : shapes.upper;
+  return static_cast<float>(StandardisedLogNormalAt(shape, entry.normalZ) -
+                            StandardisedLogNormalAt(shape, 0.0) + shapes.medianZ);
+}
+
 }  // namespace
+
+double StandardisedLogNormalAt(double shape, double normalZ) {
+  if (std::fabs(shape) < 1e-9) return normalZ;
+  if (shape < 0.0) return -StandardisedLogNormalAt(-shape, -normalZ);
+  const double e = std::exp(shape * shape);
+  return (std::exp(shape * normalZ) - std::sqrt(e)) / std::sqrt((e - 1.0) * e);
+}
 
 float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dimension, float maleShare,
               int column) {
-  const std::optional<TailSkewWeights> own = dimension.PopulationSkewWeightAt(column);
+  const std::optional<PopulationSkew> own = dimension.PopulationSkewWeightAt(column);
+  if (own && own->kind == PopulationSkew::Kind::kShapes) return ShapesZ(entry, *own);
   if (own && own->lower != own->upper) return TwoTailZ(entry, sexCode, *own, maleShare);
   const float wM = own ? own->upper : dimension.maleSkewWeight;
   const float wF = own ? own->upper : dimension.femaleSkewWeight;

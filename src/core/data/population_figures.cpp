@@ -123,7 +123,7 @@ std::string ReadSideFile(const PeopleData& data, const std::string& file,
 
 // Whether the blend of a population's weights never falls from one tabulated percentile to the next: the
 // conversion from a measurement to a percentile needs it to rise.
-bool BlendRises(const TailSkewWeights& weights, const Population& population) {
+bool BlendRises(const PopulationSkew& weights, const Population& population) {
   Measurement model;
   model.populationSkewWeights = {weights};
   const float share = population.MaleShare();
@@ -138,22 +138,29 @@ bool BlendRises(const TailSkewWeights& weights, const Population& population) {
 
 struct SkewTake {
   std::size_t format = 0;
-  std::map<std::string, std::vector<std::pair<int, TailSkewWeights>>>* skew = nullptr;
+  std::map<std::string, std::vector<std::pair<int, PopulationSkew>>>* skew_ = nullptr;
 
   std::string operator()(const SideLine& line) const {
-    float weights[2] = {};
-    const char* names[2] = {format == 1 ? "skew weight" : "lower skew weight", "upper skew weight"};
+    float figures[3] = {};
+    const char* names[3][3] = {{"skew weight"},
+                               {"lower skew weight", "upper skew weight"},
+                               {"lower skew shape", "upper skew shape", "median z"}};
     for (std::size_t i = 0; i < format; ++i) {
-      if (!ParseFinite(line.figures[i], weights[i]))
-        return "the " + std::string(names[i]) + " " + Quoted(line.figures[i]) + " is not a number";
-      if (std::fabs(weights[i]) > kPopulationSkewWeightLimit) {
-        return "the " + std::string(names[i]) + " " + line.figures[i] + " is outside -" +
-               GeneralText(kPopulationSkewWeightLimit) + " to " + GeneralText(kPopulationSkewWeightLimit);
-      }
+      const std::string name = names[format - 1][i];
+      if (!ParseFinite(line.figures[i], figures[i]))
+        return "the " + name + " " + Quoted(line.figures[i]) + " is not a number";
+      const float limit = i == 2 ? kMedianZLimit : kPopulationSkewWeightLimit;
+      if (std::fabs(figures[i]) > limit)
+        return "the " + name + " " + line.figures[i] + " is outside -" + GeneralText(limit) + " to " +
+               GeneralText(limit);
     }
-    const TailSkewWeights tails{weights[0], format == 1 ? weights[0] : weights[1]};
-    if (!BlendRises(tails, *line.population)) return "the skew weights would fold a tail of the distribution";
-    (*skew)[line.dimension].push_back({line.population->column, tails});
+    PopulationSkew skew = format == 3   ? PopulationSkew::Shapes(figures[0], figures[1], figures[2])
+                          : format == 2 ? PopulationSkew::Weights(figures[0], figures[1])
+                                        : PopulationSkew::Weights(figures[0], figures[0]);
+    // Shapes rise everywhere; weights may fold a tail back.
+    if (format != 3 && !BlendRises(skew, *line.population))
+      return "the skew weights would fold a tail of the distribution";
+    (*skew_)[line.dimension].push_back({line.population->column, skew});
     return {};
   }
 };
@@ -194,8 +201,9 @@ struct SampleTake {
 
 std::string PopulationFigures::ReadSkew(const PeopleData& data, const std::string& file) {
   bool present = false;
-  std::string fault = ReadSideFile(data, file, {{kPopulationSkewHeading, 1}, {kTwoTailSkewHeading, 2}},
-                                   present, SkewTake{0, &skew_});
+  std::string fault = ReadSideFile(
+      data, file, {{kPopulationSkewHeading, 1}, {kTwoTailSkewHeading, 2}, {kTailShapesHeading, 3}}, present,
+      SkewTake{0, &skew_});
   if (present && fault.empty()) filesRead_.push_back(file);
   return fault;
 }

@@ -18,11 +18,14 @@ inline constexpr const char* kAdultSkewFile = "anthrop_skew.txt";
 inline constexpr const char* kInfantSkewFile = "infthrop_skew.txt";
 inline constexpr const char* kAdultSampleFile = "anthrop_sample.txt";
 inline constexpr const char* kInfantSampleFile = "infthrop_sample.txt";
-// The skew file's headings: one weight for both tails (older data sets), or a weight for the percentiles
-// below the median and one for those above.
+// The skew file's headings: one weight for both tails (older data sets), a weight for the percentiles
+// below the median and one for those above, or a log-normal shape for each tail and the z of the median
+// (see PopulationSkew).
 inline constexpr const char* kPopulationSkewHeading = "# population\tage\tdimension\tskew weight\n";
 inline constexpr const char* kTwoTailSkewHeading =
     "# population\tage\tdimension\tlower skew weight\tupper skew weight\n";
+inline constexpr const char* kTailShapesHeading =
+    "# population\tage\tdimension\tlower skew shape\tupper skew shape\tmedian z\n";
 // The sample file's headings: n, the effective n and the standard errors of the 5th and 95th percentiles,
 // then (in newer data sets) where the figures come from. A line with n 0 is a figure with no sample of its
 // own (a growth chart's): its effective n is 0, its standard errors "-" and its source says what it is.
@@ -33,8 +36,10 @@ inline constexpr const char* kSourcedSampleHeading =
 // The standard errors of a figure with no sample of its own.
 inline constexpr const char* kNoStandardError = "-";
 
-// A population's own skew weight outside these bounds is not taken (it would fold a tail of the blend).
+// A population's own skew weight or shape outside these bounds is not taken (a weight would fold a tail of
+// the blend; a shape beyond them is no body dimension's), nor a median further than this from the mean.
 inline constexpr float kPopulationSkewWeightLimit = 3.0f;
+inline constexpr float kMedianZLimit = 1.0f;
 
 // Below this effective sample size the 5th and 95th percentiles are uncertain enough to warn about.
 inline constexpr float kFewSubjectsWarning = 200.0f;
@@ -56,7 +61,7 @@ class PopulationFigures {
   std::string ReadSkew(const PeopleData& data, const std::string& file);
   std::string ReadSample(const PeopleData& data, const std::string& file);
 
-  std::map<std::string, std::vector<std::pair<int, TailSkewWeights>>> skew_;  // lower-case dimension name
+  std::map<std::string, std::vector<std::pair<int, PopulationSkew>>> skew_;   // lower-case dimension name
   std::map<std::string, std::vector<std::pair<int, SampleFigures>>> sample_;  // -> (column, figures)
   std::vector<std::string> filesRead_;
 };

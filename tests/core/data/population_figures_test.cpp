@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 
@@ -19,12 +20,12 @@ TEST(PopulationFigures, APopulationsOwnSkewWeightReplacesItsSexsWeight) {
   const struct {
     std::optional<std::string> file;  // nullopt: the folder has no side file, as older folders
     float expectedMaleP95;
-    std::optional<TailSkewWeights> expectedFemaleWeights;
+    std::optional<PopulationSkew> expectedFemaleWeights;
   } cases[] = {
       {std::nullopt, 80.0f + 12.0f * 1.8f, std::nullopt},
       {std::string(kPopulationSkewHeading) +
            "UK Male\t19-65 years\tWeight\t0\nUK Female\t19-65 years\tweight\t1.5\n",
-       80.0f + 12.0f * 1.645f, TailSkewWeights{1.5f, 1.5f}},
+       80.0f + 12.0f * 1.645f, PopulationSkew::Weights(1.5f, 1.5f)},
       {std::string(kPopulationSkewHeading) + "# a comment\r\n\r\nUK Male\t19-65 years\tWeight\t0.5\r\n",
        80.0f + 12.0f * (0.5f * 1.645f + 0.5f * 1.8f), std::nullopt},
       // Equal weights of both tails are the one-weight blend.
@@ -70,6 +71,34 @@ TEST(PopulationFigures, EachTailTakesItsOwnWeightAndTheyMeetAtTheMedian) {
   const Population& boys = *adults->FindPopulation("UK Boys", "8 years");
   EXPECT_NEAR(*ValueAtPercentile(boys, weight, 5.0f), 27.0f + 5.0f * (-1.5f - 0.05f + 0.1f), 1e-3);
   EXPECT_NEAR(*ValueAtPercentile(boys, weight, 95.0f), 27.0f + 5.0f * (1.645f - 0.05f), 1e-3);
+}
+
+TEST(PopulationFigures, EachTailTakesItsOwnLogNormalShapeAroundTheGivenMedian) {
+  // A log-normal of shape 0.3 standardised: z = (exp(0.3 n) - exp(0.045)) / sqrt((e - 1) e), e = exp(0.09);
+  // measured from its median, the upper tail at 95 % is (exp(0.3 x 1.645) - 1) / that SD. A shape of -0.3
+  // mirrors it, so the lower tail at 5 % lies as far below the median.
+  const double e = std::exp(0.09);
+  const float tail = static_cast<float>((std::exp(0.3 * 1.645) - 1.0) / std::sqrt((e - 1.0) * e));
+  testing::DataFixture fixture;
+  WriteFile(fixture, kAdultSkewFile,
+            std::string(kTailShapesHeading) +
+                "UK Male\t19-65 years\tWeight\t-0.3\t0.3\t-0.1\n"
+                "UK Female\t19-65 years\tWeight\t0\t0\t0\n");
+  auto adults = fixture.LoadAdults();
+  Measurement& weight = adults->FindDimension("Weight");
+  const Population& men = *adults->FindPopulation("UK Male", "19-65 years");
+  const struct {
+    float percentile;
+    float z;
+  } cases[] = {{5.0f, -0.1f - tail}, {50.0f, -0.1f}, {95.0f, -0.1f + tail}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.percentile);
+    EXPECT_NEAR(*ValueAtPercentile(men, weight, c.percentile), 80.0f + 12.0f * c.z, 1e-3);
+    EXPECT_FLOAT_EQ(PercentileOfValue(men, weight, 80.0f + 12.0f * c.z + 0.01f), c.percentile);
+  }
+  // Shapes of 0 and a median at the mean are the normal distribution, whatever the database's weights.
+  const Population& women = *adults->FindPopulation("UK Female", "19-65 years");
+  EXPECT_NEAR(*ValueAtPercentile(women, weight, 95.0f), 65.0f + 11.0f * 1.645f, 1e-3);
 }
 
 TEST(PopulationFigures, ADamagedSideFileIsRefusedNamingFileAndLine) {

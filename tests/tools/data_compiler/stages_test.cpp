@@ -354,7 +354,7 @@ TEST_F(DeriveStage, ScreensRecordingErrorsOutAndListsThem) {
             std::string::npos);
 }
 
-TEST_F(DeriveStage, APopulationsOwnSkewWeightFitsItsTailsInTheProgram) {
+TEST_F(DeriveStage, APopulationsOwnTailShapesFitItsTailsInTheProgram) {
   // Men whose body mass is log-normal (log SD 0.3), independent of their height.
   const std::string cycle = raw.File("nhanes/2003-2004.csv");
   std::string text;
@@ -385,7 +385,10 @@ TEST_F(DeriveStage, APopulationsOwnSkewWeightFitsItsTailsInTheProgram) {
     return value;
   };
   EXPECT_EQ((*row)[statistics.Column("effective n")], "2000.0");
-  EXPECT_GT(number("upper skew weight"), 0.5);
+  // Both tails take the log-normal's own shape; the median is the data's.
+  EXPECT_NEAR(number("lower skew shape"), 0.3, 0.03);
+  EXPECT_NEAR(number("upper skew shape"), 0.3, 0.03);
+  EXPECT_NEAR(number("median z"), (number("p50") - number("mean")) / number("sd"), 1e-3);
 
   testing::TempFolder system;
   Build(data.Path(), system.Path());
