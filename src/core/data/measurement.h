@@ -41,12 +41,23 @@ struct PopulationSkew {
   float lower = 0.0f;
   float upper = 0.0f;
   float medianZ = 0.0f;  // shapes only
+  // Shapes only: per tail, sign(shape) x the SD of the log-normal of that shape, so that a tail's z is
+  // medianZ + (exp(shape x normal z) - 1) / divisor (0 for a normal tail).
+  double lowerDivisor = 0.0;
+  double upperDivisor = 0.0;
 
   static PopulationSkew Weights(float lower, float upper) { return {Kind::kWeights, lower, upper, 0.0f}; }
   static PopulationSkew Shapes(float lower, float upper, float medianZ) {
-    return {Kind::kShapes, lower, upper, medianZ};
+    return {Kind::kShapes, lower, upper, medianZ, Divisor(lower), Divisor(upper)};
   }
   friend bool operator==(const PopulationSkew&, const PopulationSkew&) = default;
+
+ private:
+  static double Divisor(double shape) {
+    if (std::fabs(shape) < 1e-9) return 0.0;
+    const double e = std::exp(shape * shape);
+    return (shape < 0.0 ? -1.0 : 1.0) * std::sqrt((e - 1.0) * e);
+  }
 };
 
 // The z of a standardised log-normal distribution (mean 0, SD 1) of the given shape at the normal z; its

@@ -170,9 +170,12 @@ float TwoTailZ(const PercentileEntry& entry, int sexCode, const PopulationSkew& 
 }
 
 float ShapesZ(const PercentileEntry& entry, const PopulationSkew& shapes) {
-  const double shape = entry.normalZ < 0.0f ? shapes.lower : shapes.upper;
-  return static_cast<float>(StandardisedLogNormalAt(shape, entry.normalZ) -
-                            StandardisedLogNormalAt(shape, 0.0) + shapes.medianZ);
+  // The standardised log-normal of the tail's shape, measured from its median: (exp(shape n) - 1) / SD.
+  const bool lower = entry.normalZ < 0.0f;
+  const double shape = lower ? shapes.lower : shapes.upper;
+  const double divisor = lower ? shapes.lowerDivisor : shapes.upperDivisor;
+  const double fromMedian = divisor == 0.0 ? entry.normalZ : std::expm1(shape * entry.normalZ) / divisor;
+  return static_cast<float>(fromMedian + shapes.medianZ);
 }
 
 }  // namespace
