@@ -12,7 +12,7 @@
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
 #include "core/data/population_figures.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/recipe.h"
 #include "data_compiler/stages.h"

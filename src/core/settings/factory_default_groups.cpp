@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/data/ignore_case.h"
+#include "core/base/ignore_case.h"
 #include "core/data/population.h"
 
 namespace quendalrix {

@@ -18,9 +18,9 @@
 #include <filesystem>
 
 #include "core/app/main_window_rules.h"
+#include "core/base/front_end.h"
 #include "core/data/people_data.h"
 #include "core/export/log.h"
-#include "core/front_end.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/application.h"
 #include "ui/app/dialog_wiring.h"
@@ -80,9 +80,25 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environmen
   if (QScreen* screen = QGuiApplication::primaryScreen())
     PlaceOn(screen->geometry(), screen->availableGeometry());
   const std::string folder = environment.systemFolder;
-  adultData_ = std::make_unique<PeopleData>(frontEnd_, folder, false);
-  infantData_ = std::make_unique<PeopleData>(frontEnd_, folder, true);
-  settings_ = std::make_unique<Settings>(frontEnd_, *adultData_, *infantData_, environment);
+  try {
+    BusyCursor busy(frontEnd_);
+    adultData_ = std::make_unique<PeopleData>(folder, false);
+    infantData_ = std::make_unique<PeopleData>(folder, true);
+  } catch (const FatalDataError& error) {
+    // The program cannot run without its data; a script or desktop that started it sees the failure.
+    frontEnd_.Show(error.notice());
+    frontEnd_.EndProgram(1);
+  }
+  frontEnd_.Follow(adultData_->Notices());
+  frontEnd_.Follow(infantData_->Notices());
+  try {
+    settings_ = std::make_unique<Settings>(*adultData_, *infantData_, environment);
+  } catch (const FatalDataError& error) {
+    // A damaged list of factory-default groups.
+    frontEnd_.Show(error.notice());
+    frontEnd_.EndProgram(1);
+  }
+  frontEnd_.Follow(settings_->Notices());
 
   clientArea_->setObjectName("clientArea");
   // Pictures taller than a small screen scroll, rather than push the window's status line off it.

@@ -148,11 +148,13 @@ TEST(PopulationFigures, ADamagedSideFileIsRefusedNamingFileAndLine) {
     SCOPED_TRACE(c.text);
     testing::DataFixture fixture;
     WriteFile(fixture, c.file, c.text);
-    EXPECT_THROW(fixture.LoadAdults(), testing::ProgramEnded);
-    ASSERT_EQ(fixture.frontEnd.messages.size(), 1u);
-    EXPECT_EQ(fixture.frontEnd.messages[0].caption, "QUENDALRIX CANNOT RUN:");
-    EXPECT_NE(fixture.frontEnd.messages[0].text.find(c.message), std::string::npos)
-        << fixture.frontEnd.messages[0].text;
+    try {
+      fixture.LoadAdults();
+      ADD_FAILURE() << "the file was taken";
+    } catch (const FatalDataError& error) {
+      EXPECT_EQ(error.notice().caption, "QUENDALRIX CANNOT RUN:");
+      EXPECT_NE(error.notice().text.find(c.message), std::string::npos) << error.notice().text;
+    }
   }
 }
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <set>
 
+#include "core/base/engine_error.h"
 #include "core/data/population.h"
-#include "core/engine_error.h"
 #include "settings/settings_fixture.h"
 
 namespace quendalrix::testing {
@@ -109,11 +109,13 @@ TEST_F(SettingsTest, ADamagedFactoryDefaultsFileIsRefusedNamingTheLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     WriteDefaultsFile(c.text);
-    frontEnd().messages.clear();
-    EXPECT_THROW(MakeSettings(), testing::ProgramEnded);
-    ASSERT_EQ(frontEnd().messages.size(), 1u);
-    EXPECT_EQ(frontEnd().messages[0].caption, "QUENDALRIX CANNOT RUN:");
-    EXPECT_NE(frontEnd().messages[0].text.find(c.problem), std::string::npos) << frontEnd().messages[0].text;
+    try {
+      MakeSettings();
+      ADD_FAILURE() << "the file was taken";
+    } catch (const FatalDataError& error) {
+      EXPECT_EQ(error.notice().caption, "QUENDALRIX CANNOT RUN:");
+      EXPECT_NE(error.notice().text.find(c.problem), std::string::npos) << error.notice().text;
+    }
   }
 }
 
