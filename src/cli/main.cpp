@@ -18,6 +18,7 @@
 #include "cli/table_output.h"
 #include "core/base/engine_error.h"
 #include "core/base/folders.h"
+#include "core/data/data_set_version.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/export/log.h"
 #include "core/settings/export_options.h"
@@ -183,6 +184,17 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   Session session(args, defaultDataFolder);
   if (computing == "summary") {
     std::cout << "Data folder: " << session.Data().DataFolder() << '\n';
+    // Which files the figures come from: the side files and the defaults list are optional.
+    std::vector<std::string> files = session.Options().Data(false).FilesRead();
+    for (const std::string& file : session.Options().Data(true).FilesRead()) {
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    if (session.Options().FactoryDefaults().present) files.push_back(kFactoryDefaultsFile);
+    if (std::filesystem::exists(session.Data().DataFolder() + kDataSetVersionFile))
+      files.push_back(kDataSetVersionFile);
+    std::cout << "Data files:";
+    for (std::size_t i = 0; i < files.size(); ++i) std::cout << (i == 0 ? " " : ", ") << files[i];
+    std::cout << '\n';
     PrintSummary("Adults and children", session.Options().Data(false));
     PrintSummary("Infants", session.Options().Data(true));
     return 0;
