@@ -149,6 +149,7 @@ class TPeopleWin : public QMainWindow, public PictureHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -171,6 +172,10 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   // cancelled or the save did not happen.
   bool SavedIfWanted(const QString& question, const QString& caption);
   void LoadForwardedSettings(const QString& settingsFile);
+  // The Measurements FROM percentiles window placed where it leaves the chooser free.
+  void PlaceOutputWindow();
+  // The chooser and the intro kept inside the client area.
+  void KeepPicturesInView();
 
   FrontEnd& frontEnd_;
   ExportWriterOwner& exportWriter_;

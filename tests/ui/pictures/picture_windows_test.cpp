@@ -1,13 +1,16 @@
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_file.h"
+#include "core/settings/settings.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
 #include "ui/app/select_mode_dialogs.h"
@@ -17,6 +20,7 @@
 #include "ui/pictures/t_choose_icon.h"
 #include "ui/pictures/t_intro_bitmap.h"
 #include "ui/pictures/t_view_bitmap.h"
+#include "ui/settings_ui/settings_sheet.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -118,6 +122,46 @@ class PictureWindowsTest : public QObject {
     // hover highlight's green.
     QVERIFY(!view->FlashOn());
     QCOMPARE(view->grab().toImage().pixel(100, 255), qRgb(255, 0, 0));
+  }
+
+  // A new illustration style shows at once in the picture on screen, whether it came with a loaded
+  // settings file or from the settings sheet.
+  void aNewIllustrationStyleRedrawsThePictureOnScreen_data() {
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("settings file loaded") << true;
+    QTest::newRow("settings sheet") << false;
+  }
+
+  void aNewIllustrationStyleRedrawsThePictureOnScreen() {
+    QFETCH(bool, fromFile);
+    QVERIFY(QDir().mkpath(QString::fromStdString(fixture->data.folder.File("BANDW"))));
+    QImage lines(400, 300, QImage::Format_RGB32);
+    lines.fill(qRgb(128, 128, 128));
+    QVERIFY(lines.save(QString::fromStdString(fixture->data.folder.File("BANDW/BODY.bmp")), "BMP"));
+    TPeopleWin& window = fixture->Start();
+    Settings& settings = window.MainSettings();
+    fixture->ClickIcon(0);
+    const auto corner = [&window] { return window.Illustration()->grab().toImage().pixel(2, 2); };
+    QCOMPARE(corner(), qRgb(255, 255, 255));
+    if (fromFile) {
+      settings.illustrationStyle = kLineDrawings;
+      const std::string file = fixture->start.File("lines.qdx");
+      QVERIFY(settings.SaveAs(file));
+      settings.illustrationStyle = kColourIllustrations;
+      window.ActivateForLaterStart(QString::fromStdString(file));
+    } else {
+      // The sheet's Export / View page chooses line drawings, then OK.
+      QTimer::singleShot(0, [] {
+        auto* sheet = qobject_cast<SettingsSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet != nullptr);
+        sheet->findChild<QRadioButton*>("lineDrawIllustrations")->setChecked(true);
+        sheet->accept();
+      });
+      window.EditSettings();
+    }
+    MainWindowFixture::Settle();
+    QCOMPARE(settings.illustrationStyle, kLineDrawings);
+    QCOMPARE(corner(), qRgb(128, 128, 128));
   }
 
   void theChooserKeepsItsTitleAndPlace() {
