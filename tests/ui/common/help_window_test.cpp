@@ -1,6 +1,7 @@
 #include "ui/common/help_window.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 
 #include "ui/common/help_page.h"
@@ -113,6 +115,24 @@ class HelpWindowTest : public QObject {
     // An anchor given with the page.
     window.ShowPage("b.htm#part");
     QVERIFY(window.Browser()->verticalScrollBar()->value() > 0);
+  }
+
+  // From a running modal dialog the help window is that dialog's child, so that the dialog leaves it
+  // usable; otherwise it belongs to the top window, which keeps one.
+  void theHelpWindowBelongsToTheModalDialogOrTheTopWindow() {
+    QWidget top;
+    auto* button = new QWidget(&top);
+    HelpWindow& first = HelpWindow::For(button, QStringLiteral(QUENDALRIX_SOURCE_DIR "/share/html"));
+    QCOMPARE(first.parentWidget(), &top);
+    QCOMPARE(&HelpWindow::For(&top, QStringLiteral(QUENDALRIX_SOURCE_DIR "/share/html")), &first);
+    QDialog dialog(&top);
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+      owner = HelpWindow::For(&top, QStringLiteral(QUENDALRIX_SOURCE_DIR "/share/html")).parentWidget();
+      dialog.reject();
+    });
+    dialog.exec();
+    QCOMPARE(owner, static_cast<QWidget*>(&dialog));
   }
 
   // What the desktop's opener answers decides the report: nothing when it opened the page, the text
