@@ -65,14 +65,6 @@ std::string ExecutableFolder(const char* argv0) {
   return ProgramFolder(error ? std::string(argv0) : self.string());
 }
 
-void PrintSummary(const char* title, const PeopleData& data) {
-  std::cout << title << ": " << data.populationCount() << " populations, " << data.Dimensions().size() - 1
-            << " dimensions\n";
-  for (const auto& population : data.Populations()) {
-    std::cout << "  " << population->name << " (" << population->age << ")\n";
-  }
-}
-
 OutputFormat ReadFormat(const Arguments& args) {
   const std::string format = args.Value("--format").value_or("text");
   if (format == "text") return OutputFormat::Text;
@@ -169,9 +161,11 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
 
   Session session(args, defaultDataFolder);
   if (computing == "summary") {
-    std::cout << "Data folder: " << session.Data().DataFolder() << '\n';
-    PrintSummary("Adults and children", session.Options().Data(false));
-    PrintSummary("Infants", session.Options().Data(true));
+    if (format == OutputFormat::Text) {
+      WriteSummaryText(std::cout, session);
+    } else {
+      WriteTable(std::cout, SummaryCommand(session), format);
+    }
     return 0;
   }
 
@@ -189,7 +183,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
       ChooseExportFormat(session.Options(), *file);
     }
     log = std::make_unique<Log>(session.Options(), file);
-    sink = [&session, &log](const LogData& record) {
+    sink = [&session, &log](const ExportRecord& record) {
       if (!log->WriteRecord(session.Front(), record))
         throw DataError("nothing was added to " + log->FileName());
     };

@@ -12,7 +12,7 @@
 #include "core/base/front_end.h"
 #include "core/base/ignore_case.h"
 #include "core/export/export_file.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/export/metafile.h"
 #include "core/pictures/dib_file.h"
 #include "core/settings/settings.h"
@@ -92,7 +92,7 @@ Log::Log(const Settings& settings, const std::optional<std::string>& fileName) :
   }
 }
 
-void Log::FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
+void Log::FormatRecord(std::ostream& out, const ExportRecord& record, const std::string& separator,
                        const std::string& lineEnd, const std::string& quote, bool multiline) const {
   quendalrix::FormatRecord(out, settings_, record, separator, lineEnd, quote, multiline);
 }
@@ -157,7 +157,7 @@ Log::Opening Log::OpenExportFile(FrontEnd& owner, bool& restart) {
   return Opening::Ready;
 }
 
-bool Log::WriteRecord(FrontEnd& owner, const LogData& record) {
+bool Log::WriteRecord(FrontEnd& owner, const ExportRecord& record) {
   // Formatted first: a record that cannot be written leaves the file untouched.
   const std::string text =
       FormatRecordText(settings_, record, style_, (settings_.exportOptions.format & kFormatOneLine) == 0);

@@ -13,7 +13,6 @@ namespace quendalrix {
 class FrontEnd;
 class Settings;
 struct DibImage;
-struct LogData;
 struct TriangleFile;
 
 inline constexpr const char* kExportFileCaption = "Add to export file:";
@@ -46,13 +45,13 @@ class Log {
   // window. False when nothing was written: the path is not a regular file, the file cannot be opened or
   // written, or an RTF file does not end with its closing brace (each with an "Add to export file:"
   // warning), or the user cancelled.
-  bool WriteRecord(FrontEnd& owner, const LogData& record);
+  bool WriteRecord(FrontEnd& owner, const ExportRecord& record);
   // Appends the picture, with the illustration's triangles when one is given, to an RTF file, all or
   // nothing as a record; false for TXT and CSV files and after a warning. Call it only after WriteRecord
   // returned true, so that a cancelled export adds nothing.
   bool WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
                     bool flashing = false);
-  void FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
+  void FormatRecord(std::ostream& out, const ExportRecord& record, const std::string& separator,
                     const std::string& lineEnd, const std::string& quote, bool multiline) const;
 
   const std::string& FileName() const { return fileName_; }
