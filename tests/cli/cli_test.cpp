@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "core/settings/settings_file.h"
 
 namespace quendalrix::testing {
 namespace {
@@ -452,9 +453,10 @@ TEST_F(ShippedCliTest, DesignMethodsAndTheirLimits) {
   const double truth = std::stod(rows[0].at("upper_design_percentile"));
 
   // A Monte Carlo run that cannot meet its consistency stops at its most samples, marked, with status 0.
-  const CliRun capped = Run({"--format", "json", "design", "--method", "monte-carlo", "--largest", "Stature=95",
-                             "--largest", "Sitting height=95", "--largest", "Weight=95", "--points", "10000",
-                             "--consistency", "0.01", "--max-samples", "100", "--seed", "11"});
+  const CliRun capped =
+      Run({"--format", "json", "design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
+           "Sitting height=95", "--largest", "Weight=95", "--points", "10000", "--consistency", "0.01",
+           "--max-samples", "100", "--seed", "11"});
   ASSERT_EQ(capped.status, 0) << capped.err;
   rows = ParseJsonRows(capped.out);
   ASSERT_EQ(rows.size(), 1u);
@@ -463,9 +465,9 @@ TEST_F(ShippedCliTest, DesignMethodsAndTheirLimits) {
   EXPECT_NE(rows[0].at("method").find(", not settled"), std::string::npos) << rows[0].at("method");
   EXPECT_NEAR(std::stod(rows[0].at("upper_design_percentile")), truth,
               4.0 * std::stod(rows[0].at("largest_standard_error")));
-  const CliRun text = Run({"design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
-                           "Sitting height=95", "--points", "10000", "--consistency", "0.01", "--max-samples",
-                           "100", "--seed", "11"});
+  const CliRun text =
+      Run({"design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest", "Sitting height=95",
+           "--points", "10000", "--consistency", "0.01", "--max-samples", "100", "--seed", "11"});
   EXPECT_NE(text.out.find("Upper settled:            no"), std::string::npos) << text.out;
 
   for (const Args& wrong : {Args{"design", "--method", "guess", "--largest", "Stature=95"},
@@ -501,12 +503,76 @@ TEST_F(ShippedCliTest, DesignSearchesAutoPercentiles) {
   EXPECT_NE(unknown.err.find("\"Stature\""), std::string::npos);
 }
 
+// A settings file that cannot be applied as it stands ends the run with the reason alone: no figures at
+// factory defaults, no window text.
+TEST_F(ShippedCliTest, SettingsThatCannotBeAppliedEndTheRun) {
+  const std::string corpus = std::string(QUENDALRIX_SOURCE_DIR) + "/fuzz/corpus/settings_file/";
+  const auto variant = [this, &corpus](const std::string& name,
+                                       const std::function<void(SettingsFileContent&)>& change) {
+    std::string problem;
+    auto content = ParseSettingsFile(ReadFile(corpus + "shipped-data.qdx"), problem);
+    EXPECT_TRUE(content.has_value()) << problem;
+    if (!content) return std::string();
+    change(*content);
+    const std::string path = work.File(name);
+    std::ofstream(path, std::ios::binary) << EncodeSettingsFile(*content);
+    return path;
+  };
+  struct Case {
+    std::string file;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {corpus + "plain.qdx",
+       "the adult Smallest User's group 'UK Female 19-65 years' is not in the data set"},
+      {variant("infant.qdx", [](SettingsFileContent& c) { c.sides[3].groupAge = "30 months"; }),
+       "the infant Largest User's group 'US Infants 30 months' is not in the data set"},
+      {variant("refused.qdx", [](SettingsFileContent& c) { c.sides[1].percentile = 150.0f; }),
+       "was not loaded: the adult Largest User's percentile"},
+      {variant("composite.qdx",
+               [](SettingsFileContent& c) {
+                 c.composites.push_back({"Crew", "", false, "", {{"Nobody", "1 year", 100}}, true});
+               }),
+       "its composite User Group 'Crew' cannot be used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CliRun run = Run({"--settings", c.file, "from", "--dimension", "Stature"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("quendalrix-cli: The settings file " + c.file, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    // One message: the reason, once.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  // "default.qdx" of the working folder is held to the same rule.
+  std::filesystem::copy_file(corpus + "plain.qdx", work.File("default.qdx"));
+  CliRun run = Run({"from", "--dimension", "Stature"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("default.qdx cannot be used"), std::string::npos) << run.err;
+  std::filesystem::remove(work.File("default.qdx"));
+
+  // The seed that suits the shipped data answers at its own percentiles, 5th and 95th.
+  run = Run({"--settings", corpus + "shipped-data.qdx", "--format", "csv", "from", "--dimension", "Stature"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto rows = ParseCsv(run.out);
+  ASSERT_EQ(rows.size(), 2u);
+  const auto& header = rows[0];
+  const auto column = [&header](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  EXPECT_EQ(rows[1].at(column("smallest_percentile")), "5");
+  EXPECT_EQ(rows[1].at(column("largest_percentile")), "95");
+}
+
 TEST_F(ShippedCliTest, CtrlCStopsADesignRun) {
-  const CliRun run =
-      RunCliInterrupted({"--data", std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM", "design",
-                         "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
-                         "Sitting height=95", "--largest", "Weight=95", "--points", "10000000", "--samples", "1000", "--consistency", "0.01"},
-                        work.Path(), 0.5);
+  const CliRun run = RunCliInterrupted(
+      {"--data", std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM", "design", "--method", "monte-carlo",
+       "--largest", "Stature=95", "--largest", "Sitting height=95", "--largest", "Weight=95", "--points",
+       "10000000", "--samples", "1000", "--consistency", "0.01"},
+      work.Path(), 0.5);
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_NE(run.err.find("stopped"), std::string::npos);
   EXPECT_EQ(run.out, "");
