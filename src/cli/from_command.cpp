@@ -30,8 +30,8 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
                    Column::Figure("largest_total", "Largest User TOTAL"),
                    AdjustmentsColumn(),
                    {"optional_name", "Optional item"},
-                   Column::Figure("smallest_optional", "Smallest User optional item"),
-                   Column::Figure("largest_optional", "Largest User optional item"),
+                   Column::Figure("smallest_optional", "Smallest optional item"),
+                   Column::Figure("largest_optional", "Largest optional item"),
                    {"notes", "Notes"}};
 
   for (const std::string& name : names) {

@@ -24,7 +24,7 @@
 #include "core/data/percentile_table.h"
 #include "core/design/design_results.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/settings/monte_carlo_settings.h"
 #include "ui/app/main_window.h"
 #include "ui/calc/output_dialog.h"
@@ -42,8 +42,8 @@
 #include "ui/main_window_fixture.h"
 #include "ui/settings_ui/people_page.h"
 #include "ui/settings_ui/settings_sheet.h"
-#include "ui/ui_settings_fixture.h"
 #include "ui/typing.h"
+#include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -109,8 +109,8 @@ struct DesignWindow {
     if (prepare) prepare(settings);
     dialog = std::make_unique<MonteCarloDialog>(
         nullptr, &host, settings, designMode, false,
-        [this](QWidget*, const LogData& record, bool) {
-          if (auto* multiple = dynamic_cast<const MultipleData*>(&record)) exported.push_back(*multiple);
+        [this](QWidget*, const ExportRecord& record, bool) {
+          if (auto* design = std::get_if<DesignRecord>(&record)) exported.push_back(*design);
           return true;
         },
         kSeed);
@@ -160,7 +160,7 @@ struct DesignWindow {
 
   testing::UiSettingsFixture fixture;
   SelectHost host;
-  std::vector<MultipleData> exported;
+  std::vector<DesignRecord> exported;
   std::unique_ptr<MonteCarloDialog> dialog;
 };
 
@@ -326,8 +326,9 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY(!results->findChild<QProgressBar*>("progressBar")->isVisible());
     QVERIFY(results->findChild<QPushButton*>("exportButton")->isEnabled());
     // The exact method is the default, and the window says so.
-    const QString method("Lower: exact method, error below 0.001 percentage points; "
-                         "Upper: exact method, error below 0.001 percentage points");
+    const QString method(
+        "Lower: exact method, error below 0.001 percentage points; "
+        "Upper: exact method, error below 0.001 percentage points");
     QCOMPARE(results->findChild<QLabel*>("method")->text(), method);
 
     // View stats shows the last figures.
@@ -344,14 +345,15 @@ class MonteCarloDialogTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(results == nullptr);  // export closes the window
     QCOMPARE(w.exported.size(), std::size_t{1});
-    const MultipleData& record = w.exported.front();
-    QCOMPARE(record.largestGroup, std::string("UK Male 19-65 years"));
+    const DesignRecord& record = w.exported.front();
+    QCOMPARE(record.group, std::string("UK Male 19-65 years"));
     QCOMPARE(record.smallDimensions.size(), std::size_t{2});
     QCOMPARE(record.smallDimensions[1].name, std::string("Sitting height"));
     QCOMPARE(record.largeDimensions[1].name, std::string("Hand breadth"));
     QCOMPARE(record.largeDimensions[1].percentile, 95.0f);
-    QCOMPARE(QString::fromStdString(record.combinedSmall), lowerText);
-    QCOMPARE(QString::fromStdString(record.combinedLarge), upperText);
+    QVERIFY(record.lowerPercentile && record.upperPercentile);
+    QCOMPARE(QString::fromStdString(DesignPercentileText(*record.lowerPercentile)), lowerText);
+    QCOMPARE(QString::fromStdString(DesignPercentileText(*record.upperPercentile)), upperText);
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), "Method: " + method.toStdString()) == 1);
 
     // Back in the design window: the combined percentile of the side shown, and Close.
@@ -418,7 +420,8 @@ class MonteCarloDialogTest : public QObject {
       // Every control of the Design window is locked while the results window runs.
       for (QWidget* control : w.dialog->findChildren<QWidget*>()) {
         const bool acts = qobject_cast<QAbstractButton*>(control) != nullptr ||
-                          qobject_cast<QComboBox*>(control) != nullptr || qobject_cast<QTabBar*>(control) != nullptr;
+                          qobject_cast<QComboBox*>(control) != nullptr ||
+                          qobject_cast<QTabBar*>(control) != nullptr;
         if (acts && control->window() == w.dialog.get() && control->isEnabled())
           enabledDuringTheRun << control->objectName();
       }
@@ -479,7 +482,8 @@ class MonteCarloDialogTest : public QObject {
     const QString line = w.Text("messages");
     const QString pair = QString::asprintf("Dim percentile = %3.2f, People percentile = ", found);
     QVERIFY2(line.contains(pair), qPrintable(line));
-    QVERIFY2(line.mid(line.indexOf(pair) + pair.size()).section(',', 0, 0).toDouble() >= 90.0, qPrintable(line));
+    QVERIFY2(line.mid(line.indexOf(pair) + pair.size()).section(',', 0, 0).toDouble() >= 90.0,
+             qPrintable(line));
     w.Click("closeButton");
     const Settings& settings = *w.fixture.settings;
     QCOMPARE(settings.LargestSide(false).percentile, found);
@@ -760,8 +764,9 @@ class MonteCarloDialogTest : public QObject {
       const char* typed;
       const char* shown;
     };
-    for (const Typed& t : {Typed{"dataPointsPerSample", "20000abc", "20000"}, Typed{"consistency", "0.2.3", "0.23"},
-                           Typed{"sampleSizeFactor", "1,5", "15"}, Typed{"numberOfSamples", "-5", "5"}}) {
+    for (const Typed& t :
+         {Typed{"dataPointsPerSample", "20000abc", "20000"}, Typed{"consistency", "0.2.3", "0.23"},
+          Typed{"sampleSizeFactor", "1,5", "15"}, Typed{"numberOfSamples", "-5", "5"}}) {
       auto* edit = page.findChild<QLineEdit*>(t.field);
       edit->clear();
       QTest::keyClicks(edit, t.typed);
@@ -812,7 +817,6 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(settings.designMethod, DesignMethod::Exact);
     QCOMPARE(settings.maximumSamples, 10000);
   }
-
 };
 
 }  // namespace quendalrix::ui
