@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       {{"from", "--dimension", "Stature", "--dimension", "weight"}, 2},
       {{"to", "--dimension", "Stature", "--value", "1740"}, 1},
       {{"connected", "--dimension", "Stature", "--connected", "Sitting height", "--at", "95"}, 1},
+      {{"cases", "--dimension", "Stature", "--dimension", "Sitting height"}, 5},
   };
   for (const auto& [args, rows] : commands) {
     SCOPED_TRACE(args.front());
@@ -199,6 +202,10 @@ TEST_F(CliTest, ErrorsSayWhatIsWrongWithTheirStatus) {
        1,
        "infUS.cor"},
       {{"export", "summary"}, 2, "export takes"},
+      {{"export", "--to", "kept.csv", "--yes", "from", "--dimension", "Stature"},
+       2,
+       "--yes answers the question"},
+      {{"export", "--no", "--to", "-", "from", "--dimension", "Stature"}, 2, "it does not go with --to"},
   };
   for (const Case& test : cases) {
     const CliRun run = Run(test.args);
@@ -209,6 +216,7 @@ TEST_F(CliTest, ErrorsSayWhatIsWrongWithTheirStatus) {
       EXPECT_NE(run.err.find("--help"), std::string::npos);
     }
   }
+  EXPECT_FALSE(std::filesystem::exists(fixture.work.File("kept.csv"))) << "--yes with --to wrote a file";
   // An unknown dimension gets the tool's message alone, without the window's "not found" warning first.
   for (const Args& unknown :
        {Args{"from", "--dimension", "Statur"},
@@ -329,6 +337,60 @@ TEST_F(CliTest, ExportAppendsRecordsInTheFileFormat) {
   run = Run({"export", "--yes", "from", "--dimension", "Stature"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(std::filesystem::file_size(defaultFile), first);
+}
+
+// One export command is one addition: all of its records or none, whole and together even when several
+// tools write to the file at once, and a message that says what happened.
+TEST_F(CliTest, AnExportAddsAllItsRecordsOrNone) {
+  // The second dimension has no data for the group: the first is not added either.
+  const std::string file = fixture.work.File("all or none.txt");
+  const Args twoDimensions = {"export",      "--to",           file,      "to",     "--dimension", "Stature",
+                              "--dimension", "Sitting height", "--value", "1300",   "--value",     "700",
+                              "--group",     "UK Boys",        "--age",   "8 years"};
+  CliRun run = Run(twoDimensions);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("nothing exported for Sitting height"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_EQ(Run({"export", "--to", file, "from", "--dimension", "Weight"}).status, 0);
+  const std::string before = ReadFile(file);
+  EXPECT_EQ(Run(twoDimensions).status, 1);
+  EXPECT_EQ(ReadFile(file), before);
+
+  // Tools side by side: each one's three records stand together, and each "Added" line is whole, though
+  // all of them share one standard error.
+  constexpr int kTools = 12;
+  const std::string shared = fixture.work.File("shared.txt");
+  const std::string messages = fixture.work.File("messages.log");
+  std::string script = "cd '" + fixture.work.Path() + "' || exit 1\n";
+  for (int i = 0; i < kTools; ++i) {
+    script += std::string("'") + QUENDALRIX_CLI + "' --data '" + fixture.data.Path() + "' export --to '" +
+              shared +
+              "' from --dimension Stature --dimension Weight --dimension 'Sitting height' --largest " +
+              std::to_string(4 + i) + " >/dev/null 2>>'" + messages + "' &\n";
+  }
+  script += "wait\n";
+  const std::string scriptFile = fixture.work.File("together.sh");
+  std::ofstream(scriptFile) << script;
+  ASSERT_EQ(std::system(("sh '" + scriptFile + "'").c_str()), 0);
+  const std::string text = ReadFile(shared);
+  std::vector<std::string> order;  // the Largest User's percentile of each record, in file order
+  const std::string mark = "th %ile \tUK Male 19-65 years";
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+    const std::size_t start = text.rfind('\n', at) + 1;
+    order.push_back(text.substr(start, at - start));
+  }
+  ASSERT_EQ(order.size(), 3u * kTools) << text;
+  for (std::size_t i = 0; i < order.size(); i += 3) {
+    EXPECT_EQ(order[i + 1], order[i]) << "records of two tools interleave at record " << i + 1;
+    EXPECT_EQ(order[i + 2], order[i]) << "records of two tools interleave at record " << i + 2;
+  }
+  std::istringstream lines(ReadFile(messages));
+  int added = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line, "Added 3 records to " + shared);
+    ++added;
+  }
+  EXPECT_EQ(added, kTools);
 }
 
 // The optional item is exported as the figure shown, in the units shown, not converted a second time.
@@ -590,6 +652,33 @@ TEST_F(ShippedCliTest, ExportOfConnectedAndDesignResults) {
   EXPECT_NE(text.find("dependent upon"), std::string::npos) << text;
   EXPECT_NE(text.find("Male Adults"), std::string::npos) << text;
   EXPECT_NE(text.find("Large dimension percentiles"), std::string::npos) << text;
+}
+
+// Boundary cases: the centre is the group's median person, as "from" gives it at the 50th percentile.
+TEST_F(CliTest, BoundaryCasesStandOnTheFromFigures) {
+  const CliRun cases = Run({"--format", "json", "cases", "--dimension", "Stature", "--dimension",
+                            "Sitting height", "--accommodate", "95"});
+  ASSERT_EQ(cases.status, 0) << cases.err;
+  const auto rows = ParseJsonRows(cases.out);
+  ASSERT_EQ(rows.size(), 5u);
+  const CliRun from = Run({"--format", "json", "from", "--dimension", "Stature", "--dimension",
+                           "Sitting height", "--smallest", "50", "--largest", "50"});
+  ASSERT_EQ(from.status, 0) << from.err;
+  const auto medians = ParseJsonRows(from.out);
+  ASSERT_EQ(medians.size(), 2u);
+  EXPECT_EQ(rows[0].at("name"), "Centre");
+  EXPECT_EQ(rows[0].at("values.Stature_text"), medians[0].at("largest_measurement_text"));
+  EXPECT_EQ(rows[0].at("values.Sitting height_text"), medians[1].at("largest_measurement_text"));
+  // Both ends of an axis lie opposite each other about the centre.
+  EXPECT_NEAR(std::stod(rows[1].at("z.Stature")), -std::stod(rows[2].at("z.Stature")), 1e-12);
+
+  const CliRun one = Run({"cases", "--dimension", "Stature"});
+  EXPECT_EQ(one.status, 2);
+  EXPECT_NE(one.err.find("cases takes 2 to 5 --dimension"), std::string::npos) << one.err;
+  const CliRun level =
+      Run({"cases", "--dimension", "Stature", "--dimension", "Weight", "--accommodate", "100"});
+  EXPECT_EQ(level.status, 2);
+  EXPECT_NE(level.err.find("--accommodate is a percentage from 50 to 99.9"), std::string::npos) << level.err;
 }
 
 }  // namespace
