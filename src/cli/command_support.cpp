@@ -26,11 +26,6 @@ Cell FigureCell(const Figure& figure) {
   return figure.value ? Cell::Number(figure.text, *figure.value) : Cell::Missing(figure.text);
 }
 
-Cell PercentileCell(float percentile, bool suffix) {
-  const std::string text = FormatPercentile(percentile);
-  return Cell::Number(suffix ? OrdinalSuffix(text) : text, percentile);
-}
-
 std::string Printf(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);

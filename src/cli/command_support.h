@@ -18,7 +18,6 @@ namespace quendalrix::cli {
 
 // A report's figure: its number (null when missing) and the window's text.
 Cell FigureCell(const Figure& figure);
-Cell PercentileCell(float percentile, bool suffix);
 std::string Printf(const char* format, double value);
 // The side's User Group; a data error naming the user ("Smallest User") when it has none.
 Population& RequiredGroup(const UserSide& side, const char* user);

@@ -11,7 +11,8 @@ Figure MeasurementFigure(std::optional<float> stored, bool metric, bool isLength
     figure.text = "n/a";
     return figure;
   }
-  figure.value = InUnits(*stored, metric, isLength);
+  // Adding zero makes a typed "-0" a plain 0 for programs.
+  figure.value = InUnits(*stored, metric, isLength) + 0.0f;
   figure.stored = stored;
   figure.text = FormatMeasurement(*stored, metric, isLength, infant);
   return figure;
