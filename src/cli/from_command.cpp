@@ -1,8 +1,35 @@
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "core/base/number_text.h"
+#include "core/data/measurement_format.h"
 #include "core/study/from_study.h"
 
 namespace quendalrix::cli {
+
+namespace {
+
+// The columns of one side's sample: where its figures come from, n, effective n and the standard errors of
+// the 5th and 95th percentiles (in the units on display); null where the data set does not say.
+void AddSampleColumns(std::vector<Column>& columns, const std::string& side) {
+  for (const char* figure : {"source", "n", "effective_n", "se_p5", "se_p95"})
+    columns.push_back(Column::Hidden(side + "_" + figure));
+}
+
+void AddSampleCells(std::vector<Cell>& row, const SampleFigures& sample, bool metric, bool length) {
+  row.push_back(sample.source.empty() ? Cell::Missing() : Cell::Word(sample.source));
+  if (!sample.Known()) {
+    for (int i = 0; i < 4; ++i) row.push_back(Cell::Missing());
+    return;
+  }
+  row.push_back(Cell::Integer(sample.count));
+  row.push_back(Cell::Number(FixedText(sample.effectiveCount, 1), sample.effectiveCount));
+  for (const float error : {sample.standardErrorP5, sample.standardErrorP95}) {
+    const float shown = InUnits(error, metric, length);
+    row.push_back(error > 0.0f ? Cell::Number(FixedText(shown, 1), shown) : Cell::Missing());
+  }
+}
+
+}  // namespace
 
 Table FromCommand(Session& session, const Arguments& args, const RecordSink& sink) {
   Settings& settings = session.Options();
@@ -33,6 +60,8 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
                    Column::Figure("smallest_optional", "Smallest optional item"),
                    Column::Figure("largest_optional", "Largest optional item"),
                    {"notes", "Notes"}};
+  AddSampleColumns(table.columns, "smallest");
+  AddSampleColumns(table.columns, "largest");
 
   for (const std::string& name : names) {
     session.SelectDimension(name);
@@ -54,6 +83,8 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
                              FigureCell(report.smallest.optionalValue),
                              FigureCell(report.largest.optionalValue),
                              Cell::Word(report.notes)};
+    AddSampleCells(row, report.smallest.sample, report.units.metric, report.units.isLength);
+    AddSampleCells(row, report.largest.sample, report.units.metric, report.units.isLength);
     if (sink) sink(RecordOf(report));
     table.AddRow(std::move(row));
   }

@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
+#include "core/data/data_set_version.h"
+#include "core/settings/factory_default_groups.h"
 
 namespace quendalrix::cli {
 
@@ -40,6 +46,17 @@ Table SummaryCommand(Session& session) {
 
 void WriteSummaryText(std::ostream& out, Session& session) {
   out << "Data folder: " << session.Data().DataFolder() << '\n';
+  // Which files the figures come from: the side files and the defaults list are optional.
+  std::vector<std::string> files = session.Options().Data(false).FilesRead();
+  for (const std::string& file : session.Options().Data(true).FilesRead()) {
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+  if (session.Options().FactoryDefaults().present) files.push_back(kFactoryDefaultsFile);
+  if (std::filesystem::exists(session.Data().DataFolder() + kDataSetVersionFile))
+    files.push_back(kDataSetVersionFile);
+  out << "Data files:";
+  for (std::size_t i = 0; i < files.size(); ++i) out << (i == 0 ? " " : ", ") << files[i];
+  out << '\n';
   WriteDataSet(out, kAdultsTitle, session.Options().Data(false));
   WriteDataSet(out, kInfantsTitle, session.Options().Data(true));
 }

@@ -4,6 +4,7 @@
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
 #include "core/data/people_data.h"
+#include "core/data/population.h"
 #include "core/settings/settings.h"
 #include "core/study/sample_notes.h"
 
@@ -30,6 +31,8 @@ FromUser UserFigures(const FromRequest& request, bool largest) {
                                          request.metric, isLength, request.infant);
   user.optionalValue.text = optionalText;
   user.assumptions = AssumptionsOf(request.clothingNames, side, dimension);
+  if (side.population != nullptr && IsDimensionAvailable(dimension, *side.population))
+    user.sample = GroupSample(dimension, *side.population);
   return user;
 }
 

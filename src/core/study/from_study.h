@@ -37,6 +37,7 @@ struct FromUser {
   Figure optionalValue;  // the optional item as typed; its value is what the total adds
   Figure total;
   RecordAssumptions assumptions;  // the clothing and slump that the total includes
+  SampleFigures sample;           // the people behind the figures; empty where the group has no data
 };
 
 struct FromReport {

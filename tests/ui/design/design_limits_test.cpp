@@ -128,7 +128,7 @@ class DesignLimitsTest : public QObject {
     const QImage image = window->Picture();
     QCOMPARE(image.size(), QSize(DesignPlotWindow::kPictureWidth, DesignPlotWindow::kPictureHeight));
     DesignPlotPainter painter(*plot);
-    const QRectF area = DesignPlotPainter::PlotArea(QRectF(image.rect()));
+    const QRectF area = painter.PlotArea(QRectF(image.rect()));
     const QPointF corner = painter.ToPixel(area, *plot->xUpper, *plot->yUpper);
     QCOMPARE(corner.x(),
              area.left() + (*plot->xUpper - plot->x.low) / (plot->x.high - plot->x.low) * area.width());
