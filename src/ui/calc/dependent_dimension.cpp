@@ -255,8 +255,9 @@ const Measurement& DependentDimension::Connected() const {
 
 void DependentDimension::ShowResults() {
   const WaitCursor wait;
-  ShowSide(false);
-  ShowSide(true);
+  const std::optional<ConnectedReport> report = Study();
+  ShowSide(report, false);
+  ShowSide(report, true);
 }
 
 std::optional<ConnectedReport> DependentDimension::Study() const {
@@ -275,9 +276,8 @@ std::optional<ConnectedReport> DependentDimension::Study() const {
   return std::move(result).Value();
 }
 
-void DependentDimension::ShowSide(bool largest) {
+void DependentDimension::ShowSide(const std::optional<ConnectedReport>& report, bool largest) {
   Side& side = sides_[largest ? kLargest : kSmallest];
-  const std::optional<ConnectedReport> report = Study();
   const ConnectedUser* user = report ? (largest ? &report->largest : &report->smallest) : nullptr;
   side.raw->setText(user != nullptr ? Text(user->value.text) : "n/a");
   side.total->setText(user != nullptr ? Text(user->total.text) : "n/a");
@@ -327,7 +327,7 @@ void DependentDimension::OptionalEdited(bool largest) {
     return;
   }
   side.lastValidOptional = side.optional->text();
-  ShowSide(largest);
+  ShowSide(Study(), largest);
 }
 
 void DependentDimension::ToggleUnits() {

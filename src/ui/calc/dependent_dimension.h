@@ -85,7 +85,7 @@ class DependentDimension : public CDialog {
   const Measurement& Connected() const;
   // The study of the window's percentiles and optional item; none when it cannot run.
   std::optional<ConnectedReport> Study() const;
-  void ShowSide(bool largest);
+  void ShowSide(const std::optional<ConnectedReport>& report, bool largest);
   void PercentileEdited(QComboBox* box);
   void PercentilePicked(QComboBox* box);
   void OptionalEdited(bool largest);
