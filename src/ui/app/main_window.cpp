@@ -22,9 +22,9 @@
 #include "core/app/main_window_rules.h"
 #include "core/base/front_end.h"
 #include "core/data/people_data.h"
+#include "core/export/export_record.h"
 #include "core/export/export_writer_owner.h"
 #include "core/export/log.h"
-#include "core/export/log_data.h"
 #include "core/settings/settings.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/select_mode_dialogs.h"
@@ -361,7 +361,8 @@ void TPeopleWin::ShowChangedSettings() {
 }
 
 ResultExport TPeopleWin::ExportStep() {
-  return [main = QPointer<TPeopleWin>(this)](QWidget* window, const LogData& record, bool withIllustration) {
+  return [main = QPointer<TPeopleWin>(this)](QWidget* window, const ExportRecord& record,
+                                             bool withIllustration) {
     if (main == nullptr) return false;
     const Settings& settings = main->MainSettings();
     TViewBitmap* illustration = withIllustration ? main->Illustration() : nullptr;
@@ -376,7 +377,7 @@ ResultExport TPeopleWin::ExportStep() {
     log.AddRecord(batch, record);
     if (illustration != nullptr) log.AddPicture(batch, illustration->Picture(), &illustration->Triangles());
     // A design record brings its own picture, the plot of its most binding dimensions.
-    const auto* design = dynamic_cast<const MultipleData*>(&record);
+    const auto* design = std::get_if<DesignRecord>(&record);
     if (withIllustration && design != nullptr && design->picture)
       log.AddPicture(batch, *design->picture, nullptr);
     return log.WriteAsking(main->Front(), batch);
