@@ -22,13 +22,17 @@ namespace quendalrix::ui {
 
 namespace {
 
-// An empty home and an empty working folder, with no XDG folder set, for one test; both go back after.
+// An empty home and an empty working folder, with no XDG folder set (or only XDG_DATA_HOME, in an
+// empty folder of its own), for one test; all goes back after.
 class UserEnvironment {
  public:
-  UserEnvironment() : oldHome_(qgetenv("HOME")), oldWorking_(QDir::currentPath()) {
+  explicit UserEnvironment(bool ownDataHome = false)
+      : oldHome_(qgetenv("HOME")), oldWorking_(QDir::currentPath()) {
     for (const char* name : kVariables) oldXdg_ << qgetenv(name);
     qputenv("HOME", home.path().toLocal8Bit());
     for (const char* name : kVariables) qunsetenv(name);
+    if (ownDataHome) qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    dataFolder_ = ownDataHome ? dataHome.filePath("quendalrix") : home.filePath(".local/share/quendalrix");
     QDir::setCurrent(working.path());
   }
   ~UserEnvironment() {
@@ -43,13 +47,14 @@ class UserEnvironment {
     }
   }
 
-  QString DataFolder() const { return home.filePath(".local/share/quendalrix"); }
+  QString DataFolder() const { return dataFolder_; }
   QStringList WorkingFolderEntries() const {
     return QDir(working.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   }
 
   QTemporaryDir home;
   QTemporaryDir working;
+  QTemporaryDir dataHome;
 
  private:
   static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
@@ -57,6 +62,7 @@ class UserEnvironment {
   QByteArray oldHome_;
   QString oldWorking_;
   QList<QByteArray> oldXdg_;
+  QString dataFolder_;
 };
 
 }  // namespace
@@ -72,8 +78,15 @@ class UserFilesTest : public QObject {
 
   // The default settings file and the default export file go to the user's data folder, never to the
   // folder the program was started from.
+  void theDefaultFilesAreMadeInTheUsersDataFolder_data() {
+    QTest::addColumn<bool>("ownDataHome");
+    QTest::newRow("HOME alone") << false;
+    QTest::newRow("XDG_DATA_HOME") << true;
+  }
+
   void theDefaultFilesAreMadeInTheUsersDataFolder() {
-    UserEnvironment user;
+    QFETCH(bool, ownDataHome);
+    UserEnvironment user(ownDataHome);
     testing::MainWindowFixture fixture;
     TPeopleWin& window = fixture.StartInUserFolders();
     Settings& settings = window.MainSettings();
@@ -94,6 +107,7 @@ class UserFilesTest : public QObject {
     QVERIFY(window.SaveSettings());
     QVERIFY(QFileInfo(QDir(user.DataFolder()).filePath("default.qdx")).isFile());
     QCOMPARE(user.WorkingFolderEntries(), QStringList());
+    if (ownDataHome) QVERIFY(!QFileInfo::exists(user.home.filePath(".local")));
   }
 
   // A "default.qdx" that an earlier version left in the working folder is read once and moves, with a
