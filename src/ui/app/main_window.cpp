@@ -93,7 +93,13 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environmen
   }
   frontEnd_.Follow(adultData_->Notices());
   frontEnd_.Follow(infantData_->Notices());
-  settings_ = std::make_unique<Settings>(*adultData_, *infantData_, environment);
+  try {
+    settings_ = std::make_unique<Settings>(*adultData_, *infantData_, environment);
+  } catch (const FatalDataError& error) {
+    // A damaged list of factory-default groups.
+    frontEnd_.Show(error.notice());
+    frontEnd_.EndProgram(1);
+  }
   frontEnd_.Follow(settings_->Notices());
 
   clientArea_->setObjectName("clientArea");
