@@ -79,7 +79,7 @@ class WindowLayoutTest : public QObject {
                                                     {90.0f, &adults.FindDimension("Sitting height")},
                                                     {90.0f, &adults.FindDimension("Hand breadth")}};
     MonteCalcDialog results(nullptr, settings, false, nullptr, {}, large, kCalcLargest, 99,
-                            [](QWidget*, const LogData&, bool) { return true; });
+                            [](QWidget*, const ExportRecord&, bool) { return true; });
     results.show();
     // The width before the posted start runs the calculation.
     const int width = results.width();
