@@ -174,6 +174,7 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   void LoadForwardedSettings(const QString& settingsFile);
   // The Measurements FROM percentiles window placed where it leaves the chooser free.
   void PlaceOutputWindow();
+  void KeepOutputWindowClearOfChooser();
   // The chooser and the intro kept inside the client area.
   void KeepPicturesInView();
 

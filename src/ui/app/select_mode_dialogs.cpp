@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/common/control_id.h"
 
@@ -23,7 +24,8 @@ CancelDialog::CancelDialog(QWidget* parent) : CDialog(parent, kPlaceBottom | kPl
   connect(cancel, &QPushButton::clicked, this, &CancelDialog::PickCancelled);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(cancel);
-  setMinimumWidth(200);
+  // Narrower, the title bar would cut its caption.
+  setMinimumWidth(std::max(200, TitleBarWidth(this)));
 }
 
 void CancelDialog::reject() {
