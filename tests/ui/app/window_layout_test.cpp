@@ -16,7 +16,6 @@
 #include "ui/app/select_mode_dialogs.h"
 #include "ui/calc/output_dialog.h"
 #include "ui/common/dialog_base.h"
-#include "ui/common/window_factory.h"
 #include "ui/design/monte_calc_dialog.h"
 #include "ui/main_window_fixture.h"
 #include "ui/settings_ui/settings_sheet.h"
@@ -50,12 +49,10 @@ class WindowLayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { Windows() = WindowFactory{}; }
-
   // The title bar holds the whole caption: the window is as wide as the caption in a bold title font,
   // with the icon and three buttons of the title bar beside it.
   void theCancelWindowIsWideEnoughForItsCaption() {
-    CancelDialog dialog(nullptr, nullptr);
+    CancelDialog dialog(nullptr);
     dialog.show();
     QFont bold = dialog.font();
     bold.setBold(true);
@@ -78,7 +75,7 @@ class WindowLayoutTest : public QObject {
     const std::vector<MonteCarloDimension> large = {{95.0f, &adults.FindDimension("Stature")},
                                                     {90.0f, &adults.FindDimension("Sitting height")},
                                                     {90.0f, &adults.FindDimension("Hand breadth")}};
-    MonteCalcDialog results(nullptr, settings, false, nullptr, {}, large, kCalcLargest, 99,
+    MonteCalcDialog results(nullptr, settings, false, {}, large, kCalcLargest, 99,
                             [](QWidget*, const ExportRecord&, bool) { return true; });
     results.show();
     // The width before the posted start runs the calculation.
