@@ -27,10 +27,10 @@ class ClickEdit;
 // "Measurements TO Percentiles": the user types a measurement of the current dimension and the window
 // shows at which percentile of the current Largest User's group it lies.
 //
-// Construction: mainWindow = the main window (parent of the settings sheet and receiver of the posted
-// messages; the dialog is its child); settings = the main window's Settings; exportOwner = the
-// application's export-writer owner (may be null: nothing is exported until SetResultExport). The window
-// is modeless: show() it. It deletes itself when closed (keep a QPointer to it).
+// Construction: mainWindow = the main window (parent of the settings sheet; the dialog is its child);
+// settings = the main window's Settings; exportOwner = the application's export-writer owner (may be null:
+// nothing is exported until SetResultExport). The window is modeless: show() it. It deletes itself when
+// closed (keep a QPointer to it).
 //
 // The main window calls Refresh when the current dimension or data set changes. The window hides itself
 // while the settings sheet it opened runs.
