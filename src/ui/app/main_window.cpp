@@ -38,6 +38,7 @@
 #include "ui/common/message_dialog.h"
 #include "ui/design/monte_carlo_dialog.h"
 #include "ui/export/clipboard_export.h"
+#include "ui/export/export_writing.h"
 #include "ui/pictures/t_choose_icon.h"
 #include "ui/pictures/t_intro_bitmap.h"
 #include "ui/pictures/t_view_bitmap.h"
@@ -380,7 +381,7 @@ ResultExport TPeopleWin::ExportStep() {
     const auto* design = std::get_if<DesignRecord>(&record);
     if (withIllustration && design != nullptr && design->picture)
       log.AddPicture(batch, *design->picture, nullptr);
-    return log.WriteAsking(main->Front(), batch);
+    return WriteAsking(log, main->Front(), batch);
   };
 }
 
