@@ -79,6 +79,16 @@ struct Exclusion {
   std::string reason;
 };
 
+// A value the screening looked at twice: left out, or extreme but kept.
+struct Review {
+  Survey survey = Survey::Published;
+  std::string subject;
+  std::string dimension;
+  std::string value;
+  std::string decision;  // "out" or "kept"
+  std::string reason;
+};
+
 struct DataSet {
   std::string key;  // "adult" or "infant"
   Catalogue catalogue;
@@ -90,6 +100,7 @@ struct DataSet {
   std::vector<std::array<double, 2>> earlierSkewWeights;  // the earlier fit, for the report's comparison
   std::vector<std::string> dropped;                       // report lines
   std::vector<Exclusion> excluded;
+  std::vector<Review> reviewed;
   std::vector<std::string> charted;  // report lines of the figures taken from a growth chart
 };
 
@@ -115,7 +126,7 @@ void FindMembers(DataSet& set) {
 
 // A value this many robust standard deviations from what the subject's body mass and height predict is
 // taken for a recording error and left out.
-constexpr double kScreeningLimit = 7.0;
+constexpr double kScreeningLimit = 6.5;
 // The robust standard deviation: 1.4826 times the median absolute deviation (equal to the SD for a normal).
 constexpr double kMadToSd = 1.4826;
 
@@ -161,102 +172,249 @@ std::vector<double> FitLine(const std::vector<std::vector<double>>& x, const std
   return coefficients;
 }
 
-// Within every stratum, each dimension is compared with what body mass and height (stature, or recumbent
-// length for infants) predict by a straight line on logarithms (so that the long right tail of body mass
-// and girths, which is real, does not look like error); a value more than kScreeningLimit robust SDs of the
-// residuals from the median residual is left out everywhere. Body mass and height are screened on each
-// other first. Subjects without the predictors are compared with the stratum's median instead.
+// Each value is predicted from the person's own measurements that go most closely with it (up to this
+// many, each correlated at least this much within the stratum), by a straight line fitted in the stratum.
+constexpr std::size_t kSiblingCount = 5;
+constexpr double kSiblingCorrelation = 0.3;
+// A value this far (in robust SDs) from the stratum's median is extreme; the review list says of each such
+// value that its siblings bear out why it stays.
+constexpr double kExtremeLimit = 5.0;
+// A value unusual in its stratum (this far from the median) needs its siblings' support: this far from
+// their prediction, it goes, where two siblings or more predict it (one is too little to overrule it).
+constexpr double kUnusualLimit = 3.0;
+constexpr double kUnsupportedLimit = 4.5;
+// Rounds of screening: each round leaves out at most one value per person (the one furthest from what its
+// siblings predict), since one wrong value makes the predictions of its siblings wrong too.
+constexpr int kScreeningRounds = 4;
+
+// The robust centre and scale of residuals: the median and 1.4826 times the median absolute deviation.
+std::pair<double, double> RobustCentreAndScale(std::vector<double> values) {
+  const double centre = Median(values);
+  for (double& value : values) value = std::fabs(value - centre);
+  return {centre, kMadToSd * Median(values)};
+}
+
+// Pearson's correlation of two dimensions over the stratum's persons measured on both, and their number.
+std::pair<double, std::size_t> PairCorrelation(const SubjectSet& subjects,
+                                               const std::vector<std::size_t>& members, int d, int e) {
+  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  std::size_t n = 0;
+  for (const std::size_t s : members) {
+    const double x = subjects.subjects[s].values[d], y = subjects.subjects[s].values[e];
+    if (!IsPresent(x) || !IsPresent(y)) continue;
+    ++n;
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    syy += y * y;
+    sxy += x * y;
+  }
+  if (n < 3) return {0.0, n};
+  const double vx = sxx - sx * sx / n, vy = syy - sy * sy / n;
+  if (!(vx > 0.0) || !(vy > 0.0)) return {0.0, n};
+  return {(sxy - sx * sy / n) / std::sqrt(vx * vy), n};
+}
+
+// The scale a dimension is compared on: logarithms for body mass and the circumferences, whose relations
+// with each other are powers (mass grows with a girth squared), the raw values for lengths, so that a short
+// distance is not made extreme by the logarithm.
+bool OnLogScale(const DimensionSpec& dimension) {
+  return dimension.name == kWeightDimensionName || dimension.name.find("ircumference") != std::string::npos;
+}
+
+// What one value's siblings say of it.
+struct SiblingCheck {
+  bool checked = false;
+  double predicted = 0.0;
+  double residualSds = 0.0;  // from the prediction, in robust SDs of the fit's residuals
+  std::string basis;         // the siblings used, or "the median"
+  std::size_t siblings = 0;  // how many
+};
+
+// Within every stratum, each value is compared with what the same person's most closely related
+// measurements predict (a straight line on the raw values, fitted twice: the second time without what the
+// first flagged; persons without any of those measurements are compared with the stratum's median). A
+// value more than kScreeningLimit robust SDs from its prediction is taken for a recording error and left
+// out of every group. Extremes that the person's other measurements bear out are real and stay; the review
+// list says of every value left out, and of every extreme kept, why.
 void Screen(DataSet& set) {
-  const int weight = set.catalogue.Find(kWeightDimensionName);
-  int height = set.catalogue.Find("Stature");
-  if (height < 0) height = set.catalogue.Find("Recumbent length");
-  std::vector<int> order;
-  for (const int d : {weight, height}) {
-    if (d >= 0) order.push_back(d);
+  const int dimensionCount = static_cast<int>(set.catalogue.dimensions.size());
+  std::vector<bool> logScale(dimensionCount);
+  for (int d = 0; d < dimensionCount; ++d) logScale[d] = OnLogScale(set.catalogue.dimensions[d]);
+  // The values on their scales, for the fits; what the review says is on the recorded scale.
+  SubjectSet scaled = set.subjects;
+  for (Subject& subject : scaled.subjects) {
+    for (int d = 0; d < dimensionCount; ++d) {
+      if (logScale[d] && IsPresent(subject.values[d])) subject.values[d] = std::log(subject.values[d]);
+    }
   }
-  for (int d = 0; d < static_cast<int>(set.catalogue.dimensions.size()); ++d) {
-    if (d != weight && d != height) order.push_back(d);
-  }
+  const auto recorded = [&](int d, double value) { return logScale[d] ? std::exp(value) : value; };
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     const PopulationSpec& population = set.populations[p];
     if (!population.stratum || !HasMicrodata(population)) continue;
-    for (const int d : order) {
-      std::vector<int> predictors;
-      for (const int e : {weight, height}) {
-        if (e >= 0 && e != d) predictors.push_back(e);
-      }
-      std::vector<std::size_t> with, without;
-      for (const std::size_t s : set.members[p]) {
-        const Subject& subject = set.subjects.subjects[s];
-        if (!IsPresent(subject.values[d])) continue;
-        bool all = !predictors.empty();
-        for (const int e : predictors) all = all && IsPresent(subject.values[e]);
-        (all ? with : without).push_back(s);
-      }
-      auto screen = [&](const std::vector<std::size_t>& subjects, bool regress) {
-        if (subjects.size() < kMinimumSubjects / 2) return;
-        std::vector<std::vector<double>> x;
-        std::vector<double> y;
-        for (const std::size_t s : subjects) {
-          const Subject& subject = set.subjects.subjects[s];
-          std::vector<double> row;
-          if (regress) {
-            for (const int e : predictors) row.push_back(std::log(subject.values[e]));
-          }
-          x.push_back(row);
-          y.push_back(std::log(subject.values[d]));
+    const std::vector<std::size_t>& members = set.members[p];
+    const std::string where = population.name + " " + population.age;
+    for (int round = 0; round < kScreeningRounds; ++round) {
+      // checks[d][i]: what the siblings say of members[i]'s value of d.
+      std::vector<std::vector<SiblingCheck>> checks(dimensionCount,
+                                                    std::vector<SiblingCheck>(members.size()));
+      std::vector<std::vector<int>> siblingsOf(dimensionCount);
+      for (int d = 0; d < dimensionCount; ++d) {
+        std::vector<std::pair<double, int>> ranked;
+        for (int e = 0; e < dimensionCount; ++e) {
+          if (e == d) continue;
+          const auto [r, n] = PairCorrelation(scaled, members, d, e);
+          if (n >= kMinimumSubjects / 2 && std::fabs(r) >= kSiblingCorrelation)
+            ranked.push_back({-std::fabs(r), e});
         }
-        std::vector<double> residuals(y.size());
-        std::vector<char> keep(y.size(), 1);
-        double centre = 0.0, scale = 0.0;
-        // Twice: the second line is fitted without what the first one flagged.
-        for (int pass = 0; pass < 2; ++pass) {
-          std::vector<std::vector<double>> fitX;
-          std::vector<double> fitY;
-          for (std::size_t i = 0; i < y.size(); ++i) {
-            if (keep[i]) {
-              fitX.push_back(x[i]);
-              fitY.push_back(y[i]);
+        std::sort(ranked.begin(), ranked.end());
+        for (std::size_t k = 0; k < ranked.size() && k < kSiblingCount; ++k)
+          siblingsOf[d].push_back(ranked[k].second);
+        const std::vector<int>& siblings = siblingsOf[d];
+        // Persons grouped by which siblings they have; a line per group of those siblings.
+        std::map<unsigned, std::vector<std::size_t>> byPattern;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          const Subject& subject = scaled.subjects[members[i]];
+          if (!IsPresent(subject.values[d])) continue;
+          unsigned pattern = 0;
+          for (std::size_t k = 0; k < siblings.size(); ++k)
+            if (IsPresent(subject.values[siblings[k]])) pattern |= 1u << k;
+          byPattern[pattern].push_back(i);
+        }
+        for (const auto& [pattern, own] : byPattern) {
+          std::vector<int> used;
+          for (std::size_t k = 0; k < siblings.size(); ++k)
+            if (pattern & (1u << k)) used.push_back(siblings[k]);
+          // The line is fitted over everybody who has the value and these siblings.
+          std::vector<std::size_t> fitted;
+          for (std::size_t i = 0; i < members.size(); ++i) {
+            const Subject& subject = scaled.subjects[members[i]];
+            bool all = IsPresent(subject.values[d]);
+            for (const int e : used) all = all && IsPresent(subject.values[e]);
+            if (all) fitted.push_back(i);
+          }
+          if (fitted.size() < kMinimumSubjects / 2) continue;
+          std::vector<std::vector<double>> x;
+          std::vector<double> y;
+          for (const std::size_t i : fitted) {
+            const Subject& subject = scaled.subjects[members[i]];
+            std::vector<double> row;
+            for (const int e : used) row.push_back(subject.values[e]);
+            x.push_back(std::move(row));
+            y.push_back(subject.values[d]);
+          }
+          std::vector<char> keep(y.size(), 1);
+          std::vector<double> line, residuals(y.size());
+          double centre = 0.0, scale = 0.0;
+          for (int pass = 0; pass < 2; ++pass) {
+            std::vector<std::vector<double>> fitX;
+            std::vector<double> fitY;
+            for (std::size_t j = 0; j < y.size(); ++j) {
+              if (!keep[j]) continue;
+              fitX.push_back(x[j]);
+              fitY.push_back(y[j]);
             }
+            line = used.empty() ? std::vector<double>{Median(fitY)} : FitLine(fitX, fitY);
+            std::vector<double> kept;
+            for (std::size_t j = 0; j < y.size(); ++j) {
+              double predicted = line[0];
+              for (std::size_t k = 1; k < line.size(); ++k) predicted += line[k] * x[j][k - 1];
+              residuals[j] = y[j] - predicted;
+              if (keep[j]) kept.push_back(residuals[j]);
+            }
+            std::tie(centre, scale) = RobustCentreAndScale(kept);
+            if (!(scale > 0.0)) break;
+            for (std::size_t j = 0; j < y.size(); ++j)
+              keep[j] = std::fabs(residuals[j] - centre) <= kScreeningLimit * scale;
           }
-          const std::vector<double> line = regress ? FitLine(fitX, fitY) : std::vector<double>{Median(fitY)};
-          for (std::size_t i = 0; i < y.size(); ++i) {
-            double predicted = line[0];
-            for (std::size_t j = 1; j < line.size(); ++j) predicted += line[j] * x[i][j - 1];
-            residuals[i] = y[i] - predicted;
-          }
-          std::vector<double> kept;
-          for (std::size_t i = 0; i < y.size(); ++i) {
-            if (keep[i]) kept.push_back(residuals[i]);
-          }
-          centre = Median(kept);
-          for (double& value : kept) value = std::fabs(value - centre);
-          scale = kMadToSd * Median(kept);
-          if (!(scale > 0.0)) return;
-          for (std::size_t i = 0; i < y.size(); ++i)
-            keep[i] = std::fabs(residuals[i] - centre) <= kScreeningLimit * scale;
-        }
-        for (std::size_t i = 0; i < y.size(); ++i) {
-          if (keep[i]) continue;
-          Subject& subject = set.subjects.subjects[subjects[i]];
-          const std::string& name = set.catalogue.dimensions[d].name;
+          if (!(scale > 0.0)) continue;
           std::string basis;
-          for (const int e : predictors) {
-            std::string predictor = set.catalogue.dimensions[e].name;
-            predictor[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(predictor[0])));
-            basis += (basis.empty() ? "" : " and ") + predictor;
+          for (const int e : used) {
+            std::string name = set.catalogue.dimensions[e].name;
+            name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+            basis += (basis.empty() ? "" : ", ") + name;
           }
-          set.excluded.push_back(
-              {subject.survey, subject.id, name, Fixed(subject.values[d], DecimalsOf(name)),
-               Fixed(std::fabs(residuals[i] - centre) / scale, 1) + " robust SD from " +
-                   (regress ? "what " + basis + (predictors.size() > 1 ? " predict" : " predicts")
-                            : "the median") +
-                   " in " + population.name + " " + population.age});
-          subject.values[d] = kMissing;
+          const std::set<std::size_t> mine(own.begin(), own.end());
+          for (std::size_t j = 0; j < fitted.size(); ++j) {
+            if (mine.count(fitted[j]) == 0) continue;
+            SiblingCheck& check = checks[d][fitted[j]];
+            check.checked = true;
+            check.predicted = recorded(d, y[j] - residuals[j] + centre);
+            check.residualSds = (residuals[j] - centre) / scale;
+            check.basis = used.empty() ? "the median" : basis;
+            check.siblings = used.size();
+          }
         }
+      }
+      // How far each value lies from the stratum's median, in robust SDs (0 where it cannot be said).
+      std::vector<std::vector<double>> fromMedian(dimensionCount, std::vector<double>(members.size(), 0.0));
+      for (int d = 0; d < dimensionCount; ++d) {
+        std::vector<double> values;
+        for (const std::size_t s : members)
+          if (IsPresent(scaled.subjects[s].values[d])) values.push_back(scaled.subjects[s].values[d]);
+        if (values.size() < kMinimumSubjects / 2) continue;
+        const auto [median, scale] = RobustCentreAndScale(values);
+        if (!(scale > 0.0)) continue;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          const double value = scaled.subjects[members[i]].values[d];
+          if (IsPresent(value)) fromMedian[d][i] = (value - median) / scale;
+        }
+      }
+      const auto flagged = [&](int d, std::size_t i) {
+        const SiblingCheck& check = checks[d][i];
+        if (!check.checked) return false;
+        const double residual = std::fabs(check.residualSds);
+        return residual > kScreeningLimit ||
+               (residual > kUnsupportedLimit && std::fabs(fromMedian[d][i]) > kUnusualLimit &&
+                check.siblings >= 2);
       };
-      screen(with, true);
-      screen(without, false);
+      // Per person, the value furthest from what its siblings predict goes.
+      bool removed = false;
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        int worst = -1;
+        for (int d = 0; d < dimensionCount; ++d) {
+          if (flagged(d, i) &&
+              (worst < 0 || std::fabs(checks[d][i].residualSds) > std::fabs(checks[worst][i].residualSds)))
+            worst = d;
+        }
+        if (worst < 0) continue;
+        Subject& subject = set.subjects.subjects[members[i]];
+        scaled.subjects[members[i]].values[worst] = kMissing;
+        const SiblingCheck& check = checks[worst][i];
+        const std::string& name = set.catalogue.dimensions[worst].name;
+        const bool median = check.basis == "the median";
+        const std::string reason =
+            (median ? std::string()
+                    : Fixed(std::fabs(fromMedian[worst][i]), 1) + " robust SD from the median, ") +
+            Fixed(std::fabs(check.residualSds), 1) + " robust SD " +
+            (check.residualSds > 0 ? "above " : "below ") +
+            (median ? std::string("the median") : "what the person's " + check.basis + " predict") + " (" +
+            Fixed(check.predicted, DecimalsOf(name)) + ") in " + where;
+        set.excluded.push_back(
+            {subject.survey, subject.id, name, Fixed(subject.values[worst], DecimalsOf(name)), reason});
+        set.reviewed.push_back({subject.survey, subject.id, name,
+                                Fixed(subject.values[worst], DecimalsOf(name)), "out", reason});
+        subject.values[worst] = kMissing;
+        removed = true;
+      }
+      if (removed && round + 1 < kScreeningRounds) continue;
+      // The extremes that stay: far from the stratum's median, near what the person's siblings predict.
+      for (int d = 0; d < dimensionCount; ++d) {
+        const std::string& name = set.catalogue.dimensions[d].name;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          const Subject& subject = set.subjects.subjects[members[i]];
+          const SiblingCheck& check = checks[d][i];
+          if (!IsPresent(subject.values[d]) || std::fabs(fromMedian[d][i]) <= kExtremeLimit ||
+              !check.checked || check.basis == "the median")
+            continue;
+          set.reviewed.push_back(
+              {subject.survey, subject.id, name, Fixed(subject.values[d], DecimalsOf(name)), "kept",
+               Fixed(std::fabs(fromMedian[d][i]), 1) + " robust SD from the median of " + where + ", but " +
+                   Fixed(std::fabs(check.residualSds), 1) + " from what the person's " + check.basis +
+                   " predict (" + Fixed(check.predicted, DecimalsOf(name)) + ")"});
+        }
+      }
+      break;
     }
   }
 }
@@ -1486,21 +1644,35 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
   std::size_t excluded = 0;
   for (const DataSet* set : {&adults, &infants}) excluded += set->excluded.size();
   text +=
-      "## Screening\n\nIn every stratum each dimension is compared with what body mass and height "
-      "(stature, or recumbent length for infants) predict by a straight line on the logarithms of all three; "
-      "a value more than " +
-      Fixed(kScreeningLimit, 0) +
-      " robust standard deviations (1.4826 times the median absolute deviation of the residuals) from the "
-      "median residual is taken for a recording error and left out (body mass and height are screened "
-      "on each other first; subjects without them against the stratum's median). " +
-      std::to_string(excluded) + " values were left out; `" + kExcludedFile +
-      "` lists each.\n\n| survey | values left out |\n|---|---|\n";
+      "## Screening\n\nIn every stratum each value is compared with what the same person's most closely "
+      "related measurements predict: up to " +
+      std::to_string(kSiblingCount) + " dimensions correlated at least " + Fixed(kSiblingCorrelation, 1) +
+      " with it in the stratum, by a straight line fitted twice (the second time without what the first "
+      "flagged), on logarithms for body mass and the circumferences and on the recorded values for lengths "
+      "(so that a short distance is not made extreme by the logarithm). A value more than " +
+      Fixed(kScreeningLimit, 1) +
+      " robust standard deviations (1.4826 times the median absolute deviation of the residuals) from its "
+      "prediction is taken for a recording error and left out; so is one more than " +
+      Fixed(kUnsupportedLimit, 1) + " from it that lies more than " + Fixed(kUnusualLimit, 0) +
+      " robust SD from the stratum's median, where two or more of the person's measurements predict it. "
+      "Each round leaves out at most the one value of a person furthest from its prediction, since one wrong "
+      "value throws out the predictions of the others; persons without any related measurement are "
+      "compared with the stratum's median. Extremes that the person's other measurements bear out are the "
+      "real tails and stay. " +
+      std::to_string(excluded) + " values were left out; `" + kExcludedFile + "` lists each, and `" +
+      kScreeningReviewFile + "` says of each value left out and of each value kept more than " +
+      Fixed(kExtremeLimit, 0) +
+      " robust SD from its stratum's median why.\n\n| survey | values left out | extremes kept "
+      "|\n|---|---|---|\n";
   for (const Survey survey : {Survey::Ansur2, Survey::Ansur1988, Survey::Nhanes}) {
-    std::size_t count = 0;
+    std::size_t count = 0, kept = 0;
     for (const DataSet* set : {&adults, &infants}) {
       for (const auto& exclusion : set->excluded) count += exclusion.survey == survey ? 1 : 0;
+      for (const auto& review : set->reviewed)
+        kept += review.survey == survey && review.decision == "kept" ? 1 : 0;
     }
-    text += "| " + SurveyTitle(survey) + " | " + std::to_string(count) + " |\n";
+    text +=
+        "| " + SurveyTitle(survey) + " | " + std::to_string(count) + " | " + std::to_string(kept) + " |\n";
   }
   text += "\n";
   text += "## Largest error of each population\n\n" + PopulationSummary(adults, all) + "\n";
@@ -1661,6 +1833,12 @@ void Derive(const std::string& rawFolder, const std::string& dataFolder) {
       excluded += CsvLine({SurveyKey(e.survey), e.subject, e.dimension, e.value, e.reason});
   }
   WriteTextFile(dataFolder + kExcludedFile, excluded);
+  std::string review = CsvLine({"survey", "subject", "dimension", "value", "decision", "reason"});
+  for (const DataSet* set : {&adults, &infants}) {
+    for (const auto& r : set->reviewed)
+      review += CsvLine({SurveyKey(r.survey), r.subject, r.dimension, r.value, r.decision, r.reason});
+  }
+  WriteTextFile(dataFolder + kScreeningReviewFile, review);
 
   std::string percentiles = CsvLine({"percentile", "normal z", "male skew z", "female skew z"});
   for (const auto& [key, entry] : table.rows) {

@@ -343,9 +343,16 @@ TEST_F(DeriveStage, ScreensRecordingErrorsOutAndListsThem) {
   EXPECT_EQ(row[excluded.Column("subject")], std::to_string(1000 + persons));
   EXPECT_EQ(row[excluded.Column("dimension")], "Weight");
   EXPECT_EQ(row[excluded.Column("value")], "300.00");
-  EXPECT_NE(row[excluded.Column("reason")].find("robust SD from what stature predicts in US Civilian Male "
-                                                "25-34 years"),
-            std::string::npos);
+  // Body mass and height do not go together in the fixture, so the median is all there is to compare with.
+  EXPECT_NE(row[excluded.Column("reason")].find("robust SD above the median (72.00)"), std::string::npos)
+      << row[excluded.Column("reason")];
+  EXPECT_NE(row[excluded.Column("reason")].find("in US Civilian Male 25-34 years"), std::string::npos);
+  // The review list says why it went.
+  const CsvTable review = CsvTable::Read(data.File(kScreeningReviewFile));
+  ASSERT_FALSE(review.Rows().empty());
+  const auto& out = review.Rows().front();
+  EXPECT_EQ(out[review.Column("subject")], std::to_string(1000 + persons));
+  EXPECT_EQ(out[review.Column("decision")], "out");
   auto adults = Statistics(kAdultStatisticsFile);
   EXPECT_EQ(adults.at("US Civilian Male|25-34 years|Weight")[3], "121");
   // The man's stature stays: only the value in error goes.
