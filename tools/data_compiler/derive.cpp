@@ -368,14 +368,17 @@ void Screen(DataSet& set) {
                (residual > kUnsupportedLimit && std::fabs(fromMedian[d][i]) > kUnusualLimit &&
                 check.siblings >= 2);
       };
-      // Per person, the value furthest from what its siblings predict goes.
+      // Per person, the most suspect value beyond the limits goes.
       bool removed = false;
       for (std::size_t i = 0; i < members.size(); ++i) {
         int worst = -1;
         for (int d = 0; d < dimensionCount; ++d) {
-          if (flagged(d, i) &&
-              (worst < 0 || std::fabs(checks[d][i].residualSds) > std::fabs(checks[worst][i].residualSds)))
-            worst = d;
+          // Of two values at odds with each other, the one that is also unusual in the stratum is the
+          // suspect.
+          const auto suspicion = [&](int e) {
+            return std::fabs(checks[e][i].residualSds) + std::fabs(fromMedian[e][i]);
+          };
+          if (flagged(d, i) && (worst < 0 || suspicion(d) > suspicion(worst))) worst = d;
         }
         if (worst < 0) continue;
         Subject& subject = set.subjects.subjects[members[i]];

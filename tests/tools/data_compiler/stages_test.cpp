@@ -361,6 +361,46 @@ TEST_F(DeriveStage, ScreensRecordingErrorsOutAndListsThem) {
             std::string::npos);
 }
 
+TEST_F(DeriveStage, AnExtremeGoesUnlessThePersonsOtherMeasurementsBearItOut) {
+  // Men whose body mass follows their stature closely: a heavy man of ordinary height is a recording
+  // error; a very tall man who is as heavy as his height says is the real tail, though far from the median.
+  const std::string cycle = raw.File("nhanes/2003-2004.csv");
+  std::string text;
+  const std::string old = ReadTextFile(cycle);
+  for (std::size_t start = 0; start < old.size();) {
+    const std::size_t end = old.find('\n', start);
+    const std::string line = old.substr(start, end - start + 1);
+    if (line.rfind("1,30,", 0) != 0) text += line;
+    start = end + 1;
+  }
+  for (int k = 0; k < 300; ++k) {
+    const double stature = 165.0 + (k % 30) * 0.7;
+    text +=
+        "1,30,0,0,2,1.0," + Fixed(stature, 1) + "," + Fixed(stature - 100.0 + (k % 7 - 3) * 0.8, 1) + ",\n";
+  }
+  text += "1,30,0,0,2,1.0,175.0,110.0,\n";  // 35 kg more than his height says
+  text += "1,30,0,0,2,1.0,215.0,115.5,\n";  // as heavy as his height says
+  WriteTextFile(cycle, text);
+  NumberPersons(cycle, 1000);
+  Derive(raw.Path(), data.Path());
+
+  const CsvTable review = CsvTable::Read(data.File(kScreeningReviewFile));
+  std::map<std::string, std::string> decisions;  // "subject dimension" -> decision
+  for (const auto& row : review.Rows())
+    decisions[row[review.Column("subject")] + " " + row[review.Column("dimension")]] =
+        row[review.Column("decision")];
+  const int women = 110 + 40, infants = 220;
+  const std::string wrong = std::to_string(1000 + women + infants + 300);
+  const std::string tall = std::to_string(1000 + women + infants + 301);
+  EXPECT_EQ(decisions[wrong + " Weight"], "out");
+  EXPECT_EQ(decisions[tall + " Stature"], "kept");
+  EXPECT_NE(decisions[tall + " Weight"], "out");
+  const CsvTable excluded = CsvTable::Read(data.File(kExcludedFile));
+  ASSERT_EQ(excluded.Rows().size(), 1u);
+  EXPECT_NE(excluded.Rows()[0][excluded.Column("reason")].find("above what the person's stature predict"),
+            std::string::npos);
+}
+
 TEST_F(DeriveStage, APopulationsOwnTailShapesFitItsTailsInTheProgram) {
   // Men whose body mass is log-normal (log SD 0.3), independent of their height.
   const std::string cycle = raw.File("nhanes/2003-2004.csv");
