@@ -1362,7 +1362,10 @@ struct ReportRow {
 // The population families the summary counts apart.
 std::string FamilyOf(const PopulationSpec& population) {
   if (IsInfantName(population.name)) return "US infants";
-  if (IsChildName(population.name)) return "US children";
+  if (IsChildName(population.name))
+    return population.lastCycle >= static_cast<int>(NhanesCycleFiles().size()) && population.firstCycle == 0
+               ? "US children"
+               : "US children 2015-2018";
   switch (population.survey) {
     case Survey::Ansur2:
       return "US Army 2012";
