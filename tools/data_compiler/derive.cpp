@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <random>
 #include <set>
 #include <stdexcept>
 
@@ -554,6 +555,8 @@ struct ChartFill {
   double scale;  // chart unit -> stored unit
   const char* source;
 };
+// A month of a band takes the survey's own infants where it measured this many, and most of those examined.
+constexpr std::size_t kMinimumMonthSubjects = 30;
 const ChartFill kChartFills[] = {
     {"Head circumference", "hcageinf.csv", 10.0, "CDC 2000 growth chart, head circumference-for-age"}};
 
@@ -599,18 +602,46 @@ void FillFromGrowthCharts(DataSet& set, const std::string& rawFolder) {
         shares[{subject.sex, static_cast<int>(subject.ageMonths)}] += subject.weight;
         total += subject.weight;
       }
+      // The months the survey measured well enough take its own infants; the others the chart.
+      std::map<std::pair<int, int>, std::vector<DesignValue>> measured;
+      std::map<std::pair<int, int>, std::size_t> examined;
+      for (const std::size_t s : set.members[p]) {
+        const Subject& subject = set.subjects.subjects[s];
+        if (!IsPresent(subject.ageMonths) || set.subjects.nhanesCycles[d].count(subject.cycle) == 0) continue;
+        const std::pair<int, int> key{subject.sex, static_cast<int>(subject.ageMonths)};
+        ++examined[key];
+        if (IsPresent(subject.values[d])) measured[key].push_back({subject.values[d], subject.weight, 0, 0});
+      }
       std::vector<LmsComponent> mixture;
+      std::vector<std::pair<double, std::vector<DesignValue>>> ownMonths;  // (share, the infants measured)
+      std::set<int> ownMonthNumbers, chartMonthNumbers;
       for (const auto& [key, weight] : shares) {
+        const auto values = measured.find(key);
+        if (values != measured.end() && values->second.size() >= kMinimumMonthSubjects &&
+            static_cast<double>(values->second.size()) >= kMinimumCoverage * examined[key]) {
+          ownMonths.push_back({weight / total, values->second});
+          ownMonthNumbers.insert(key.second);
+          continue;
+        }
         const auto found = lms.find(key);
         if (found == lms.end()) continue;
         LmsComponent component = found->second;
         component.share = weight / total;
         mixture.push_back(component);
+        chartMonthNumbers.insert(key.second);
       }
-      if (mixture.empty() || !(total > 0.0)) continue;
-      // Moments by the midpoint rule over z in [-8, 8].
+      if ((mixture.empty() && ownMonths.empty()) || !(total > 0.0)) continue;
+      // Moments by the midpoint rule over z in [-8, 8] for the chart's months, directly for the measured.
       double mean = 0.0, second = 0.0, third = 0.0;
       const double step = 0.001;
+      const auto weightedSum = [](const std::vector<DesignValue>& values, auto f) {
+        double sum = 0.0, weights = 0.0;
+        for (const DesignValue& v : values) {
+          sum += v.weight * f(v.value);
+          weights += v.weight;
+        }
+        return sum / weights;
+      };
       for (double z = -8.0 + step / 2; z < 8.0; z += step) {
         const double density = std::exp(-0.5 * z * z) / std::sqrt(2.0 * std::numbers::pi) * step;
         for (const auto& c : mixture) {
@@ -619,34 +650,102 @@ void FillFromGrowthCharts(DataSet& set, const std::string& rawFolder) {
           second += c.share * density * x * x;
         }
       }
+      for (const auto& [share, values] : ownMonths) {
+        mean += share * weightedSum(values, [](double x) { return x; });
+        second += share * weightedSum(values, [](double x) { return x * x; });
+      }
       const double variance = second - mean * mean;
       for (double z = -8.0 + step / 2; z < 8.0; z += step) {
         const double density = std::exp(-0.5 * z * z) / std::sqrt(2.0 * std::numbers::pi) * step;
         for (const auto& c : mixture) third += c.share * density * std::pow(c.ValueAt(z) - mean, 3);
       }
-      auto cdf = [&](double x) {
-        double sum = 0.0;
-        for (const auto& c : mixture) sum += c.share * NormalCdf(c.ZOf(x));
-        return sum;
+      for (const auto& [share, values] : ownMonths)
+        third += share * weightedSum(values, [&](double x) { return std::pow(x - mean, 3); });
+      // The measured values spread over their recording step, as everywhere.
+      const auto percentilesOf = [&](const std::vector<std::pair<double, std::vector<DesignValue>>>& own) {
+        auto cdf = [&](double x) {
+          double sum = 0.0;
+          for (const auto& c : mixture) sum += c.share * NormalCdf(c.ZOf(x));
+          for (const auto& [share, values] : own) {
+            const double recording = RecordingStep(values);
+            double below = 0.0, weights = 0.0;
+            for (const DesignValue& v : values) {
+              weights += v.weight;
+              if (recording > 0.0)
+                below += v.weight * std::clamp((x - (v.value - 0.5 * recording)) / recording, 0.0, 1.0);
+              else
+                below += x >= v.value ? v.weight : 0.0;
+            }
+            sum += share * below / weights;
+          }
+          return sum;
+        };
+        std::vector<double> result;
+        for (const double percent : kFitPercentiles) {
+          double low = mean - 10.0 * std::sqrt(variance), high = mean + 10.0 * std::sqrt(variance);
+          for (int i = 0; i < 100; ++i)
+            ((cdf(0.5 * (low + high)) < percent / 100.0) ? low : high) = 0.5 * (low + high);
+          result.push_back(0.5 * (low + high));
+        }
+        return result;
       };
       const int decimals = DecimalsOf(set.catalogue.dimensions[d].name);
       cell.kept = true;
-      cell.fromGrowthChart = true;
-      cell.source = fill.source;
-      cell.count = 0;
-      cell.effectiveCount = 0.0;
+      cell.fromGrowthChart = ownMonths.empty();
       cell.mean = RoundTo(mean, decimals);
       cell.sd = RoundTo(std::sqrt(variance), decimals);
       cell.skewness = third / std::pow(variance, 1.5);
-      for (const double percent : kFitPercentiles) {
-        double low = mean - 10.0 * std::sqrt(variance), high = mean + 10.0 * std::sqrt(variance);
-        for (int i = 0; i < 100; ++i)
-          ((cdf(0.5 * (low + high)) < percent / 100.0) ? low : high) = 0.5 * (low + high);
-        cell.empirical[percent] = 0.5 * (low + high);
-        cell.standardError[percent] = 0.0;
+      const std::vector<double> percentiles = percentilesOf(ownMonths);
+      for (std::size_t i = 0; i < std::size(kFitPercentiles); ++i) {
+        cell.empirical[kFitPercentiles[i]] = percentiles[i];
+        cell.standardError[kFitPercentiles[i]] = 0.0;
+      }
+      const auto months = [](const std::set<int>& numbers) {
+        std::string text;
+        for (const int month : numbers) text += (text.empty() ? "" : ", ") + std::to_string(month);
+        return text + (numbers.size() == 1 && *numbers.begin() == 1 ? " month" : " months");
+      };
+      if (cell.fromGrowthChart) {
+        cell.source = fill.source;
+        cell.count = 0;
+        cell.effectiveCount = 0.0;
+      } else {
+        // The measured infants' share of the figures is a sample; the chart's months add no error.
+        std::vector<double> weights;
+        cell.count = 0;
+        for (const auto& [share, values] : ownMonths) {
+          cell.count += values.size();
+          for (const DesignValue& v : values) weights.push_back(v.weight);
+        }
+        cell.effectiveCount = EffectiveSampleSize(weights);
+        cell.source = SurveyTitle(Survey::Nhanes, CycleYears(set.subjects.nhanesCycles[d])) + " at " +
+                      months(ownMonthNumbers) +
+                      (chartMonthNumbers.empty()
+                           ? std::string()
+                           : "; " + std::string(fill.source) + " at " + months(chartMonthNumbers));
+        std::mt19937_64 generator(StableSeed(set.populations[p].name + "\t" + set.populations[p].age + "\t" +
+                                             set.catalogue.dimensions[d].name));
+        std::vector<std::vector<double>> replicates;
+        for (int r = 0; r < kBootstrapReplicates; ++r) {
+          auto drawn = ownMonths;
+          for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const auto& from = ownMonths[k].second;
+            for (DesignValue& v : drawn[k].second) v = from[generator() % from.size()];
+          }
+          replicates.push_back(percentilesOf(drawn));
+        }
+        const double smallest = std::pow(10.0, -(decimals + 1));
+        for (std::size_t i = 0; i < std::size(kFitPercentiles); ++i) {
+          double average = 0.0, squares = 0.0;
+          for (const auto& estimate : replicates) average += estimate[i] / kBootstrapReplicates;
+          for (const auto& estimate : replicates)
+            squares += (estimate[i] - average) * (estimate[i] - average);
+          cell.standardError[kFitPercentiles[i]] =
+              std::max(std::sqrt(squares / (kBootstrapReplicates - 1)), smallest);
+        }
       }
       set.charted.push_back("| " + set.populations[p].name + " | " + set.populations[p].age + " | " +
-                            set.catalogue.dimensions[d].name + " | " + fill.file + " | " +
+                            set.catalogue.dimensions[d].name + " | " + cell.source + " | " +
                             Fixed(cell.mean, decimals) + " | " + Fixed(cell.sd, decimals) + " |");
     }
   }
@@ -1724,10 +1823,17 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
     for (const auto& line : set->dropped) text += line + "\n";
   }
   text +=
-      "\n## Figures taken from a growth chart\n\nWhere the civilian survey did not measure an infant band, "
-      "the band's distribution is the CDC 2000 chart's (LMS) at each completed month of age, mixed in the "
-      "shares in which the band's examined infants are of that sex and month (survey-weighted).\n\n"
-      "| population | age | dimension | chart | mean | SD |\n|---|---|---|---|---|---|\n";
+      "\n## Figures taken from a growth chart\n\nWhere the civilian survey did not measure enough of an "
+      "infant "
+      "band, the band's distribution mixes, in the shares in which the band's examined infants are of each "
+      "sex "
+      "and completed month of age (survey-weighted), the survey's own infants for the months it measured (at "
+      "least " +
+      std::to_string(kMinimumMonthSubjects) + " and " + Fixed(kMinimumCoverage * 100, 0) +
+      " % of those examined) and the CDC 2000 chart's distribution (LMS) for the others. The standard errors "
+      "of such a mixture come from a bootstrap of the measured infants within each month; the chart adds "
+      "none, and a band from the chart alone has no sample.\n\n"
+      "| population | age | dimension | source | mean | SD |\n|---|---|---|---|---|---|\n";
   for (const auto& line : infants.charted) text += line + "\n";
   text +=
       "\n## Infant bands: who is in them\n\nThe survey-weighted mean age of each infant band in completed "

@@ -491,6 +491,51 @@ TEST_F(DeriveStage, InfantBandsTheSurveyDidNotMeasureTakeTheGrowthChart) {
   PercentileTable::Process().Clear();
 }
 
+TEST_F(DeriveStage, InfantMonthsTheSurveyMeasuredTakeItsOwnInfants) {
+  // The survey measured the heads of the infants of 6 months only (45 cm, 1 cm apart); the chart has
+  // 44 cm for boys at every month. The 6-8 months band mixes the measured third with the chart.
+  Put(data.Path(), kInfantCatalogueFile,
+      "name,ansur2,ansur1988,nhanes,slump,Headwear,Footwear,Thin clothing,Thick clothing,Gloves,notes\n"
+      "Weight,,,BMXWT,0,n/a,,,,,W.\nHead circumference,,,BMXHEAD,0,6.28,,,,,H.\n");
+  std::string chart = "Sex,Agemos,L,M,S\r\n";
+  for (const char* age : {"6.5", "7.5", "8.5"}) {
+    chart += std::string("1,") + age + ",1,44,0.03\r\n";
+    chart += std::string("2,") + age + ",1,43,0.03\r\n";
+  }
+  Put(raw.Path(), "cdc2000/hcageinf.csv", chart);
+  const std::string cycle = raw.File("nhanes/2003-2004.csv");
+  const std::string old = ReadTextFile(cycle);
+  std::string text;
+  int measured = 0;
+  for (std::size_t start = 0; start < old.size();) {
+    const std::size_t end = old.find('\n', start);
+    std::string line = old.substr(start, end - start);
+    start = end + 1;
+    if (text.empty()) {
+      text += line + ",BMXHEAD\n";
+      continue;
+    }
+    const bool sixMonths = line.rfind("1,0,6,", 0) == 0 || line.rfind("2,0,6,", 0) == 0;
+    text += line + "," + (sixMonths ? Fixed(44.5 + (measured++ % 3) * 0.5, 1) : std::string()) + "\n";
+  }
+  WriteTextFile(cycle, text);
+  Derive(raw.Path(), data.Path());
+  const CsvTable statistics = CsvTable::Read(data.File(kInfantStatisticsFile));
+  const std::vector<std::string>* boys = nullptr;
+  for (const auto& row : statistics.Rows()) {
+    if (row[0] == "US Infant Boys" && row[1] == "6-8 months" && row[2] == "Head circumference") boys = &row;
+  }
+  ASSERT_NE(boys, nullptr);
+  const auto field = [&](const char* column) { return (*boys)[statistics.Column(column)]; };
+  EXPECT_EQ(field("n"), "37");  // the boys of 6 months
+  // A third at 450 mm, two thirds from the chart at 440 mm.
+  EXPECT_NEAR(std::stod(field("mean")), 440.0 + 10.0 / 3.0, 0.5);
+  EXPECT_GT(std::stod(field("se p50")), 0.0);
+  EXPECT_EQ(field("source"),
+            "NHANES 2003-2004 (US civilians, weighted) at 6 months; CDC 2000 growth chart, head "
+            "circumference-for-age at 7, 8 months");
+}
+
 TEST_F(DeriveStage, GroupsOfTheLatestCyclesTakeOnlyThoseCycles) {
   std::string recent = "RIAGENDR,RIDAGEYR,RIDAGEMN,RIDEXAGM,RIDEXPRG,WTMEC2YR,BMXHT,BMXWT,BMXRECUM\n";
   for (int i = 0; i < 100; ++i)
