@@ -36,9 +36,10 @@ constexpr int kCorrelationDecimals = 5;
 // The percentiles the skew weights are fitted to, and those the quality report compares.
 const double kFitPercentiles[] = {1, 2, 5, 10, 25, 50, 75, 90, 95, 98, 99};
 const double kTailPercentiles[] = {1, 2, 5, 95, 98, 99};
-// The tail shapes' fit: each tail from its 1st (99th) to its 10th (90th) percentile, so that the 5th and
-// 95th, which designers use most, lie inside the range each shape is fitted to rather than at its inner end.
-const double kTwoTailPercentiles[] = {1, 2, 5, 10, 90, 95, 98, 99};
+// The tail shapes' fit: each tail's 2nd, 5th and 10th (90th, 95th, 98th) percentiles, so that the 5th and
+// 95th, which designers use most, lie inside the range each tail is fitted to rather than at its inner end;
+// the 1st and 99th, the least certain (often a few persons beyond them), are left to the fit's reach.
+const double kTwoTailPercentiles[] = {2, 5, 10, 90, 95, 98};
 const double kReportPercentiles[] = {1, 5, 50, 95, 99};
 
 int DecimalsOf(const std::string& dimension) { return dimension == kWeightDimensionName ? 2 : 1; }
@@ -64,6 +65,8 @@ struct Cell {
   double lowerShape = 0.0;
   double upperShape = 0.0;
   double medianZ = 0.0;
+  double lowerScale = 1.0;
+  double upperScale = 1.0;
   std::set<int> cycles;      // the NHANES cycles of the people measured
   bool designBased = false;  // the errors come from the survey's strata and PSUs
   std::string source;        // the survey and years, or the growth chart
@@ -1024,10 +1027,11 @@ constexpr double kLargestTailShape = 2.0;
 constexpr double kTailShapeStep = 0.005;
 
 // Per population and dimension, the shipped model: the median where the data have it, and below and above it
-// each tail's own log-normal shape, the one that fits the tail's 1st to 10th (90th to 99th) percentiles
-// best, each counting by the inverse square of its standard error. One skewed column blended by a weight
-// cannot follow a compressed lower tail and a long upper tail at once (its lower tail folds back beyond a
-// weight of about 1.2); a shape per tail can, and never folds.
+// each tail's own log-normal shape and scale, the pair that fits the tail's percentiles best, each counting
+// by the inverse square of its standard error (for each shape the best scale is found in closed form). One
+// skewed column blended by a weight cannot follow a compressed lower tail and a long upper tail at once
+// (its lower tail folds back beyond a weight of about 1.2); a shape per tail can, and never folds; the
+// scale lets a tail be as long as the data say at the shape its curvature wants.
 void FitTailShapes(DataSet& set) {
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
@@ -1036,27 +1040,42 @@ void FitTailShapes(DataSet& set) {
       cell.medianZ = RoundTo((cell.empirical.at(50) - cell.mean) / cell.sd, 4);
       cell.medianZ =
           std::clamp(cell.medianZ, -static_cast<double>(kMedianZLimit), static_cast<double>(kMedianZLimit));
+      const double median = cell.mean + cell.sd * cell.medianZ;
       for (const bool lower : {true, false}) {
-        double best = 0.0, bestError = INFINITY;
+        double bestShape = 0.0, bestScale = 1.0, bestError = INFINITY;
         const int steps = static_cast<int>(std::lround(kLargestTailShape / kTailShapeStep));
         for (int k = -steps; k <= steps; ++k) {
           const double shape = k * kTailShapeStep;
-          double error = 0.0;
+          // For this shape the best scale is the weighted least-squares one, found in closed form.
+          double aa = 0.0, ab = 0.0;
+          std::vector<std::array<double, 3>> terms;  // reach of the shape, reach of the data, weight
           for (const double percent : kTwoTailPercentiles) {
             if ((percent < 50) != lower) continue;
             const double normalZ = InverseNormal(percent / 100.0);
-            const double predicted = cell.mean + cell.sd * TailShapeZ(shape, cell.medianZ, normalZ);
+            const double model = cell.sd * (TailShapeZ(shape, cell.medianZ, normalZ) - cell.medianZ);
+            const double data = cell.empirical.at(percent) - median;
             const double se = cell.fromGrowthChart ? cell.sd : cell.standardError.at(percent);
-            error += (predicted - cell.empirical.at(percent)) * (predicted - cell.empirical.at(percent)) /
-                     (se * se);
+            const double weight = 1.0 / (se * se);
+            aa += weight * model * model;
+            ab += weight * model * data;
+            terms.push_back({model, data, weight});
           }
+          const double scale =
+              RoundTo(std::clamp(aa > 0.0 ? ab / aa : 1.0, static_cast<double>(kSmallestTailScale),
+                                 static_cast<double>(kLargestTailScale)),
+                      3);
+          double error = 0.0;
+          for (const auto& [model, data, weight] : terms)
+            error += weight * (scale * model - data) * (scale * model - data);
           // The smallest shape of equal fit, so that a normal tail stays normal.
           if (error < bestError - 1e-12) {
             bestError = error;
-            best = shape;
+            bestShape = shape;
+            bestScale = scale;
           }
         }
-        (lower ? cell.lowerShape : cell.upperShape) = RoundTo(best, 3);
+        (lower ? cell.lowerShape : cell.upperShape) = RoundTo(bestShape, 3);
+        (lower ? cell.lowerScale : cell.upperScale) = bestScale;
       }
     }
   }
@@ -1084,6 +1103,8 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
                               "lower skew shape",
                               "upper skew shape",
                               "median z",
+                              "lower scale",
+                              "upper scale",
                               "source"});
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
@@ -1103,6 +1124,8 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
       fields.push_back(Fixed(cell.lowerShape, 3));
       fields.push_back(Fixed(cell.upperShape, 3));
       fields.push_back(Fixed(cell.medianZ, 4));
+      fields.push_back(Fixed(cell.lowerScale, 3));
+      fields.push_back(Fixed(cell.upperScale, 3));
       fields.push_back(cell.source);
       text += CsvLine(fields);
     }
@@ -1505,9 +1528,10 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
       }
       const float own = static_cast<float>(cell.populationSkewWeight);
       models[kPerPopulation].populationSkewWeights = {PopulationSkew::Weights(own, own)};
-      models[kTailShapes].populationSkewWeights = {PopulationSkew::Shapes(static_cast<float>(cell.lowerShape),
-                                                                          static_cast<float>(cell.upperShape),
-                                                                          static_cast<float>(cell.medianZ))};
+      models[kTailShapes].populationSkewWeights = {
+          PopulationSkew::Shapes(static_cast<float>(cell.lowerShape), static_cast<float>(cell.upperShape),
+                                 static_cast<float>(cell.medianZ), static_cast<float>(cell.lowerScale),
+                                 static_cast<float>(cell.upperScale))};
       const int sexCode = SexCodeFromName(population.name);
       const float maleShare = MaleShareOf(population);
       for (int i = 0; i < 5; ++i) {
@@ -1733,15 +1757,14 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       "and 95th to 99th percentiles, each population counting by its effective sample size; this is what a "
       "data folder without the side files gives. *One weight per population*: each population and dimension "
       "with one weight of its own fitted to its own tails (the data set's earlier side files). *A log-normal "
-      "shape per "
-      "tail of each population* (shipped in the side files): the median where the data have it, and below "
-      "(above) it the standardised log-normal z of the lower (upper) tail's own shape, a negative shape "
-      "mirroring it; each shape is the one that fits its tail's 1st to 10th (90th to 99th) percentiles best "
-      "by "
-      "the inverse square of their standard errors. It cannot fold a tail, and it follows a compressed lower "
-      "tail beside a long upper one, which the sex's skewed column blended by a weight cannot (its lower "
-      "tail "
-      "folds back beyond a weight of about 1.2). The "
+      "shape per tail of each population* (shipped in the side files): the median where the data have it, "
+      "and below (above) it the standardised log-normal z of the lower (upper) tail's own shape, a negative "
+      "shape mirroring it, stretched by the tail's own scale; each tail's shape and scale are the pair that "
+      "fits its 2nd, 5th and 10th (90th, 95th and 98th) percentiles best by the inverse square of their "
+      "standard errors (the 1st and 99th, often resting on a few persons, are left to the fit's reach). It "
+      "cannot fold a tail, and it follows a compressed lower tail beside a long upper one, which the sex's "
+      "skewed column blended by a weight cannot (its lower tail folds back beyond a weight of about 1.2). "
+      "The "
       "tables below show this model.\n\n";
   std::vector<ReportRow> both = all;
   both.insert(both.end(), infantRows.begin(), infantRows.end());
