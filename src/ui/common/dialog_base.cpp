@@ -2,12 +2,14 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <algorithm>
 
 namespace quendalrix::ui {
@@ -29,6 +31,13 @@ void FitButtonCaptions(QPushButton* button, const QStringList& captions) {
   }
   button->setText(shown);
   button->setMinimumWidth(widest);
+}
+
+int TitleBarWidth(const QWidget* window) {
+  QFont bold = window->font();
+  bold.setBold(true);
+  const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 4 * bar;
 }
 
 int CDialog::RunModal() {
@@ -84,6 +93,13 @@ void CDialog::showEvent(QShowEvent* event) {
     }
     Reposition();
   }
+}
+
+void CDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // Shown again (after select mode, say), the window keeps the size it had, also one the window manager
+  // gave it: Qt would otherwise fit a window that the program never resized to its layout once more.
+  if (!event->spontaneous()) setAttribute(Qt::WA_Resized, true);
 }
 
 void CDialog::mousePressEvent(QMouseEvent* event) {
