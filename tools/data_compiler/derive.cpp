@@ -461,7 +461,7 @@ std::string CycleYears(const std::set<int>& cycles) {
 // The bootstrap replicates behind every standard error.
 constexpr int kBootstrapReplicates = 400;
 // Fewer (effective) people than this beyond a percentile leave its bootstrap error unreliable.
-constexpr double kFewBeyond = 10.0;
+constexpr double kFewBeyond = 5.0;
 
 // A seed that depends on the text only (FNV-1a), so that every build draws the same replicates.
 std::uint64_t StableSeed(const std::string& text) {
