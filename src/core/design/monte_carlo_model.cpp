@@ -211,12 +211,32 @@ bool MonteCarloModel::HasCorrelations(const std::string& name) {
 }
 
 bool MonteCarloModel::CorrelatesWithAll(const std::vector<std::string>& names, const std::string& name) {
+  return CorrelationProblem(names, name).empty();
+}
+
+std::string MonteCarloModel::PairText(const std::string& name, const std::string& other, double r) const {
+  if (std::fabs(r) < kLeastCoefficient) {
+    return "the correlation table " + tableFileName_ + " has no coefficient of " + name + " with " + other;
+  }
+  return "the coefficient of " + name + " with " + other + " in the correlation table " + tableFileName_ +
+         " is " + GeneralText(r) + ", too close to " + (r > 0.0 ? "1" : "-1") +
+         " (a design takes at most 0.999 either way)";
+}
+
+std::string MonteCarloModel::CorrelationProblem(const std::vector<std::string>& names,
+                                                const std::string& name) {
+  if (names.empty()) return "";
+  try {
+    Table();
+  } catch (const EngineError& error) {
+    return error.what();
+  }
   for (const std::string& listed : names) {
     double r = 0.0;
-    if (!Coefficient(name, listed, r)) return false;
-    if (r < 0.000001 || r > 0.999) return false;
+    if (!Coefficient(name, listed, r)) r = 0.0;  // a name the table lacks: no coefficient
+    if (!IsUsableCoefficient(r)) return PairText(name, listed, r);
   }
-  return true;
+  return "";
 }
 
 void MonteCarloModel::ListDimensionNames(std::vector<std::string>& list) {
@@ -259,6 +279,9 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
         }
         if (value > 0.999 && value < 1.001)
           throw EngineError("Cannot correlate dimensions that are identical");
+        // Nearly opposite dimensions leave as little to integrate over as nearly identical ones.
+        if (value < -kMostCoefficient && value >= -1.0)
+          throw EngineError(PairText(NameOf(dimensions[i]), NameOf(dimensions[j]), value));
         // A value such as NaN or 5 is no correlation; its inverse would give figures without meaning.
         if (!(value >= -1.0 && value <= 1.0))
           throw EngineError("Unable to create initial correlation matrix");
@@ -291,7 +314,8 @@ void MonteCarloModel::ReleaseWorkArrays() {
   limits_.shrink_to_fit();
 }
 
-MonteCarloModel::Sums MonteCarloModel::DrawChunk(std::uint32_t count, Xoshiro256 random, bool smallest) const {
+MonteCarloModel::Sums MonteCarloModel::DrawChunk(std::uint32_t count, Xoshiro256 random,
+                                                 bool smallest) const {
   if (pointLoop_ == PointLoop::Straightforward) return DrawChunkStraightforward(count, random, smallest);
   const double* inv = inverse_.Elements();
   const double* lim = limits_.data();
@@ -345,7 +369,9 @@ MonteCarloModel::Sums MonteCarloModel::DrawChunkStraightforward(std::uint32_t co
 class MonteCarloModel::Workers {
  public:
   Workers(const MonteCarloModel& model, unsigned threads, std::uint32_t points, bool smallest)
-      : model_(model), points_(points), smallest_(smallest),
+      : model_(model),
+        points_(points),
+        smallest_(smallest),
         chunks_((points + kChunkPoints - 1) / kChunkPoints) {
     for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
   }
@@ -648,8 +674,9 @@ float MonteCarloModel::InitialGuess(const std::vector<MonteCarloDimension>& dime
   return smallest ? 100.0f - guess : guess;
 }
 
-bool MonteCarloModel::RunStep(MonteCarloProgress& progress, const std::vector<MonteCarloDimension>& dimensions,
-                              MonteCarloResult& result, bool smallest) {
+bool MonteCarloModel::RunStep(MonteCarloProgress& progress,
+                              const std::vector<MonteCarloDimension>& dimensions, MonteCarloResult& result,
+                              bool smallest) {
   if (Run(progress, dimensions, result, smallest)) return true;
   // A stop ends the search quietly; a matrix that no figure can come from ends it with the reason.
   if (!failure_.empty()) throw EngineError(failure_);

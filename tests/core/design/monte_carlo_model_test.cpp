@@ -183,14 +183,18 @@ TEST_F(MonteCarloModelTest, PointsPerSampleGrowWithDimensions) {
 }
 
 TEST_F(MonteCarloModelTest, FailuresReturnFalseWithTheirReason) {
-  fixture.WriteTable({"A", "B", "C", "D"},
-                     {1, 0.9995, 0.5, 0.9, 0.9995, 1, 0.5, -0.9, 0.5, 0.5, 1, 5, 0.9, -0.9, 5, 1});
+  fixture.WriteTable({"A", "B", "C", "D"}, {1, 0.9995, 0.5, 0.9, 0.9995, 1, 0.5, -0.9, 0.5, 0.5, 1, -0.9995,
+                                            0.9, -0.9, -0.9995, 1});
   auto model = fixture.Model(Quick());
   EXPECT_FALSE(model.Run(progress, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));  // identical
   EXPECT_EQ(model.FailureText(), "Cannot correlate dimensions that are identical");
   EXPECT_FALSE(model.Run(progress, fixture.Side({{"A", 95.0f}, {"E", 95.0f}}), result, false));  // missing
   EXPECT_EQ(model.FailureText(), "Unable to create initial correlation matrix");
-  EXPECT_FALSE(model.Run(progress, fixture.Side({{"C", 95.0f}, {"D", 95.0f}}), result, false));  // 5 is no r
+  // Nearly opposite: as little room as nearly identical, and said so.
+  EXPECT_FALSE(model.Run(progress, fixture.Side({{"C", 95.0f}, {"D", 95.0f}}), result, false));
+  EXPECT_EQ(model.FailureText(),
+            "the coefficient of C with D in the correlation table test.cor is -0.9995, "
+            "too close to -1 (a design takes at most 0.999 either way)");
   EXPECT_FALSE(model.Run(progress, {}, result, false));
   std::vector<MonteCarloDimension> six(6, fixture.Side({{"A", 95.0f}})[0]);
   EXPECT_FALSE(model.Run(progress, six, result, false));
@@ -254,13 +258,17 @@ TEST_F(MonteCarloModelTest, CorrelationQueries) {
   EXPECT_FALSE(model.Coefficient("A", "Z", r));
   EXPECT_TRUE(model.HasCorrelations("A"));
   EXPECT_TRUE(model.HasCorrelations("C"));
-  EXPECT_FALSE(model.HasCorrelations("B"));  // only -0.3 and a near-zero value
+  EXPECT_TRUE(model.HasCorrelations("B"));  // -0.3: negative coefficients are coefficients too
   EXPECT_FALSE(model.HasCorrelations("Z"));
   EXPECT_TRUE(model.CorrelatesWithAll({}, "Z"));
   EXPECT_TRUE(model.CorrelatesWithAll({"C"}, "A"));
-  EXPECT_FALSE(model.CorrelatesWithAll({"C", "B"}, "A"));  // negative
-  EXPECT_FALSE(model.CorrelatesWithAll({"C"}, "B"));       // below 0.000001
-  EXPECT_FALSE(model.CorrelatesWithAll({"Z"}, "A"));
+  EXPECT_TRUE(model.CorrelatesWithAll({"C", "B"}, "A"));  // negative
+  // A pair that is refused says why.
+  EXPECT_EQ(model.CorrelationProblem({"C", "A"}, "B"),
+            "the correlation table test.cor has no coefficient of B with C");  // below 0.000001
+  EXPECT_EQ(model.CorrelationProblem({"Z"}, "A"),
+            "the correlation table test.cor has no coefficient of A with Z");
+  EXPECT_EQ(model.CorrelationProblem({"A"}, "C"), "");
   std::vector<std::string> names = {"first"};
   model.ListDimensionNames(names);
   EXPECT_EQ(names, (std::vector<std::string>{"first", "A", "B", "C"}));
@@ -487,7 +495,8 @@ TEST(FiveDimensionAccuracyTest, PooledEstimateCarriesNoRatioBias) {
       MonteCarloResult result;
       ASSERT_TRUE(model.Run(progress, fixture.Side(side), result, smallest));
       EXPECT_NEAR(result.percentile, truth, 3.0 * result.standardError)
-          << (smallest ? "smallest" : "largest") << " seed " << seed << ", " << result.sampleCount << " samples";
+          << (smallest ? "smallest" : "largest") << " seed " << seed << ", " << result.sampleCount
+          << " samples";
     }
   }
 }
