@@ -92,7 +92,8 @@ double UpperBivariate(double h, double k, double r) {
       const double c = (4.0 - hk) / 8.0;
       const double d = (12.0 - hk) / 80.0;
       double asr = -(bs / as + hk) / 2.0;
-      if (asr > -100.0) bvn = a * std::exp(asr) * (1.0 - c * (bs - as) * (1.0 - d * bs) / 3.0 + c * d * as * as);
+      if (asr > -100.0)
+        bvn = a * std::exp(asr) * (1.0 - c * (bs - as) * (1.0 - d * bs) / 3.0 + c * d * as * as);
       if (hk > -100.0) {
         const double b = std::sqrt(bs);
         const double sp = std::sqrt(kTwoPi) * NormalCdf(-b / a);
@@ -130,10 +131,13 @@ double UpperBivariate(double h, double k, double r) {
 }
 
 // Adaptive Gauss-Legendre: a panel is accepted when one rule over it and the same rule over its halves
-// agree to the tolerance. Adds the halves' figure and the difference as its error.
+// agree to the tolerance. Adds the halves' figure and the difference as its error. The panels are capped:
+// once `budget` is spent every panel left is taken as it stands, its difference still counted as error,
+// so that an integrand that never settles (a matrix near the edge of the definite ones) ends quickly
+// with the error it has.
 template <typename F>
-void Integrate(const F& f, double a, double b, double tolerance, double whole, int depth, double& value,
-               double& error) {
+void Integrate(const F& f, double a, double b, double tolerance, double whole, int depth, int& budget,
+               double& value, double& error) {
   const auto& rule = Rule<10>();
   const auto panel = [&](double from, double to) {
     const double half = (to - from) / 2.0;
@@ -147,15 +151,20 @@ void Integrate(const F& f, double a, double b, double tolerance, double whole, i
   const double middle = (a + b) / 2.0;
   const double left = panel(a, middle);
   const double right = panel(middle, b);
+  --budget;
   const double difference = std::fabs(left + right - whole);
-  if (difference <= tolerance || depth >= 40) {
+  if (difference <= tolerance || depth >= 40 || budget <= 0) {
     value += left + right;
     error += difference;
     return;
   }
-  Integrate(f, a, middle, tolerance / 2.0, left, depth + 1, value, error);
-  Integrate(f, middle, b, tolerance / 2.0, right, depth + 1, value, error);
+  Integrate(f, a, middle, tolerance / 2.0, left, depth + 1, budget, value, error);
+  Integrate(f, middle, b, tolerance / 2.0, right, depth + 1, budget, value, error);
 }
+
+// The most panel pairs one adaptive integral takes: far more than any definite matrix of the program
+// needs (a few dozen), and a few milliseconds at most.
+constexpr int kPanelBudget = 4000;
 
 template <typename F>
 BoxProbabilityResult IntegrateAdaptive(const F& f, double a, double b, double tolerance) {
@@ -167,7 +176,9 @@ BoxProbabilityResult IntegrateAdaptive(const F& f, double a, double b, double to
     whole += rule.w[i] * (f(middle - half * rule.x[i]) + f(middle + half * rule.x[i]));
   }
   BoxProbabilityResult result;
-  Integrate(f, a, b, tolerance, whole * half, 0, result.probability, result.error);
+  int budget = kPanelBudget;
+  Integrate(f, a, b, tolerance, whole * half, 0, budget, result.probability, result.error);
+  result.evaluations = 20 * static_cast<std::int64_t>(kPanelBudget - budget + 1);
   return result;
 }
 
@@ -262,16 +273,26 @@ BoxProbabilityResult SmallBox(const std::vector<double>& correlation, const std:
     const BoxProbabilityResult part = LowerOrthant(corner, correlation);
     total.probability += sign * part.probability;
     total.error += part.error;
+    total.evaluations += part.evaluations;
   }
   total.probability = std::clamp(total.probability, 0.0, 1.0);
   return total;
 }
 
+// P(a1 < X <= b1, a2 < Y <= b2) for standard normals with correlation r; bounds may be infinite.
+double BivariateRectangle(double a1, double b1, double a2, double b2, double r) {
+  if (b1 == kInfinity && b2 == kInfinity) return UpperBivariate(a1, a2, r);
+  if (a1 == -kInfinity && a2 == -kInfinity) return UpperBivariate(-b1, -b2, r);
+  const double p = UpperBivariate(a1, a2, r) - UpperBivariate(b1, a2, r) - UpperBivariate(a1, b2, r) +
+                   UpperBivariate(b1, b2, r);
+  return std::clamp(p, 0.0, 1.0);
+}
+
 // Four and five dimensions: Genz's separation of variables. The variables are reordered so that the most
 // restrictive come first (each step takes the one whose conditional interval, around the expected values
-// of those before it, holds the least probability), the correlation matrix is factored as L L^T, and the
-// probability becomes an integral over the unit cube of dimension n - 1, which a randomised rank-1 lattice
-// rule (Richtmyer's square roots of primes, tent-transformed, with antithetic points) estimates.
+// of those before it, holds the least probability) and the correlation matrix is factored as L L^T. The
+// first variable's share is a closed form and the last two, given the others, are a bivariate normal
+// rectangle, so the probability becomes an integral over the unit cube of dimension n - 2 only.
 class SeparatedIntegrand {
  public:
   SeparatedIntegrand(const std::vector<double>& correlation, std::vector<double> lower,
@@ -330,25 +351,46 @@ class SeparatedIntegrand {
     for (std::size_t i = 0; i < n_; ++i) inversePivot_[i] = 1.0 / factor_[i * n_ + i];
     firstLow_ = NormalCdf(lower_[0] * inversePivot_[0]);
     firstHigh_ = NormalCdf(upper_[0] * inversePivot_[0]);
+    // The last variable given all but the last two: its spread and its correlation with the one before.
+    const std::size_t last = n_ - 1;
+    const double coupling = factor_[last * n_ + last - 1];
+    const double own = factor_[last * n_ + last];
+    lastSpread_ = std::sqrt(coupling * coupling + own * own);
+    lastCorrelation_ = std::clamp(coupling / lastSpread_, -1.0, 1.0);
   }
 
-  std::size_t Dimensions() const { return n_; }
+  // The dimension of the cube integrated over.
+  std::size_t Dimensions() const { return n_ - 2; }
 
-  // The integrand at a point w of the (n - 1)-cube.
+  // The integrand at a point w of the (n - 2)-cube.
   double operator()(const double* w) const {
     double y[kMaxBoxDimensions];
     double low = firstLow_;
     double high = firstHigh_;
     double f = high - low;
-    for (std::size_t i = 1; i < n_ && f > 0.0; ++i) {
-      y[i - 1] = NormalQuantile(low + w[i - 1] * (high - low));
+    const std::size_t sampled = n_ - 2;
+    for (std::size_t i = 0; i < sampled && f > 0.0; ++i) {
+      y[i] = NormalQuantile(low + w[i] * (high - low));
+      if (i + 1 == sampled) break;
       double s = 0.0;
-      for (std::size_t k = 0; k < i; ++k) s += factor_[i * n_ + k] * y[k];
-      low = lower_[i] == -kInfinity ? 0.0 : NormalCdf((lower_[i] - s) * inversePivot_[i]);
-      high = upper_[i] == kInfinity ? 1.0 : NormalCdf((upper_[i] - s) * inversePivot_[i]);
+      for (std::size_t k = 0; k <= i; ++k) s += factor_[(i + 1) * n_ + k] * y[k];
+      low = lower_[i + 1] == -kInfinity ? 0.0 : NormalCdf((lower_[i + 1] - s) * inversePivot_[i + 1]);
+      high = upper_[i + 1] == kInfinity ? 1.0 : NormalCdf((upper_[i + 1] - s) * inversePivot_[i + 1]);
       f *= high - low;
     }
-    return f > 0.0 ? f : 0.0;
+    if (!(f > 0.0)) return 0.0;
+    const std::size_t a = n_ - 2;
+    const std::size_t b = n_ - 1;
+    double ma = 0.0;
+    double mb = 0.0;
+    for (std::size_t k = 0; k < sampled; ++k) {
+      ma += factor_[a * n_ + k] * y[k];
+      mb += factor_[b * n_ + k] * y[k];
+    }
+    const double sa = inversePivot_[a];
+    const double sb = 1.0 / lastSpread_;
+    return f * BivariateRectangle((lower_[a] - ma) * sa, (upper_[a] - ma) * sa, (lower_[b] - mb) * sb,
+                                  (upper_[b] - mb) * sb, lastCorrelation_);
   }
 
  private:
@@ -359,58 +401,80 @@ class SeparatedIntegrand {
   double inversePivot_[kMaxBoxDimensions] = {};
   double firstLow_ = 0.0;
   double firstHigh_ = 0.0;
+  double lastSpread_ = 1.0;
+  double lastCorrelation_ = 0.0;
 };
 
-// Korobov rules: for each prime N of points a generator a, whose vector (1, a, a^2, ...) mod N gives the
-// lattice. Each a minimises the worst-case error of the weighted Korobov space of smoothness 2 (weights
-// 0.25^j, as the variables after the first matter less), found by an exhaustive search over a.
-struct KorobovRule {
+// Rank-1 lattice rules: for each number N of points a generating vector (1, z, ...) whose points are
+// j (1, z, ...) / N mod 1. In two dimensions the Fibonacci lattices, the best there are; in three
+// Korobov rules (1, a, a^2) mod N for prime N, each a minimising the worst-case error of the weighted
+// Korobov space of smoothness 2 (weights 0.25^j, as the later variables matter less), found by an
+// exhaustive search over a.
+struct LatticeRule {
   long points;
   long generator;
 };
-constexpr KorobovRule kThreeDimensionRules[] = {{127, 37},   {251, 89},    {509, 215},   {1021, 223},
-                                                {2039, 899}, {4093, 1276}, {8191, 3138}, {16381, 5159},
+constexpr LatticeRule kTwoDimensionRules[] = {{89, 55},       {144, 89},      {233, 144},    {377, 233},
+                                              {610, 377},     {987, 610},     {1597, 987},   {2584, 1597},
+                                              {4181, 2584},   {6765, 4181},   {10946, 6765}, {17711, 10946},
+                                              {28657, 17711}, {46368, 28657}, {75025, 46368}};
+constexpr LatticeRule kThreeDimensionRules[] = {{127, 37},     {251, 89},     {509, 215},   {1021, 223},
+                                                {2039, 899},   {4093, 1276},  {8191, 3138}, {16381, 5159},
                                                 {32749, 7151}, {65521, 11721}};
-constexpr KorobovRule kFourDimensionRules[] = {{127, 24},    {251, 54},    {509, 215},   {1021, 223},
-                                               {2039, 249},  {4093, 1905}, {8191, 1569}, {16381, 5619},
-                                               {32749, 8994}, {65521, 19196}};
+
+// The lattice estimate: rules of more points in turn, each with kShifts fresh random shifts, baker's
+// (tent) transform so that the rule sees a periodic integrand. A rule's error is taken as kSafety
+// standard errors of its shifts' mean, held against the previous rule (below); the first rule after the
+// smallest whose error meets the target ends it. Over random cases of two to five dimensions with strong
+// and negative correlations (bench/exact_method_bench) the truth lies within the error so stated in
+// more than 99.5 % of them.
+constexpr int kShifts = 8;
+constexpr double kSafety = 5.0;
 
 BoxProbabilityResult LatticeBox(const std::vector<double>& correlation, const std::vector<double>& lower,
-                                const std::vector<double>& upper, double absoluteError) {
+                                const std::vector<double>& upper, double absoluteError,
+                                const BoxProgress& progress, const std::stop_token& stop) {
   const SeparatedIntegrand integrand(correlation, lower, upper);
-  const std::size_t dims = integrand.Dimensions() - 1;
-  const std::span<const KorobovRule> rules =
-      dims == 3 ? std::span<const KorobovRule>(kThreeDimensionRules) : std::span<const KorobovRule>(kFourDimensionRules);
-  constexpr int kShifts = 10;
+  const std::size_t dims = integrand.Dimensions();
+  const std::span<const LatticeRule> rules = dims == 2 ? std::span<const LatticeRule>(kTwoDimensionRules)
+                                                       : std::span<const LatticeRule>(kThreeDimensionRules);
+  double planned = 0.0;  // the work cap: every rule, for the progress reports
+  for (const LatticeRule& rule : rules) planned += static_cast<double>(rule.points) * kShifts;
   Xoshiro256 random(0x5eed);  // a fixed seed: the same question always gets the same figures
   BoxProbabilityResult result;
+  double previous = std::numeric_limits<double>::quiet_NaN();
+  double previousError = 0.0;  // the previous rule's standard error
+  double previousPoints = 0.0;
+  double spent = 0.0;
   double w[kMaxBoxDimensions];
-  double v[kMaxBoxDimensions];
-  // Rules of more points in turn, each with fresh random shifts, until one's error estimate is small enough.
-  for (const KorobovRule& rule : rules) {
+  for (const LatticeRule& rule : rules) {
     double step[kMaxBoxDimensions];
     long z = 1;
     for (std::size_t d = 0; d < dims; ++d) {
       step[d] = static_cast<double>(z) / static_cast<double>(rule.points);
-      z = z * rule.generator % rule.points;
+      z = dims == 2 ? rule.generator : z * rule.generator % rule.points;
     }
     std::array<double, kShifts> estimates{};
     for (double& estimate : estimates) {
+      if (stop.stop_requested()) {
+        result.stopped = true;
+        return result;
+      }
       double shift[kMaxBoxDimensions];
       for (std::size_t d = 0; d < dims; ++d) shift[d] = random.NextUniform();
       double total = 0.0;
       for (long j = 0; j < rule.points; ++j) {
         for (std::size_t d = 0; d < dims; ++d) {
-          // The point of the shifted lattice, tent-transformed so that the rule sees a periodic integrand,
-          // and its mirror image.
           double x = static_cast<double>(j) * step[d] + shift[d];
           x -= std::floor(x);
           w[d] = std::fabs(2.0 * x - 1.0);
-          v[d] = 1.0 - w[d];
         }
-        total += integrand(w) + integrand(v);
+        total += integrand(w);
       }
-      estimate = total / (2.0 * static_cast<double>(rule.points));
+      estimate = total / static_cast<double>(rule.points);
+      result.evaluations += rule.points;
+      spent += static_cast<double>(rule.points);
+      if (progress) progress(std::min(1.0, spent / planned));
     }
     double mean = 0.0;
     for (const double estimate : estimates) mean += estimate;
@@ -418,9 +482,22 @@ BoxProbabilityResult LatticeBox(const std::vector<double>& correlation, const st
     double squares = 0.0;
     for (const double estimate : estimates) squares += (estimate - mean) * (estimate - mean);
     result.probability = std::clamp(mean, 0.0, 1.0);
-    result.error = 3.5 * std::sqrt(squares / (kShifts * (kShifts - 1.0)));
-    if (result.error <= absoluteError) break;
+    const double standardError = std::sqrt(squares / (kShifts * (kShifts - 1.0)));
+    result.error = kSafety * standardError;
+    // A rule's shifts can agree by chance (a rare shift meets the steep corner of the integrand): the
+    // error is also no less than the previous rule's, scaled down by the growth in points (the rate
+    // the lattice rules at least reach on these integrands), nor than the step from its figure.
+    if (previousError > 0.0) {
+      result.error = std::max(result.error, kSafety * previousError * previousPoints / rule.points);
+    }
+    previousError = standardError;
+    previousPoints = static_cast<double>(rule.points);
+    if (!std::isnan(previous)) result.error = std::max(result.error, std::fabs(mean - previous));
+    result.error = std::max(result.error, 1e-15);  // rounding: shifts that all agree still round
+    previous = mean;
+    if (result.error <= absoluteError && &rule != &rules.front()) break;
   }
+  // Every rule spent without meeting the target: the figure stands with the error it has.
   return result;
 }
 
@@ -467,7 +544,8 @@ double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
 double BivariateNormalCdf(double h, double k, double r) { return UpperBivariate(-h, -k, r); }
 
 BoxProbabilityResult BoxProbability(const std::vector<double>& correlation, const std::vector<double>& lower,
-                                    const std::vector<double>& upper, double absoluteError) {
+                                    const std::vector<double>& upper, double absoluteError,
+                                    const BoxProgress& progress, std::stop_token stop) {
   const std::size_t n = lower.size();
   if (n == 0 || n > kMaxBoxDimensions || upper.size() != n || correlation.size() != n * n) {
     throw EngineError("Wrong sizes for a box probability");
@@ -480,11 +558,11 @@ BoxProbabilityResult BoxProbability(const std::vector<double>& correlation, cons
     throw EngineError("Correlation matrix is not positive definite");
   }
   if (n <= 3) return SmallBox(correlation, lower, upper);
-  return LatticeBox(correlation, lower, upper, absoluteError);
+  return LatticeBox(correlation, lower, upper, absoluteError, progress, stop);
 }
 
 double ApproximateNormalQuantile(double p) {
-  static constexpr double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
+  static constexpr double a[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
                                  1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
   static constexpr double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
                                  6.680131188771972e+01, -1.328068155288572e+01};

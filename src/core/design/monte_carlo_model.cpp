@@ -297,7 +297,7 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
   if (!(least > 0.0)) {
     throw EngineError("The correlations of " + NameList(names_) +
                       " cannot belong together (their matrix is not positive definite): the correlation "
-                      "table is damaged");
+                      "table " + tableFileName_ + " is damaged");
   }
   if (least < kLeastCorrelationEigenvalue) {
     const std::string figures = " (smallest eigenvalue " + GeneralText(least, 2) + ", below " +
@@ -520,8 +520,20 @@ bool MonteCarloModel::RunExact(MonteCarloProgress& progress, MonteCarloResult& r
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const std::vector<double> open(limits_.size(), smallest ? kInfinity : -kInfinity);
   // The Smallest User: 100 minus the share at or above every limit.
+  // Four and five dimensions take long enough to be worth reporting: each new whole percent, and a stop
+  // asked for in answer ends the integration.
+  std::stop_source stopping;
+  int reported = 0;
+  const BoxProgress report = [&](double done) {
+    const int value = static_cast<int>(done * 99.0);
+    if (value == reported || stopping.stop_requested()) return;
+    reported = value;
+    if (progress.Report(value)) stopping.request_stop();
+  };
   const BoxProbabilityResult box =
-      smallest ? BoxProbability(correlation_, limits_, open) : BoxProbability(correlation_, open, limits_);
+      smallest ? BoxProbability(correlation_, limits_, open, kDefaultBoxError, report, stopping.get_token())
+               : BoxProbability(correlation_, open, limits_, kDefaultBoxError, report, stopping.get_token());
+  if (box.stopped) return false;
   result.percentile = (smallest ? 1.0 - box.probability : box.probability) * 100.0;
   result.standardError = box.error * 100.0;
   result.seconds = elapsed();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -75,9 +78,9 @@ TEST(NormalCdfTest, BivariateAgreesWithPlackettsIntegral) {
   struct Case {
     double h, k, r;
   };
-  const Case cases[] = {{1.645, 1.645, 0.0},  {1.645, 1.645, 0.5},   {1.645, 1.645, 0.99}, {-1.0, 0.5, 0.2},
-                        {0.3, -2.0, -0.6},    {2.0, 2.0, -0.95},     {-2.0, -2.0, 0.95},   {-0.5, 0.7, -0.999},
-                        {1.2, -1.1, 0.9},     {-3.0, 2.5, 0.8},      {0.0, 0.0, 0.74},     {0.0, 0.0, -0.3}};
+  const Case cases[] = {{1.645, 1.645, 0.0}, {1.645, 1.645, 0.5}, {1.645, 1.645, 0.99}, {-1.0, 0.5, 0.2},
+                        {0.3, -2.0, -0.6},   {2.0, 2.0, -0.95},   {-2.0, -2.0, 0.95},   {-0.5, 0.7, -0.999},
+                        {1.2, -1.1, 0.9},    {-3.0, 2.5, 0.8},    {0.0, 0.0, 0.74},     {0.0, 0.0, -0.3}};
   for (const Case& c : cases) {
     EXPECT_NEAR(BivariateNormalCdf(c.h, c.k, c.r), testing::BivariateNormal(c.h, c.k, c.r), 1e-10)
         << c.h << " " << c.k << " " << c.r;
@@ -87,6 +90,26 @@ TEST(NormalCdfTest, BivariateAgreesWithPlackettsIntegral) {
   EXPECT_NEAR(BivariateNormalCdf(0, 0, -0.95), 0.25 + std::asin(-0.95) / (2 * M_PI), 1e-15);
   EXPECT_DOUBLE_EQ(BivariateNormalCdf(1.0, kInf, 0.7), NormalCdf(1.0));
   EXPECT_EQ(BivariateNormalCdf(-kInf, 1.0, 0.7), 0.0);
+}
+
+// Random unequal limits, mostly strong correlations of either sign, against SciPy's adaptive quadrature
+// of the one-dimensional integral (bench/exact_peers.py bivariate). The first case is the one a swapped
+// max(h, k) in the strong-correlation branch got wrong: 0.9772 in place of 0.8413.
+TEST(NormalCdfTest, BivariateAgreesWithAnIndependentQuadrature) {
+  std::ifstream file(QUENDALRIX_SOURCE_DIR "/tests/core/design/bivariate_reference.tsv");
+  ASSERT_TRUE(file) << "bivariate_reference.tsv is missing";
+  int cases = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    double h = 0.0, k = 0.0, r = 0.0, reference = 0.0;
+    ASSERT_TRUE(fields >> h >> k >> r >> reference) << line;
+    EXPECT_NEAR(BivariateNormalCdf(h, k, r), reference, 1e-12) << h << " " << k << " " << r;
+    // The same question with the limits swapped, and the Smallest User's side by symmetry.
+    EXPECT_NEAR(BivariateNormalCdf(k, h, r), reference, 1e-12) << k << " " << h << " " << r;
+    ++cases;
+  }
+  EXPECT_GE(cases, 300);
 }
 
 struct BoxCase {
@@ -99,45 +122,72 @@ struct BoxCase {
 
 const std::vector<BoxCase>& BoxCases() {
   static const std::vector<BoxCase> all = [] {
-  const auto Phi = testing::NormalCdf;
-  const double z95 = 1.6448536269514722;
-  std::vector<BoxCase> cases = {
-      {"one dimension", {1.0}, {-kInf}, {z95}, 0.95},
-      {"one interval", {1.0}, {-1.0}, {2.0}, Phi(2.0) - Phi(-1.0)},
-      {"two independent", Identity(2), {-kInf, -kInf}, {z95, z95}, 0.9025},
-      {"two at 0.5", {1, 0.5, 0.5, 1}, {-kInf, -kInf}, {z95, z95}, testing::BivariateNormal(z95, z95, 0.5)},
-      {"two smallest side", {1, 0.5, 0.5, 1}, {-z95, -z95}, {kInf, kInf}, testing::BivariateNormal(z95, z95, 0.5)},
-      {"two in a rectangle", {1, -0.4, -0.4, 1}, {-1, -0.5}, {1.5, 2},
-       testing::BivariateNormal(1.5, 2, -0.4) - testing::BivariateNormal(-1, 2, -0.4) -
-           testing::BivariateNormal(1.5, -0.5, -0.4) + testing::BivariateNormal(-1, -0.5, -0.4)},
-      {"three independent", Identity(3), {-1, -kInf, 0}, {kInf, 1, 1},
-       (1 - Phi(-1)) * Phi(1) * (Phi(1) - 0.5)},
-      {"three one-factor", OneFactor({0.9, 0.8, 0.7}), {-kInf, -kInf, -kInf}, {z95, z95, z95},
-       testing::OneFactorNormal({z95, z95, z95}, {0.9, 0.8, 0.7})},
-      {"three with a negative factor", OneFactor({0.9, -0.8, 0.5}), {-kInf, -kInf, -kInf}, {1, -0.5, 0.2},
-       testing::OneFactorNormal({1, -0.5, 0.2}, {0.9, -0.8, 0.5})},
-      {"three general", {1, 0.3, -0.2, 0.3, 1, 0.6, -0.2, 0.6, 1}, {-kInf, -kInf, -kInf}, {0.5, 1.0, -0.3},
-       Conditioned({0.5, 1.0, -0.3}, {1, 0.3, -0.2, 0.3, 1, 0.6, -0.2, 0.6, 1})},
-      {"four one-factor", OneFactor({0.9, 0.85, 0.8, 0.6}), std::vector<double>(4, -kInf),
-       std::vector<double>(4, z95), testing::OneFactorNormal(std::vector<double>(4, z95), {0.9, 0.85, 0.8, 0.6})},
-      {"five independent", Identity(5), std::vector<double>(5, -kInf), std::vector<double>(5, z95),
-       std::pow(0.95, 5)},
-      {"five highly correlated heights", OneFactor({0.98, 0.97, 0.96, 0.95, 0.7}), std::vector<double>(5, -kInf),
-       std::vector<double>(5, z95),
-       testing::OneFactorNormal(std::vector<double>(5, z95), {0.98, 0.97, 0.96, 0.95, 0.7})},
-      {"five smallest side", OneFactor({0.6, 0.5, 0.7, 0.4, 0.3}), std::vector<double>(5, -z95),
-       std::vector<double>(5, kInf),
-       testing::OneFactorNormal(std::vector<double>(5, z95), {0.6, 0.5, 0.7, 0.4, 0.3})},
-  };
-  // Matrices that no one-factor form gives, against the conditioning reference.
-  const std::vector<double> four = {1, 0.5, 0.866, 0.2, 0.5, 1, 0.6, -0.1, 0.866, 0.6, 1, 0.3, 0.2, -0.1, 0.3, 1};
-  cases.push_back({"four general", four, std::vector<double>(4, -kInf), {1.2, 0.8, 1.6, 0.4},
-                   Conditioned({1.2, 0.8, 1.6, 0.4}, four)});
-  const std::vector<double> five = {1,   0.4, 0.2, 0.1, 0.3,  0.4, 1,   0.5, -0.2, 0.1, 0.2, 0.5, 1,
-                                    0.3, 0.2, 0.1, -0.2, 0.3, 1,   0.6, 0.3, 0.1, 0.2, 0.6, 1};
-  cases.push_back({"five general", five, std::vector<double>(5, -kInf), {1.0, 0.5, 1.5, 0.0, 2.0},
-                   Conditioned({1.0, 0.5, 1.5, 0.0, 2.0}, five)});
-  return cases;
+    const auto Phi = testing::NormalCdf;
+    const double z95 = 1.6448536269514722;
+    std::vector<BoxCase> cases = {
+        {"one dimension", {1.0}, {-kInf}, {z95}, 0.95},
+        {"one interval", {1.0}, {-1.0}, {2.0}, Phi(2.0) - Phi(-1.0)},
+        {"two independent", Identity(2), {-kInf, -kInf}, {z95, z95}, 0.9025},
+        {"two at 0.5", {1, 0.5, 0.5, 1}, {-kInf, -kInf}, {z95, z95}, testing::BivariateNormal(z95, z95, 0.5)},
+        {"two smallest side",
+         {1, 0.5, 0.5, 1},
+         {-z95, -z95},
+         {kInf, kInf},
+         testing::BivariateNormal(z95, z95, 0.5)},
+        {"two in a rectangle",
+         {1, -0.4, -0.4, 1},
+         {-1, -0.5},
+         {1.5, 2},
+         testing::BivariateNormal(1.5, 2, -0.4) - testing::BivariateNormal(-1, 2, -0.4) -
+             testing::BivariateNormal(1.5, -0.5, -0.4) + testing::BivariateNormal(-1, -0.5, -0.4)},
+        {"three independent",
+         Identity(3),
+         {-1, -kInf, 0},
+         {kInf, 1, 1},
+         (1 - Phi(-1)) * Phi(1) * (Phi(1) - 0.5)},
+        {"three one-factor",
+         OneFactor({0.9, 0.8, 0.7}),
+         {-kInf, -kInf, -kInf},
+         {z95, z95, z95},
+         testing::OneFactorNormal({z95, z95, z95}, {0.9, 0.8, 0.7})},
+        {"three with a negative factor",
+         OneFactor({0.9, -0.8, 0.5}),
+         {-kInf, -kInf, -kInf},
+         {1, -0.5, 0.2},
+         testing::OneFactorNormal({1, -0.5, 0.2}, {0.9, -0.8, 0.5})},
+        {"three general",
+         {1, 0.3, -0.2, 0.3, 1, 0.6, -0.2, 0.6, 1},
+         {-kInf, -kInf, -kInf},
+         {0.5, 1.0, -0.3},
+         Conditioned({0.5, 1.0, -0.3}, {1, 0.3, -0.2, 0.3, 1, 0.6, -0.2, 0.6, 1})},
+        {"four one-factor", OneFactor({0.9, 0.85, 0.8, 0.6}), std::vector<double>(4, -kInf),
+         std::vector<double>(4, z95),
+         testing::OneFactorNormal(std::vector<double>(4, z95), {0.9, 0.85, 0.8, 0.6})},
+        {"five independent", Identity(5), std::vector<double>(5, -kInf), std::vector<double>(5, z95),
+         std::pow(0.95, 5)},
+        {"five highly correlated heights", OneFactor({0.98, 0.97, 0.96, 0.95, 0.7}),
+         std::vector<double>(5, -kInf), std::vector<double>(5, z95),
+         testing::OneFactorNormal(std::vector<double>(5, z95), {0.98, 0.97, 0.96, 0.95, 0.7})},
+        {"five smallest side", OneFactor({0.6, 0.5, 0.7, 0.4, 0.3}), std::vector<double>(5, -z95),
+         std::vector<double>(5, kInf),
+         testing::OneFactorNormal(std::vector<double>(5, z95), {0.6, 0.5, 0.7, 0.4, 0.3})},
+    };
+    // Matrices that no one-factor form gives, against the conditioning reference.
+    const std::vector<double> four = {1,     0.5, 0.866, 0.2, 0.5, 1,    0.6, -0.1,
+                                      0.866, 0.6, 1,     0.3, 0.2, -0.1, 0.3, 1};
+    cases.push_back({"four general",
+                     four,
+                     std::vector<double>(4, -kInf),
+                     {1.2, 0.8, 1.6, 0.4},
+                     Conditioned({1.2, 0.8, 1.6, 0.4}, four)});
+    const std::vector<double> five = {1,   0.4, 0.2, 0.1,  0.3, 0.4, 1,   0.5, -0.2, 0.1, 0.2, 0.5, 1,
+                                      0.3, 0.2, 0.1, -0.2, 0.3, 1,   0.6, 0.3, 0.1,  0.2, 0.6, 1};
+    cases.push_back({"five general",
+                     five,
+                     std::vector<double>(5, -kInf),
+                     {1.0, 0.5, 1.5, 0.0, 2.0},
+                     Conditioned({1.0, 0.5, 1.5, 0.0, 2.0}, five)});
+    return cases;
   }();
   return all;
 }
@@ -163,6 +213,36 @@ TEST(BoxProbabilityTest, SameQuestionSameFigures) {
   EXPECT_EQ(a.error, b.error);
 }
 
+// A stop asked for ends the integration with no answer; progress is reported as a share of the most
+// work the calculation may take, rising; and that most is a cap, whatever the integrand does.
+TEST(BoxProbabilityTest, StopsWhenAskedReportsProgressAndCapsItsWork) {
+  const BoxCase c = BoxCases().back();  // five dimensions
+  std::stop_source stopping;
+  std::vector<double> reports;
+  const BoxProgress progress = [&](double done) {
+    reports.push_back(done);
+    if (reports.size() == 3) stopping.request_stop();
+  };
+  const BoxProbabilityResult stopped =
+      BoxProbability(c.correlation, c.lower, c.upper, 1e-9, progress, stopping.get_token());
+  EXPECT_TRUE(stopped.stopped);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_LT(reports[0], reports[1]);
+  EXPECT_LE(reports[2], 1.0);
+  // An error no rule can reach: the largest rules are spent, no more, and the figure keeps its error.
+  const BoxProbabilityResult capped = BoxProbability(c.correlation, c.lower, c.upper, 1e-15);
+  EXPECT_FALSE(capped.stopped);
+  EXPECT_LE(capped.evaluations, 1'100'000);  // every rule once: about a million
+  EXPECT_GT(capped.error, 1e-15);
+  EXPECT_NEAR(capped.probability, c.exact, capped.error);
+  // Three dimensions on the edge of the definite matrices: the adaptive integral is capped too.
+  const double r = 1.0 - 1e-9;
+  const std::vector<double> edge = {1, r, 0.5, r, 1, 0.5, 0.5, 0.5, 1};
+  const BoxProbabilityResult steep =
+      BoxProbability(edge, std::vector<double>(3, -kInf), {0.1, 0.2, 0.0}, 1e-4);
+  EXPECT_LE(steep.evaluations, 200'000);
+}
+
 TEST(BoxProbabilityTest, SmallestEigenvalue) {
   EXPECT_NEAR(SmallestEigenvalue({1, 0.8, 0.8, 1}, 2), 0.2, 1e-14);
   EXPECT_NEAR(SmallestEigenvalue(OneFactor({0.6, 0.6, 0.6}), 3), 1 - 0.36, 1e-14);
@@ -182,12 +262,14 @@ TEST(BoxProbabilityTest, EmptyBoxesAndRefusedArguments) {
   const std::vector<double> indefinite = {1, 0.9, -0.9, 0.9, 1, 0.9, -0.9, 0.9, 1};
   const std::vector<double> identical = {1, 1, 1, 1};
   EXPECT_THROW(BoxProbability(identical, {-kInf, -kInf}, {1.0, 1.0}), EngineError);
-  EXPECT_THROW(BoxProbability(indefinite, std::vector<double>(3, -kInf), std::vector<double>(3, 1.0)), EngineError);
+  EXPECT_THROW(BoxProbability(indefinite, std::vector<double>(3, -kInf), std::vector<double>(3, 1.0)),
+               EngineError);
   std::vector<double> bigger = Identity(4);
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) bigger[i * 4 + j] = indefinite[i * 3 + j];
   }
-  EXPECT_THROW(BoxProbability(bigger, std::vector<double>(4, -kInf), std::vector<double>(4, 1.0)), EngineError);
+  EXPECT_THROW(BoxProbability(bigger, std::vector<double>(4, -kInf), std::vector<double>(4, 1.0)),
+               EngineError);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST_F(MonteCarloModelTest, ImpossibleAndNearlySingularMatricesAreRefusedByName)
       // Each pair a valid coefficient, together impossible.
       {{{"Stature", 95.0f}, {"Sitting height", 95.0f}, {"C", 95.0f}},
        "The correlations of Stature, Sitting height and C cannot belong together (their matrix is not "
-       "positive definite): the correlation table is damaged"},
+       "positive definite): the correlation table test.cor is damaged"},
       // Stature and Sitting height 0.5, both against Weight 0.866: smallest eigenvalue 3.5e-5.
       {{{"Stature", 95.0f}, {"Sitting height", 95.0f}, {"Weight", 95.0f}},
        "The correlations of Stature, Sitting height and Weight nearly determine one of them from the "
