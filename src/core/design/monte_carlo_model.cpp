@@ -297,7 +297,8 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
   if (!(least > 0.0)) {
     throw EngineError("The correlations of " + NameList(names_) +
                       " cannot belong together (their matrix is not positive definite): the correlation "
-                      "table " + tableFileName_ + " is damaged");
+                      "table " +
+                      tableFileName_ + " is damaged");
   }
   if (least < kLeastCorrelationEigenvalue) {
     const std::string figures = " (smallest eigenvalue " + GeneralText(least, 2) + ", below " +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/percentile_table.h"
@@ -123,6 +124,29 @@ TEST_F(MonteCarloModelTest, StopAnswerEndsTheRunKeepingTheLastFigures) {
   whilePaused.stopAtReport = 3;
   EXPECT_FALSE(model.Run(whilePaused, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));
   EXPECT_EQ(result.sampleCount, 1);
+}
+
+// The exact method's long integrations (five strongly correlated dimensions) report their progress, and
+// a stop answered to one ends the run at once, as a stop, not a failure.
+TEST_F(MonteCarloModelTest, ExactRunReportsProgressAndStops) {
+  // A random case of the honesty benchmark, among its slowest.
+  fixture.WriteTable({"A", "B", "C", "D", "E"},
+                     {1,        0.74416,  -0.71126, -0.79176, -0.76885, 0.74416, 1,        -0.82690, -0.92049,
+                      -0.89386, -0.71126, -0.82690, 1,        0.87979,  0.85434, -0.79176, -0.92049, 0.87979,
+                      1,        0.95103,  -0.76885, -0.89386, 0.85434,  0.95103, 1});
+  const auto side = fixture.Side({{"A", 85.0f}, {"B", 85.0f}, {"C", 85.0f}, {"D", 85.0f}, {"E", 85.0f}});
+  auto model = fixture.Model();
+  ScriptedProgress finishing;
+  ASSERT_TRUE(model.Run(finishing, side, result, false)) << model.FailureText();
+  ASSERT_GT(finishing.reports.size(), 3u);
+  EXPECT_EQ(finishing.reports.front(), 0);
+  EXPECT_EQ(finishing.reports.back(), 100);
+  EXPECT_TRUE(std::is_sorted(finishing.reports.begin(), finishing.reports.end()));
+  ScriptedProgress stopping;
+  stopping.stopAtReport = 1;
+  EXPECT_FALSE(model.Run(stopping, side, result, false));
+  EXPECT_EQ(model.FailureText(), "");
+  EXPECT_EQ(stopping.reports.size(), 2u);
 }
 
 // However few samples the settings ask for, the stop rule waits for a standard error worth comparing.
