@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/design/box_probability.h"
+#include "core/stats/box_probability.h"
 
 namespace {
 

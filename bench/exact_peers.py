@@ -368,7 +368,7 @@ def main():
     b = sub.add_parser("bivariate")
     b.add_argument("--cases", type=int, default=300)
     b.add_argument("--seed", type=int, default=24)
-    b.add_argument("--out", default=os.path.join(ROOT, "tests", "core", "design", "bivariate_reference.tsv"))
+    b.add_argument("--out", default=os.path.join(ROOT, "tests", "core", "stats", "bivariate_reference.tsv"))
     arguments = parser.parse_args()
     {"timing": timing, "reference": reference, "bivariate": bivariate}[arguments.command](arguments)
 

@@ -2,18 +2,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quendalrix;
   using namespace quendalrix::fuzz;
-  static QuietFrontEnd frontEnd;
   const std::string path = ScratchFolder() + "table.cor";
   WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
   try {
-    const MonteCarloMatrix table(frontEnd, path);
+    const MonteCarloMatrix table(path);
     std::vector<std::string> rows;
     table.RowNames(rows);
     for (const std::string& row : rows) {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/engine_error.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
-#include "core/design/monte_carlo_matrix.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/engine_error.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quendalrix;
   using namespace quendalrix::fuzz;
   static QuietFrontEnd frontEnd;
-  static PeopleData adults(frontEnd, SoundDataFolder(), false);
+  static PeopleData adults(SoundDataFolder(), false);
   const auto parts = SplitParts(data, size);
   const std::string folder = ScratchFolder();
   WriteFile(folder + "design.cor", parts[0]);

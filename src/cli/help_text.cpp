@@ -19,12 +19,14 @@ Commands:
   from          measurements FROM percentiles
   to            measurements TO percentiles
   connected     a second dimension among the people of one percentile of the first
-  design        design percentiles (Monte Carlo), with Auto percentiles searched
+  design        design percentiles (exact method, or Monte Carlo), with Auto percentiles searched
+  cases         boundary cases of a share of the group in 2 to 5 dimensions
   export        append a from, to, connected or design result to an export file
   summary       the data sets found in the data folder
 
 Options of every command:
-  --data DIR          data folder (default: SYSTEM beside the tool)
+  --data DIR          data folder (default: SYSTEM beside the tool, else the installed
+                      share/quendalrix/SYSTEM)
   --settings FILE     settings file (default: "default.qdx" in the working folder, else factory defaults)
   --units U           metric or imperial (default: the settings file's)
   --format F          text (as the windows show the figures), csv or json
@@ -108,13 +110,29 @@ most samples 100 to 10000000 (default 10000). Ctrl+C stops a run.
 Example:
   quendalrix-cli design --largest Stature=95 --largest "Sitting height"=95 --seed 7 --points 10000
 )"},
-      {"export", R"(usage: quendalrix-cli export [--to FILE] [--yes|--no] from|to|connected|design ARGUMENTS
+      {"cases", R"(usage: quendalrix-cli cases --dimension NAME... [--accommodate P] [--predict NAME]...
+                           [--group NAME --age AGE]
+
+Boundary cases: the people at the edge of the share P of the group (default 90) in 2 to 5 dimensions,
+to test a design with. They are the centre and both ends of each principal axis of the ellipsoid that
+holds P percent of the group in normal scores (radius: the square root of the chi-square quantile with
+one degree of freedom for each dimension), 2k + 1 cases for k dimensions, each with its normal scores z
+and its measurements in the group's percentile model. Each --predict dimension is carried along as its
+mean among the people of that case (the regression on the chosen dimensions). The group's correlation
+table needs a coefficient for every pair.
+
+Example:
+  quendalrix-cli cases --dimension Stature --dimension "Sitting height" --accommodate 95
+)"},
+      {"export", R"(usage: quendalrix-cli export [--to FILE | --yes | --no] from|to|connected|design ARGUMENTS
 
 Computes as the command does, prints it, and appends the record to the export file, as the windows'
 Export buttons do. The format comes from FILE's extension (.rtf, .txt, .csv), else from the settings
 file's export options; without --to the default export file beside the settings file is used. Its
-"About to add to" question keeps the old entries unless --yes answers it. "--to -" writes the record, as
-a new export file in the settings' format holds it, to standard output in place of the answer.
+"About to add to" question keeps the old entries unless --yes answers it (--yes and --no answer only
+that question, so they do not go with --to). The records of all dimensions go in at once or, after any
+failure, none. "--to -" writes the records, as a new export file in the settings' format holds them, to
+standard output in place of the answer.
 
 Example:
   quendalrix-cli export --to results.csv from --dimension Stature

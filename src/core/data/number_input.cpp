@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "core/data/measurement_format.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/base/number_rule.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
@@ -43,7 +44,8 @@ const std::vector<std::string>& SmallPercentileList() {
 const std::vector<std::string>& FullPercentileList() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> full = SmallPercentileList();
-    for (const char* entry : {"90", "95", "97.5", "98", "99", "99.5", "99.9", "99.99"}) full.emplace_back(entry);
+    for (const char* entry : {"90", "95", "97.5", "98", "99", "99.5", "99.9", "99.99"})
+      full.emplace_back(entry);
     return full;
   }();
   return list;
@@ -58,7 +60,8 @@ PercentileComboCheck CheckPercentileComboText(std::string_view text, float lastA
   text = text.substr(0, std::min<std::size_t>(text.size(), 255));
   const double percentile = ParseLeadingNumber(text);
   if (percentile < kLowestPercentile || percentile > kHighestPercentile) {
-    if (lastAccepted > 0.0f) return {PercentileComboCheck::Action::ReplaceText, FormatPercentile(lastAccepted)};
+    if (lastAccepted > 0.0f)
+      return {PercentileComboCheck::Action::ReplaceText, FormatPercentile(lastAccepted)};
     return {PercentileComboCheck::Action::SelectFirstEntry, {}};
   }
   int points = 0;
@@ -69,6 +72,31 @@ PercentileComboCheck CheckPercentileComboText(std::string_view text, float lastA
     }
   }
   return {};
+}
+
+bool IsValidMeasurementText(std::string_view text, bool metric, bool isLength, bool infant) {
+  if (infant && !isLength) {
+    const std::size_t point = text.find('.');
+    return text.size() <= 5 && IsPointNumber(text) &&
+           (point == std::string_view::npos || text.size() - point <= 2);
+  }
+  if (metric || !isLength) return text.size() <= 4 && IsDigitsOnly(text);
+  return text.size() <= 5 && IsPointNumber(text);
+}
+
+std::string TypedPercentileProblem(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.empty()) return kValueMissingText;
+  const NumberRule<double> rule(kLowestPercentile, kHighestPercentile, true, "");
+  if (rule.Check(text).Valid()) return {};
+  NumberCheck outOfRange;
+  outOfRange.outOfRange = true;
+  std::string message = rule.ErrorText(outOfRange);
+  // No units follow the bounds of a percentile.
+  while (!message.empty() && message.back() == ' ') message.pop_back();
+  return message;
 }
 
 }  // namespace quendalrix

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/base/notice.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
 #include "core/data/population.h"
-#include "core/data/scrambled_line_reader.h"
-#include "core/front_end.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
@@ -37,30 +37,27 @@ PercentileTable& PercentileTable::Process() {
   return table;
 }
 
-void PercentileTable::Load(FrontEnd& frontEnd, const std::string& dataFolder) {
+void PercentileTable::Load(const std::string& dataFolder) {
   std::ifstream file(dataFolder + kPercentileTableFile, std::ios::binary);
   if (!file) {
-    frontEnd.ShowMessage("Cannot open file\nZTABLE.DAT\n\nTry re-installing Quendalrix", kCannotRunCaption,
-                         MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError({"Cannot open file\nZTABLE.DAT\n\nTry re-installing Quendalrix", kCannotRunCaption,
+                          MessageIcon::Error});
   }
   std::string problem;
   try {
     problem = ReadRows(file);
   } catch (const DataReadError& error) {
     Clear();
-    frontEnd.ShowMessage(std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() +
-                             "\n\nTry re-installing Quendalrix",
-                         kCannotRunCaption, MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError(
+        {std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() + "\n\nTry re-installing Quendalrix",
+         kCannotRunCaption, MessageIcon::Error});
   }
   if (problem.empty()) problem = ProblemOfRows();
   if (!problem.empty()) {
     // A table that gives wrong figures is worse than none: the program does not start on it.
     Clear();
-    frontEnd.ShowMessage("The file ZTABLE.DAT is damaged:\n" + problem + "\n\nTry re-installing Quendalrix",
-                         kCannotRunCaption, MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError({"The file ZTABLE.DAT is damaged:\n" + problem + "\n\nTry re-installing Quendalrix",
+                          kCannotRunCaption, MessageIcon::Error});
   }
   loaded_ = true;
 }
@@ -76,7 +73,8 @@ std::string PercentileTable::ReadRows(std::istream& file) {
     for (int i = 0; i < 4; ++i) {
       if (i > 0 && !field.NextField()) return "line " + std::to_string(line) + " has fewer than 4 fields";
       const std::optional<float> number = ParseWholeReal(field.Text());
-      if (!number) return "line " + std::to_string(line) + ", field " + std::to_string(i + 1) + " is not a number";
+      if (!number)
+        return "line " + std::to_string(line) + ", field " + std::to_string(i + 1) + " is not a number";
       numbers[i] = *number;
     }
     if (numbers[0] > kSmallestStoredPercentile) Insert(numbers[0], {numbers[1], numbers[2], numbers[3]});
@@ -127,7 +125,8 @@ std::optional<PercentileEntry> PercentileTable::EntryAt(float percentile) const 
   if (above->first == percentile) return above->second;
   if (above == rows_.begin()) return std::nullopt;
   const auto below = above - 1;
-  const double t = (LogOdds(percentile) - LogOdds(below->first)) / (LogOdds(above->first) - LogOdds(below->first));
+  const double t =
+      (LogOdds(percentile) - LogOdds(below->first)) / (LogOdds(above->first) - LogOdds(below->first));
   const auto between = [t](float low, float high) {
     return static_cast<float>(low + t * (static_cast<double>(high) - low));
   };
@@ -158,7 +157,8 @@ float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dime
   }
 }
 
-float ZAtPercentile(float percentile, int sexCode, const Measurement& dimension, float maleShare, int column) {
+float ZAtPercentile(float percentile, int sexCode, const Measurement& dimension, float maleShare,
+                    int column) {
   const std::optional<PercentileEntry> entry = PercentileTable::Process().EntryAt(percentile);
   return entry ? SkewedZ(*entry, sexCode, dimension, maleShare, column) : 0.0f;
 }
@@ -190,7 +190,8 @@ int CountTabulatedUpTo(float percentile) {
 float TabulatedPercentileAt(int position) {
   const auto& rows = PercentileTable::Process().Rows();
   if (rows.empty()) return 0.0f;
-  const auto index = std::clamp<std::size_t>(position < 0 ? 0 : static_cast<std::size_t>(position), 0, rows.size() - 1);
+  const auto index =
+      std::clamp<std::size_t>(position < 0 ? 0 : static_cast<std::size_t>(position), 0, rows.size() - 1);
   return rows[index].first;
 }
 
@@ -226,6 +227,35 @@ float PercentileOfValueUnchecked(const Population& population, const Measurement
 float PercentileOfValue(const Population& population, const Measurement& dimension, float value) {
   if (dimension.MeanAt(population.column) == 0.0f) return 0.0f;
   return PercentileOfValueUnchecked(population, dimension, value);
+}
+
+std::optional<double> ContinuousPercentileOfValue(const Population& population, const Measurement& dimension,
+                                                  float value) {
+  const float mean = dimension.MeanAt(population.column);
+  if (mean == 0.0f) return std::nullopt;
+  const auto& rows = PercentileTable::Process().Rows();
+  if (rows.empty()) return std::nullopt;
+  const float sd = dimension.SdAt(population.column);
+  double low = rows.front().first;
+  double high = rows.back().first;
+  if (!(sd > 0.0f)) return value < mean ? low : value > mean ? high : 50.0;
+  const double z = (static_cast<double>(value) - mean) / sd;
+  const auto zAt = [&](double percentile) {
+    return static_cast<double>(ZAtPercentile(static_cast<float>(percentile), population.sexCode, dimension,
+                                             population.MaleShare(), population.column));
+  };
+  if (z <= zAt(low)) return low;
+  if (z >= zAt(high)) return high;
+  // The interpolated z rises with the percentile: bisection in log-odds, where the table interpolates.
+  for (int i = 0; i < 60; ++i) {
+    const double lowOdds = std::log(low / (100.0 - low));
+    const double highOdds = std::log(high / (100.0 - high));
+    const double middleOdds = 0.5 * (lowOdds + highOdds);
+    const double middle = 100.0 / (1.0 + std::exp(-middleOdds));
+    if (middle <= low || middle >= high) break;
+    (zAt(middle) < z ? low : high) = middle;
+  }
+  return 0.5 * (low + high);
 }
 
 }  // namespace quendalrix

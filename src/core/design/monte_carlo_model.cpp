@@ -14,12 +14,13 @@
 #include <thread>
 #include <utility>
 
+#include "core/base/engine_error.h"
+#include "core/base/front_end.h"
+#include "core/base/number_text.h"
 #include "core/data/measurement.h"
-#include "core/data/number_text.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/percentile_table.h"
-#include "core/design/box_probability.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/stats/box_probability.h"
 
 namespace quendalrix {
 
@@ -176,11 +177,16 @@ const MonteCarloMatrix& MonteCarloModel::Table() {
   }
   if (cache.table == nullptr && cache.failure.empty()) {
     cache.path = path;
+    std::vector<Notice> warnings;
     try {
-      cache.table = std::make_unique<MonteCarloMatrix>(frontEnd_, path);
+      cache.table = std::make_unique<MonteCarloMatrix>(path, &warnings);
+    } catch (const NoticeError& error) {
+      frontEnd_.ShowMessage(error.notice().text, error.notice().caption, error.notice().icon);
+      cache.failure = error.what();
     } catch (const EngineError& error) {
       cache.failure = error.what();
     }
+    for (const Notice& warning : warnings) frontEnd_.Show(warning);
   }
   if (cache.table == nullptr) throw EngineError(cache.failure);
   return *cache.table;

@@ -9,8 +9,8 @@
 #include <limits>
 #include <system_error>
 
+#include "core/base/engine_error.h"
 #include "core/design/monte_carlo_parameters.h"
-#include "core/engine_error.h"
 
 namespace quendalrix {
 
@@ -454,7 +454,8 @@ std::string EncodeSettingsFile(const SettingsFileContent& content) {
   out += ' ' + FormatSettingsReal(content.sampleSizeFactor);
   out += ' ' + std::to_string(content.sampleRange);
   if (content.designMethod || content.maximumSamples) {
-    out += ' ' + std::to_string(content.designMethod.value_or(static_cast<std::int32_t>(MonteCarloParameters{}.method)));
+    out += ' ' + std::to_string(
+                     content.designMethod.value_or(static_cast<std::int32_t>(MonteCarloParameters{}.method)));
     out += ' ' + std::to_string(content.maximumSamples.value_or(MonteCarloParameters{}.maximumSamples));
   }
   out += '\n';

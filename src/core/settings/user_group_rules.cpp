@@ -4,8 +4,8 @@
 #include <cctype>
 #include <fstream>
 
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
+#include "core/data/monte_carlo_matrix.h"
 
 namespace quendalrix {
 
@@ -63,7 +63,7 @@ bool SaveAllowed(const ConstituentRows& rows) {
   return sum == 100;
 }
 
-std::vector<CorrelationChoice> ListCorrelationChoices(FrontEnd& frontEnd, const std::string& dataFolder) {
+std::vector<CorrelationChoice> ListCorrelationChoices(const std::string& dataFolder) {
   std::vector<CorrelationChoice> choices;
   for (const name_pair& entry : CorrelationTableList(dataFolder)) {
     CorrelationChoice choice{entry.description, entry.fileName, entry.description + " (error)"};
@@ -71,7 +71,7 @@ std::vector<CorrelationChoice> ListCorrelationChoices(FrontEnd& frontEnd, const 
     // A table that cannot be opened would end the program on loading; here it is only a bad entry.
     if (std::ifstream(path).is_open()) {
       try {
-        const MonteCarloMatrix table(frontEnd, path);
+        const MonteCarloMatrix table(path);
         std::vector<std::string> names;
         table.RowNames(names);
         choice.text = entry.description + " (" + std::to_string(names.size()) + ")";
@@ -82,23 +82,6 @@ std::vector<CorrelationChoice> ListCorrelationChoices(FrontEnd& frontEnd, const 
     choices.push_back(std::move(choice));
   }
   return choices;
-}
-
-std::string DefaultTableDescription(const Population& group) {
-  if (group.isInfant) {
-    std::string age;
-    if (const MultiplePopulation* composite = AsComposite(group);
-        composite != nullptr && !composite->Constituents().empty()) {
-      age = composite->Constituents().front().age;
-    } else if (composite == nullptr) {
-      age = group.age;
-    }
-    return "Infants " + age.substr(0, age.find(' ')) + " months";
-  }
-  if (group.isChild) return "Child average";
-  if (group.sexCode == kSexMale) return "Male Adults";
-  if (group.sexCode == kSexFemale) return "Female Adults";
-  return "Mixed Adults";
 }
 
 }  // namespace quendalrix

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "core/front_end.h"
+#include "core/base/front_end.h"
 #include "ui/common/message_box.h"
 
 namespace quendalrix::ui {
@@ -12,10 +12,12 @@ QValidator::State NumValidatorBase::validate(QString& input, int&) const {
   return IsValid(input) ? Acceptable : Intermediate;
 }
 
-void NumValidatorBase::Error(const QString& text) const {
+void ReportInvalidInput(const QString& message) {
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
-  MessageBox::Show(owner, ErrorText(text), kProductName, MessageIcon::Error, MessageButtons::Ok);
+  MessageBox::Show(owner, message, kProductName, MessageIcon::Error, MessageButtons::Ok);
 }
+
+void NumValidatorBase::Error(const QString& text) const { ReportInvalidInput(ErrorText(text)); }
 
 }  // namespace quendalrix::ui

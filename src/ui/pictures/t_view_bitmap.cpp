@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/base/engine_error.h"
+#include "core/base/front_end.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/engine_error.h"
-#include "core/front_end.h"
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_drawing.h"
 #include "core/pictures/triangle_geometry.h"
@@ -39,18 +39,11 @@ TViewBitmap::TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent)
   setObjectName("illustration");
   setMouseTracking(true);
   BusyCursor busy(host_.Front());
-  const std::string name = host_.PictureName();
-  const std::vector<std::string> candidates =
-      PictureFileCandidates(settings_.SystemFolder(), settings_.illustrationStyle, name);
-  std::string picture = candidates.back();
-  for (const std::string& candidate : candidates) {
-    if (QFileInfo::exists(QString::fromStdString(candidate))) {
-      picture = candidate;
-      break;
-    }
-  }
+  // One picture reads many dimension records; a data file that fails for each of them is told once.
+  const NoticeList::Hold oneNoticeEach(settings_.CurrentData().Notices());
+  style_ = settings_.illustrationStyle;
   // Without its picture the window cannot be built: the main window drops it at once.
-  if (!Load(QString::fromStdString(picture), host_.MessageParent())) return;
+  if (!Load(PictureFile(), host_.MessageParent())) return;
   LoadTriangleFile();
   RefreshAvailability();
   ResetTriangles();
@@ -61,24 +54,33 @@ TViewBitmap::TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent)
   });
 }
 
+QString TViewBitmap::PictureFile() const {
+  const std::vector<std::string> candidates =
+      PictureFileCandidates(settings_.SystemFolder(), settings_.illustrationStyle, host_.PictureName());
+  for (const std::string& candidate : candidates) {
+    if (QFileInfo::exists(QString::fromStdString(candidate))) return QString::fromStdString(candidate);
+  }
+  return QString::fromStdString(candidates.back());
+}
+
 void TViewBitmap::LoadTriangleFile() {
   const std::string path = TriangleFilePath(settings_.SystemFolder(), host_.PictureName());
   if (!std::ifstream(path)) {
     host_.Front().ShowMessage(kNoTriangleFileText, kCannotRunCaption, MessageIcon::Error);
-    host_.Front().EndProgram(0);
+    host_.Front().EndProgram(1);
   }
   try {
     file_ = ReadTriangleFile(path);
   } catch (const EngineError& error) {
     host_.Front().ShowMessage(std::string(kNoTriangleFileText) + "\n\n" + error.what(), kCannotRunCaption,
                               MessageIcon::Error);
-    host_.Front().EndProgram(0);
+    host_.Front().EndProgram(1);
   }
   const auto& dimensions = settings_.CurrentData().Dimensions();
   std::vector<std::string> names;
   // The last record is the placeholder for missing dimensions.
   for (std::size_t i = 0; i + 1 < dimensions.size(); ++i) names.push_back(dimensions[i]->name);
-  ValidateLinkIndices(file_.links, names, host_.Front());
+  for (const Notice& mismatch : ValidateLinkIndices(file_.links, names)) host_.Front().Show(mismatch);
 }
 
 void TViewBitmap::SetTitle(const QString& title) { host_.SetFrameTitle(this, title); }
@@ -133,6 +135,11 @@ void TViewBitmap::ResetTriangles() {
 }
 
 void TViewBitmap::RefreshAndRedraw() {
+  // Another illustration style shows in the picture on screen at once, not only in the next one opened.
+  if (settings_.illustrationStyle != style_) {
+    style_ = settings_.illustrationStyle;
+    Reload(PictureFile(), host_.MessageParent());
+  }
   RefreshAvailability();
   ResetTriangles();
   update();

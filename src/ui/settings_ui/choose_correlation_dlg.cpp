@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/design/monte_carlo_matrix.h"
 #include "core/settings/settings.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
@@ -44,8 +44,7 @@ ChooseCorrelationDlg::ChooseCorrelationDlg(QWidget* parent, Settings& settings, 
   layout->addWidget(buttons);
 
   const std::string& folder = settings.SystemFolder();
-  PeopleData& data = AsComposite(group) != nullptr ? AsComposite(group)->Data() : settings.CurrentData();
-  choices_ = ListCorrelationChoices(data.Front(), folder);
+  choices_ = ListCorrelationChoices(folder);
   for (const CorrelationChoice& choice : choices_) tables_->addItem(QString::fromStdString(choice.text));
   SelectInitialEntry();
 }

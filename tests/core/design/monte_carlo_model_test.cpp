@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/engine_error.h"
 #include "core/data/percentile_table.h"
-#include "core/engine_error.h"
 #include "design/design_fixture.h"
 
 namespace quendalrix {
