@@ -86,7 +86,7 @@ void BM_StatedErrorHolds(benchmark::State& state) {
       ++counted;
       held += error <= result.error + c.referenceError;
       metTarget += result.error <= wanted;
-      worst = std::max(worst, error / std::max(result.error, 1e-12));
+      worst = std::max(worst, error / (result.error + c.referenceError));
     }
     std::sort(micros.begin(), micros.end());
     state.counters["cases"] = counted;

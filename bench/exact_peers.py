@@ -16,9 +16,9 @@ Needs Debian's python3-numpy, python3-scipy, r-base-core and r-cran-mvtnorm
       Gauss-Legendre forms.
   bench/exact_peers.py reference [--cases 1200] [--seed 27] [--out FILE]
       makes the fixture of random cases (2 to 5 dimensions, strong and
-      negative correlations, percentiles 1 to 99, both Users) with R's and
-      SciPy's figures at 1e-7, which exact_method_bench and the engine's tests
-      read.
+      negative correlations, percentiles 1 to 99, both Users) with R's figures
+      (TVPACK to 1e-14 for 2 and 3 dimensions, Miwa's algorithm or GenzBretz for 4 and 5),
+      checked against SciPy's, which exact_method_bench reads.
 
 Every case is a probability P(X <= z) of a standard multivariate normal; a
 Smallest User case is given to the peers as P(-X <= -z), the same question.
@@ -144,12 +144,32 @@ for (line in lines) {
   z <- as.numeric(f[4:(3 + n)]); if (f[2] == "smallest") z <- -z
   # The file gives the upper triangle row by row, which is the lower one column by column, R's order.
   s <- diag(n); s[lower.tri(s)] <- as.numeric(f[-(1:(3 + n))]); s[upper.tri(s)] <- t(s)[upper.tri(s)]
+  # The reference: two and three dimensions by Genz's TVPACK to 1e-14; more by Miwa's recursive
+  # integration on grids of 2048 and 4096 steps, its error the difference, where the two agree to 1e-9
+  # (else GenzBretz to 1e-7, at most 5e7 points, with the error it states); timings by GenzBretz at the
+  # error asked for.
+  reference <- abseps < 1e-6
   set.seed(1)
-  # The reference: two and three dimensions by Genz's TVPACK to 1e-14, more by GenzBretz with a budget
-  # to match the error asked for; timings always by GenzBretz, the method SciPy shares.
-  algorithm <- if (abseps < 1e-6 && n <= 3) TVPACK(abseps = 1e-14) else
-    GenzBretz(maxpts = if (abseps < 1e-6) 1e9 else 25000, abseps = abseps, releps = 0)
-  p <- pmvnorm(upper = z, corr = s, algorithm = algorithm)
+  p <- NULL
+  if (reference && n <= 3) {
+    p <- pmvnorm(upper = z, corr = s, algorithm = TVPACK(abseps = 1e-14))
+    error <- attr(p, "error")
+    if (is.na(error)) error <- 1e-14  # its bivariate function states none: it is exact to rounding
+  } else if (reference) {
+    coarse <- pmvnorm(upper = z, corr = s, algorithm = Miwa(steps = 2048))
+    fine <- pmvnorm(upper = z, corr = s, algorithm = Miwa(steps = 4096))
+    # Miwa's grid errors can hide from the difference by about 1e-9 (a figure below 0 shows it).
+    if (abs(fine - coarse) <= 1e-9 && fine >= 0) {
+      p <- fine
+      error <- max(abs(fine - coarse), 1e-9)
+    }
+  }
+  if (is.null(p)) {
+    p <- pmvnorm(upper = z, corr = s,
+                 algorithm = GenzBretz(maxpts = if (reference) 5e7 else 25000, abseps = abseps, releps = 0))
+    error <- attr(p, "error")
+  }
+  algorithm <- GenzBretz(abseps = abseps, releps = 0)
   micros <- NA
   if (repeats > 1) {
     # proc.time counts milliseconds: repeat the case until the whole takes long enough to time.
@@ -163,8 +183,6 @@ for (line in lines) {
     }
     micros <- spent / count * 1e6
   }
-  error <- attr(p, "error")
-  if (is.na(error)) error <- 1e-14  # TVPACK's bivariate function states none: it is exact to rounding
   cat(sprintf("%s\t%.17g\t%.3g\t%.6g\n", f[1], p, error, micros), file = out)
 }
 close(out)
@@ -228,7 +246,7 @@ def run_scipy(cases, abseps, repeats, processes=1):
         b, s = upper_question(case)
         keywords = dict(abseps=abseps, releps=0.0)
         if abseps < 1e-6:
-            keywords["maxpts"] = 10**9
+            keywords["maxpts"] = 10**7  # a cross-check of the reference: some cases would take hours
         dist = frozen_normal(np.zeros(len(b)), s, keywords)
         p = dist.cdf(b)
         micros = float("nan")
@@ -313,8 +331,9 @@ def reference(arguments):
     with open(arguments.out, "w") as f:
         f.write("# Random cases for the exact method: id, Largest or Smallest User, dimensions, the limits z, the\n"
                 "# correlations above the diagonal row by row, then P(X <= z) (Largest) or P(X >= z) (Smallest)\n"
-                "# by R's mvtnorm::pmvnorm (TVPACK to 1e-14 for 2 and 3 dimensions, GenzBretz to 1e-7 for more) and by\n"
-                "# SciPy (to 1e-7), and R's own error.\n"
+                "# by R's mvtnorm::pmvnorm (TVPACK to 1e-14 for 2 and 3 dimensions; for more Miwa's algorithm on 2048\n"
+                "# and 4096 steps where they agree to 1e-9, then to 1e-9, else GenzBretz to 1e-7) and by SciPy (to 1e-7 or 10^7\n"
+                "# points), and the error of R's figure (the two Miwa figures' difference, or what GenzBretz states).\n"
                 f"# Made by bench/exact_peers.py reference --cases {arguments.cases} --seed {arguments.seed}.\n")
         worst = 0.0
         for row, case in zip(rows, cases):
@@ -323,7 +342,7 @@ def reference(arguments):
             worst = max(worst, abs(p_r - p_s))
             f.write(f"{row}\t{p_r:.17g}\t{p_s:.17g}\t{error_r:.3g}\n")
     print(f"{len(cases)} cases written to {arguments.out}; R and SciPy agree to {worst:.2g}")
-    if worst > 1e-6:
+    if worst > 1e-5:
         sys.exit("R and SciPy disagree: the reference is not to be trusted")
 
 

@@ -99,8 +99,7 @@ Example:
 
 Design percentiles: the Lower (Smallest User) and Upper (Largest User) Design Percentiles, their errors
 and sample counts, and the percentage accommodated altogether. The exact method (the default) computes
-them at once, with the error it states (the truth lies within it in at least 99.5 % of cases; more
-dimensions and stronger correlations take longer); monte-carlo samples them, with a standard error, until
+them at once, with its own bound on the error; monte-carlo samples them, with a standard error, until
 that comes down to the consistency or the run reaches its most samples (then "settled" is no). A side with an auto dimension has
 its Auto percentiles searched to meet its target (default: that User's percentile). --seed makes runs
 repeatable (otherwise the clock seeds them). Parameters default to the settings file's: points 10000 to

@@ -30,8 +30,8 @@ struct MonteCarloDimension {
 // The figures of a calculation, written before every progress report.
 struct MonteCarloResult {
   double percentile = 0.0;  // people percentile, percent
-  // Percentage points: the standard error of a Monte Carlo estimate, or the error the exact method
-  // states (a statistical bound for four and five dimensions, held in at least 99.5 % of cases).
+  // Percentage points: the standard error of a Monte Carlo estimate, or the exact method's own bound on
+  // its error.
   double standardError = 0.0;
   std::int32_t sampleCount = 0;  // 0 for the exact method, which takes no samples
   std::int32_t seconds = 0;

@@ -167,7 +167,8 @@ void Integrate(const F& f, double a, double b, double tolerance, double whole, i
 constexpr int kPanelBudget = 4000;
 
 template <typename F>
-BoxProbabilityResult IntegrateAdaptive(const F& f, double a, double b, double tolerance) {
+BoxProbabilityResult IntegrateAdaptive(const F& f, double a, double b, double tolerance,
+                                       int panelBudget = kPanelBudget) {
   const auto& rule = Rule<10>();
   const double half = (b - a) / 2.0;
   const double middle = (a + b) / 2.0;
@@ -176,9 +177,9 @@ BoxProbabilityResult IntegrateAdaptive(const F& f, double a, double b, double to
     whole += rule.w[i] * (f(middle - half * rule.x[i]) + f(middle + half * rule.x[i]));
   }
   BoxProbabilityResult result;
-  int budget = kPanelBudget;
+  int budget = panelBudget;
   Integrate(f, a, b, tolerance, whole * half, 0, budget, result.probability, result.error);
-  result.evaluations = 20 * static_cast<std::int64_t>(kPanelBudget - budget + 1);
+  result.evaluations = 20 * static_cast<std::int64_t>(panelBudget - budget + 1);
   return result;
 }
 
@@ -187,7 +188,8 @@ BoxProbabilityResult IntegrateAdaptive(const F& f, double a, double b, double to
 // to the full matrix. The derivative with respect to r_ij is the bivariate density at (h_i, h_j) times
 // the conditional probability of the third variable. The pair kept fixed is the most strongly correlated
 // one, so that the path stays far from singular matrices.
-BoxProbabilityResult TrivariateLower(std::array<double, 3> h, const std::array<double, 9>& m) {
+BoxProbabilityResult TrivariateLower(std::array<double, 3> h, const std::array<double, 9>& m,
+                                     double tolerance = 1e-14, int panelBudget = kPanelBudget) {
   std::array<int, 3> order{0, 1, 2};
   const double r01 = std::fabs(m[1]);
   const double r02 = std::fabs(m[2]);
@@ -219,7 +221,7 @@ BoxProbabilityResult TrivariateLower(std::array<double, 3> h, const std::array<d
   const auto derivative = [&](double t) {
     return s12 * term(h1, h2, h3, t * s12, t * s13) + s13 * term(h1, h3, h2, t * s13, t * s12);
   };
-  BoxProbabilityResult result = IntegrateAdaptive(derivative, 0.0, 1.0, 1e-14);
+  BoxProbabilityResult result = IntegrateAdaptive(derivative, 0.0, 1.0, tolerance, panelBudget);
   result.probability = std::clamp(result.probability + start, 0.0, 1.0);
   result.error += 1e-15;
   return result;
@@ -250,6 +252,156 @@ BoxProbabilityResult LowerOrthant(const std::vector<double>& h, const std::vecto
     }
   }
 }
+
+// P(X <= h) in four and five dimensions by Plackett's identity, as in three: with the correlations of
+// one variable p to the others scaled by t, the probability at t = 0 is Phi(h_p) times the orthant of the
+// others (one dimension fewer), and its derivative along t is, for each other variable j, r_pj times the
+// bivariate density at (h_p, h_j) times the orthant of the remaining variables given X_p = h_p and
+// X_j = h_j (two dimensions fewer: a bivariate or trivariate function). The matrices along the path are
+// mixtures of two definite ones, so definite too; p is the variable whose strongest correlation is the
+// weakest, so that the densities stay far from singular. The integral over t is adaptive and capped
+// (nested integrals with fewer panels each), and a stop asked for ends it.
+class PlackettOrthant {
+ public:
+  PlackettOrthant(double tolerance, const BoxProgress& progress, const std::stop_token& stop)
+      : tolerance_(tolerance), progress_(progress), stop_(stop) {}
+
+  // h finite, n = 2..5, r a correlation matrix (n x n).
+  BoxProbabilityResult operator()(const std::vector<double>& h, const std::vector<double>& r, int depth = 0) {
+    const std::size_t n = h.size();
+    if (n <= 3) {
+      if (n == 3) {
+        std::array<double, 9> m{};
+        std::copy(r.begin(), r.end(), m.begin());
+        return TrivariateLower({h[0], h[1], h[2]}, m, depth == 0 ? 1e-14 : kInnerTolerance, kInnerBudget);
+      }
+      return LowerOrthant(h, r);
+    }
+    std::size_t p = 0;
+    double weakest = kInfinity;
+    for (std::size_t i = 0; i < n; ++i) {
+      double strongest = 0.0;
+      for (std::size_t j = 0; j < n; ++j) {
+        if (j != i) strongest = std::max(strongest, std::fabs(r[i * n + j]));
+      }
+      if (strongest < weakest) {
+        weakest = strongest;
+        p = i;
+      }
+    }
+    // t = 0: X_p apart from the others.
+    std::vector<double> hRest;
+    std::vector<std::size_t> rest;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i != p) rest.push_back(i);
+    }
+    for (const std::size_t i : rest) hRest.push_back(h[i]);
+    BoxProbabilityResult start = (*this)(hRest, Sub(r, n, rest), depth + 1);
+    start.probability *= NormalCdf(h[p]);
+    double innerError = 0.0;
+    std::int64_t innerEvaluations = 0;
+    int calls = 0;
+    const auto derivative = [&](double t) {
+      if (stopped_ || stop_.stop_requested()) {
+        stopped_ = true;
+        return 0.0;
+      }
+      double total = 0.0;
+      for (const std::size_t j : rest) {
+        const double rpj = r[p * n + j];
+        if (rpj == 0.0) continue;
+        const double a = t * rpj;
+        const double oneMinus = (1.0 - a) * (1.0 + a);
+        const double density =
+            std::exp(-(h[p] * h[p] - 2.0 * a * h[p] * h[j] + h[j] * h[j]) / (2.0 * oneMinus)) /
+            (kTwoPi * std::sqrt(oneMinus));
+        // The others given X_p = h_p and X_j = h_j, under the matrix at t.
+        std::vector<std::size_t> others;
+        for (const std::size_t k : rest) {
+          if (k != j) others.push_back(k);
+        }
+        const std::size_t m = others.size();
+        std::vector<double> mean(m), cp(m), cj(m);
+        for (std::size_t u = 0; u < m; ++u) {
+          cp[u] = t * r[p * n + others[u]];
+          cj[u] = r[j * n + others[u]];
+          mean[u] = ((cp[u] - a * cj[u]) * h[p] + (cj[u] - a * cp[u]) * h[j]) / oneMinus;
+        }
+        std::vector<double> hc(m), rc(m * m, 1.0), sd(m);
+        bool certain = false;
+        bool impossible = false;
+        for (std::size_t u = 0; u < m; ++u) {
+          const double variance = 1.0 - (cp[u] * cp[u] - 2.0 * a * cp[u] * cj[u] + cj[u] * cj[u]) / oneMinus;
+          if (!(variance > 1e-14)) {
+            // This variable is fixed by the two: its limit holds or it does not.
+            if (h[others[u]] >= mean[u]) {
+              certain = true;
+            } else {
+              impossible = true;
+            }
+          }
+          sd[u] = std::sqrt(std::max(variance, 1e-14));
+          hc[u] = (h[others[u]] - mean[u]) / sd[u];
+        }
+        if (impossible) continue;
+        for (std::size_t u = 0; u < m; ++u) {
+          for (std::size_t v = 0; v < m; ++v) {
+            if (u == v) continue;
+            const double covariance =
+                r[others[u] * n + others[v]] -
+                (cp[u] * cp[v] - a * (cp[u] * cj[v] + cj[u] * cp[v]) + cj[u] * cj[v]) / oneMinus;
+            rc[u * m + v] = std::clamp(covariance / (sd[u] * sd[v]), -1.0, 1.0);
+          }
+        }
+        double conditional = 0.0;
+        if (certain) {
+          // Rare: a degenerate conditional; the Gauss nodes never sit on such a point for definite
+          // matrices of the program, and a bound that holds adds nothing.
+          conditional = 1.0;
+        } else {
+          const BoxProbabilityResult inner = (*this)(hc, rc, depth + 1);
+          conditional = inner.probability;
+          innerError = std::max(innerError, inner.error);
+          innerEvaluations += inner.evaluations;
+        }
+        total += rpj * density * conditional;
+      }
+      if (depth == 0 && progress_ && ++calls % 20 == 0) {
+        progress_(std::min(1.0, static_cast<double>(calls) / (20.0 * kOuterBudget)));
+      }
+      return total;
+    };
+    BoxProbabilityResult result =
+        IntegrateAdaptive(derivative, 0.0, 1.0, depth == 0 ? tolerance_ : kInnerTolerance,
+                          depth == 0 ? kOuterBudget : kInnerBudget);
+    result.probability = std::clamp(result.probability + start.probability, 0.0, 1.0);
+    // Each inner figure's error, through densities of at most 1 / (2 pi sqrt(1 - 0.999^2)) < 4 and
+    // coefficients of at most 1 for four terms.
+    result.error += start.error + 16.0 * innerError + 1e-15;
+    result.evaluations += start.evaluations + innerEvaluations;
+    result.stopped = stopped_;
+    return result;
+  }
+
+ private:
+  static constexpr double kInnerTolerance = 1e-12;
+  static constexpr int kOuterBudget = 400;
+  static constexpr int kInnerBudget = 60;
+
+  static std::vector<double> Sub(const std::vector<double>& r, std::size_t n,
+                                 const std::vector<std::size_t>& keep) {
+    std::vector<double> sub(keep.size() * keep.size());
+    for (std::size_t u = 0; u < keep.size(); ++u) {
+      for (std::size_t v = 0; v < keep.size(); ++v) sub[u * keep.size() + v] = r[keep[u] * n + keep[v]];
+    }
+    return sub;
+  }
+
+  double tolerance_;
+  const BoxProgress& progress_;
+  const std::stop_token& stop_;
+  bool stopped_ = false;
+};
 
 // Up to three dimensions: the box as a signed sum of the orthants at its corners.
 BoxProbabilityResult SmallBox(const std::vector<double>& correlation, const std::vector<double>& lower,
@@ -425,9 +577,7 @@ constexpr LatticeRule kThreeDimensionRules[] = {{127, 37},     {251, 89},     {5
 // The lattice estimate: rules of more points in turn, each with kShifts fresh random shifts, baker's
 // (tent) transform so that the rule sees a periodic integrand. A rule's error is taken as kSafety
 // standard errors of its shifts' mean, held against the previous rule (below); the first rule after the
-// smallest whose error meets the target ends it. Over random cases of two to five dimensions with strong
-// and negative correlations (bench/exact_method_bench) the truth lies within the error so stated in
-// more than 99.5 % of them.
+// smallest whose error meets the target ends it.
 constexpr int kShifts = 8;
 constexpr double kSafety = 5.0;
 
@@ -558,6 +708,34 @@ BoxProbabilityResult BoxProbability(const std::vector<double>& correlation, cons
     throw EngineError("Correlation matrix is not positive definite");
   }
   if (n <= 3) return SmallBox(correlation, lower, upper);
+  // An orthant (every lower bound open, or every upper one: the design questions) by Plackett's identity;
+  // other boxes by lattice rules.
+  const bool below = std::all_of(lower.begin(), lower.end(), [](double x) { return x == -kInfinity; });
+  const bool above = std::all_of(upper.begin(), upper.end(), [](double x) { return x == kInfinity; });
+  if (below || above) {
+    std::vector<double> h;
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double limit = below ? upper[i] : -lower[i];
+      if (limit == -kInfinity) return {0.0, 0.0};
+      if (limit != kInfinity) {
+        h.push_back(limit);
+        kept.push_back(i);
+      }
+    }
+    std::vector<double> r(kept.size() * kept.size());
+    for (std::size_t u = 0; u < kept.size(); ++u) {
+      for (std::size_t v = 0; v < kept.size(); ++v)
+        r[u * kept.size() + v] = correlation[kept[u] * n + kept[v]];
+    }
+    if (h.empty()) return {1.0, 0.0};
+    PlackettOrthant orthant(std::min(absoluteError * 0.01, 1e-9), progress, stop);
+    BoxProbabilityResult result = orthant(h, r);
+    // The quadrature's own estimate (often 1e-14) is far below what an independent reference can confirm
+    // (about 1e-9, bench/exact_method_bench): the figure claims no more than 1e-8.
+    result.error = std::max(result.error, 1e-8);
+    return result;
+  }
   return LatticeBox(correlation, lower, upper, absoluteError, progress, stop);
 }
 

@@ -32,16 +32,17 @@ inline constexpr std::size_t kMaxBoxDimensions = 5;
 // P(lower <= X <= upper) for X standard multivariate normal with the n x n correlation matrix (row-major,
 // 1 <= n <= 5, unit diagonal, positive definite). Bounds may be infinite; a lower bound above its upper
 // bound gives 0. One dimension uses the normal distribution function, two an exact bivariate algorithm,
-// three a one-dimensional integral of bivariate densities to full precision; four and five separate the
-// variables with the last two as a bivariate rectangle, which leaves an integral over a cube of two or
-// three dimensions, and estimate it by randomised lattice rules of more points in turn until the error
-// (5 standard errors over eight random shifts, and no less than the previous rule's error scaled by the
-// points, nor than the step from its figure) is at most absoluteError, or the largest rule is spent (the
-// work cap: about a million integrand evaluations, well under a second). That error is a statistical
-// one: the truth lies within it in more than 99.5 % of random cases (bench/exact_method_bench measures
-// the share). The shifts come from a fixed seed, so the same arguments always give the same figures.
-// `progress` hears the share of the work cap spent after every shift; a stop requested through `stop`
-// ends the calculation with `stopped` set.
+// three a one-dimensional integral of bivariate densities to full precision. Four and five: an orthant
+// (every lower bound open, or every upper one, as the design questions are) by Plackett's identity, a
+// one-dimensional integral of bivariate or trivariate figures, adaptive, its error at least 1e-8 (what
+// an independent reference confirms: bench/exact_method_bench); any other box by separating the
+// variables with the last two as a bivariate rectangle and randomised lattice rules over the cube of two
+// or three dimensions left, of more points in turn until the error (5 standard errors over eight random
+// shifts, no less than the previous rule's scaled by the points, nor than the step from its figure) is
+// at most absoluteError, or the largest rule is spent. Either way the work is capped (a fraction of a
+// second), `progress` hears the share of the cap spent, and a stop requested through `stop` ends the
+// calculation with `stopped` set. The lattice shifts come from a fixed seed, so the same arguments
+// always give the same figures.
 // EngineError when the sizes do not agree, n is out of range, or the matrix is not positive definite.
 BoxProbabilityResult BoxProbability(const std::vector<double>& correlation, const std::vector<double>& lower,
                                     const std::vector<double>& upper, double absoluteError = kDefaultBoxError,

@@ -138,15 +138,17 @@ TEST_F(MonteCarloModelTest, ExactRunReportsProgressAndStops) {
   auto model = fixture.Model();
   ScriptedProgress finishing;
   ASSERT_TRUE(model.Run(finishing, side, result, false)) << model.FailureText();
-  ASSERT_GT(finishing.reports.size(), 3u);
+  ASSERT_GE(finishing.reports.size(), 2u);
   EXPECT_EQ(finishing.reports.front(), 0);
   EXPECT_EQ(finishing.reports.back(), 100);
   EXPECT_TRUE(std::is_sorted(finishing.reports.begin(), finishing.reports.end()));
-  ScriptedProgress stopping;
-  stopping.stopAtReport = 1;
-  EXPECT_FALSE(model.Run(stopping, side, result, false));
-  EXPECT_EQ(model.FailureText(), "");
-  EXPECT_EQ(stopping.reports.size(), 2u);
+  for (int at = 0; at + 1 < static_cast<int>(finishing.reports.size()); ++at) {
+    ScriptedProgress stopping;
+    stopping.stopAtReport = at;
+    EXPECT_FALSE(model.Run(stopping, side, result, false)) << at;
+    EXPECT_EQ(model.FailureText(), "");
+    EXPECT_EQ(stopping.reports.size(), static_cast<std::size_t>(at + 1));
+  }
 }
 
 // However few samples the settings ask for, the stop rule waits for a standard error worth comparing.
@@ -464,7 +466,9 @@ TEST(FiveDimensionAccuracyTest, AgreesWithTheOneFactorIntegral) {
   auto exact = fixture.Model();
   MonteCarloResult exactResult;
   ASSERT_TRUE(exact.Run(progress, fixture.Side(side), exactResult, false));
-  EXPECT_NEAR(exactResult.percentile, truth, exactResult.standardError);
+  // The table's coefficients are read in single precision: the figure is exact for those, within its
+  // error, and about 1e-6 percentage points from the loadings' own.
+  EXPECT_NEAR(exactResult.percentile, truth, std::max(exactResult.standardError, 1e-6));
   EXPECT_LE(exactResult.standardError, 0.01);
 
   // The Smallest User: 100 minus the share at or above all of the mirrored limits.
@@ -478,7 +482,7 @@ TEST(FiveDimensionAccuracyTest, AgreesWithTheOneFactorIntegral) {
   ASSERT_TRUE(model.Run(progress, fixture.Side(lower), result, true));
   EXPECT_NEAR(result.percentile, smallestTruth, 3.0 * result.standardError);
   ASSERT_TRUE(exact.Run(progress, fixture.Side(lower), exactResult, true));
-  EXPECT_NEAR(exactResult.percentile, smallestTruth, exactResult.standardError);
+  EXPECT_NEAR(exactResult.percentile, smallestTruth, std::max(exactResult.standardError, 1e-6));
 }
 
 }  // namespace

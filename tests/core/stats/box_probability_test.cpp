@@ -187,6 +187,18 @@ const std::vector<BoxCase>& BoxCases() {
                      std::vector<double>(5, -kInf),
                      {1.0, 0.5, 1.5, 0.0, 2.0},
                      Conditioned({1.0, 0.5, 1.5, 0.0, 2.0}, five)});
+    // Boxes that are no orthants (lattice rules), by difference of two orthants.
+    cases.push_back({"four in a slab",
+                     four,
+                     {-0.5, -kInf, -kInf, -kInf},
+                     {1.2, 0.8, 1.6, 0.4},
+                     Conditioned({1.2, 0.8, 1.6, 0.4}, four) - Conditioned({-0.5, 0.8, 1.6, 0.4}, four)});
+    cases.push_back(
+        {"five in a slab",
+         five,
+         {-kInf, -kInf, -kInf, -1.0, -kInf},
+         {1.0, 0.5, 1.5, 0.0, 2.0},
+         Conditioned({1.0, 0.5, 1.5, 0.0, 2.0}, five) - Conditioned({1.0, 0.5, 1.5, -1.0, 2.0}, five)});
     return cases;
   }();
   return all;
@@ -216,7 +228,7 @@ TEST(BoxProbabilityTest, SameQuestionSameFigures) {
 // A stop asked for ends the integration with no answer; progress is reported as a share of the most
 // work the calculation may take, rising; and that most is a cap, whatever the integrand does.
 TEST(BoxProbabilityTest, StopsWhenAskedReportsProgressAndCapsItsWork) {
-  const BoxCase c = BoxCases().back();  // five dimensions
+  const BoxCase c = BoxCases().back();  // five dimensions, no orthant: lattice rules
   std::stop_source stopping;
   std::vector<double> reports;
   const BoxProgress progress = [&](double done) {
@@ -235,6 +247,14 @@ TEST(BoxProbabilityTest, StopsWhenAskedReportsProgressAndCapsItsWork) {
   EXPECT_LE(capped.evaluations, 1'100'000);  // every rule once: about a million
   EXPECT_GT(capped.error, 1e-15);
   EXPECT_NEAR(capped.probability, c.exact, capped.error);
+  // An orthant (Plackett's identity) stops too.
+  const BoxCase& orthant = BoxCases()[BoxCases().size() - 3];
+  ASSERT_EQ(orthant.name, "five general");
+  std::stop_source stopped_before;
+  stopped_before.request_stop();
+  EXPECT_TRUE(
+      BoxProbability(orthant.correlation, orthant.lower, orthant.upper, 1e-4, {}, stopped_before.get_token())
+          .stopped);
   // Three dimensions on the edge of the definite matrices: the adaptive integral is capped too.
   const double r = 1.0 - 1e-9;
   const std::vector<double> edge = {1, r, 0.5, r, 1, 0.5, 0.5, 0.5, 1};
