@@ -5,7 +5,7 @@ Needs Debian's python3-numpy, python3-scipy, r-base-core and r-cran-mvtnorm
 (`scripts/ensure-packages --benchmark-peers` installs them), and the built
 `exact_cases` program (build/default/bin by default).
 
-  bench/exact_peers.py timing [--sets 100] [--seed 1]
+  bench/exact_peers.py timing [--sets 100] [--seed 1] [--percentile P]
       random 5-dimension sets of the shipped correlation tables at 0.01
       percentage points: median and largest time of each engine, and the
       ratios of SciPy's and R's times to ours, case by case.
@@ -285,6 +285,10 @@ def timing(arguments):
         label, m = shipped_case(rng, tables, 5)
         side = rng.choice(["largest", "smallest"])
         limits = [float(special.ndtri(percentile(rng) / 100.0)) for _ in range(5)]
+        if arguments.percentile:
+            # The common question: every dimension of the Largest User at one percentile.
+            side = "largest"
+            limits = [float(special.ndtri(arguments.percentile / 100.0))] * 5
         cases.append({"id": f"t{k}", "side": side, "limits": limits, "matrix": m.tolist(), "label": label})
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "cases.tsv")
@@ -292,7 +296,8 @@ def timing(arguments):
         ours = run_ours(path, arguments.program, 1e-4)
         scipy_figures = run_scipy(cases, 1e-4, 2)
         r_figures = run_r(path, 1e-4, 2)
-    print(f"{len(cases)} random 5-dimension sets of the shipped tables, 0.01 percentage points, one core")
+    at = f"all at the {arguments.percentile:g}th" if arguments.percentile else "random percentiles and sides"
+    print(f"{len(cases)} random 5-dimension sets of the shipped tables ({at}), 0.01 percentage points, one core")
     print(f"{'engine':<10} {'median us':>10} {'max us':>10} {'median ratio to ours':>22} {'least ratio':>12}")
     ours_times = [ours[c["id"]][2] for c in cases]
     print(f"{'ours':<10} {statistics.median(ours_times):>10.0f} {max(ours_times):>10.0f}")
@@ -379,6 +384,7 @@ def main():
     t = sub.add_parser("timing")
     t.add_argument("--sets", type=int, default=100)
     t.add_argument("--seed", type=int, default=1)
+    t.add_argument("--percentile", type=float, default=None, help="every dimension at this percentile")
     t.add_argument("--program", default=os.path.join(ROOT, "build", "default", "bin", "exact_cases"))
     r = sub.add_parser("reference")
     r.add_argument("--cases", type=int, default=1200)

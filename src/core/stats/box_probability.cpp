@@ -183,13 +183,63 @@ BoxProbabilityResult IntegrateAdaptive(const F& f, double a, double b, double to
   return result;
 }
 
+// Adaptive Gauss-Kronrod (7 and 15 points): a panel is accepted when its two rules agree to the
+// tolerance, else it is halved; the 15-point figure counts, the difference as its error (far more than
+// the 15-point rule's own on smooth integrands). Half the evaluations of the Gauss-Legendre pairs above
+// where one panel suffices, as it mostly does for the nested integrals of four and five dimensions.
+// Capped like those.
+template <typename F>
+void IntegrateKronrod(const F& f, double a, double b, double tolerance, int depth, int& budget, double& value,
+                      double& error, std::int64_t& evaluations) {
+  static constexpr double x[] = {0.991455371120812639, 0.949107912342758525, 0.864864423359769073,
+                                 0.741531185599394440, 0.586087235467691130, 0.405845151377397167,
+                                 0.207784955007898468};
+  static constexpr double wk[] = {0.022935322010529225, 0.063092092629978553, 0.104790010322250184,
+                                  0.140653259715525919, 0.169004726639267903, 0.190350578064785410,
+                                  0.204432940075298892, 0.209482141084727828};
+  static constexpr double wg[] = {0.129484966168869693, 0.279705391489276668, 0.381830050505118945,
+                                  0.417959183673469388};
+  const double half = (b - a) / 2.0;
+  const double middle = (a + b) / 2.0;
+  const double centre = f(middle);
+  double kronrod = wk[7] * centre;
+  double gauss = wg[3] * centre;
+  for (int i = 0; i < 7; ++i) {
+    const double pair = f(middle - half * x[i]) + f(middle + half * x[i]);
+    kronrod += wk[i] * pair;
+    if (i % 2 == 1) gauss += wg[i / 2] * pair;
+  }
+  evaluations += 15;
+  kronrod *= half;
+  gauss *= half;
+  --budget;
+  const double difference = std::fabs(kronrod - gauss);
+  if (difference <= tolerance || depth >= 40 || budget <= 0) {
+    value += kronrod;
+    error += difference;
+    return;
+  }
+  IntegrateKronrod(f, a, middle, tolerance / 2.0, depth + 1, budget, value, error, evaluations);
+  IntegrateKronrod(f, middle, b, tolerance / 2.0, depth + 1, budget, value, error, evaluations);
+}
+
+template <typename F>
+BoxProbabilityResult IntegrateKronrodAdaptive(const F& f, double a, double b, double tolerance,
+                                              int panelBudget) {
+  BoxProbabilityResult result;
+  int budget = panelBudget;
+  IntegrateKronrod(f, a, b, tolerance, 0, budget, result.probability, result.error, result.evaluations);
+  return result;
+}
+
 // P(X <= h) in three dimensions by Plackett's identity: the probability with the correlations of the first
 // variable to the others set to zero, plus the integral over t of the derivative along the straight path
 // to the full matrix. The derivative with respect to r_ij is the bivariate density at (h_i, h_j) times
 // the conditional probability of the third variable. The pair kept fixed is the most strongly correlated
 // one, so that the path stays far from singular matrices.
 BoxProbabilityResult TrivariateLower(std::array<double, 3> h, const std::array<double, 9>& m,
-                                     double tolerance = 1e-14, int panelBudget = kPanelBudget) {
+                                     double tolerance = 1e-14, int panelBudget = kPanelBudget,
+                                     bool kronrod = false) {
   std::array<int, 3> order{0, 1, 2};
   const double r01 = std::fabs(m[1]);
   const double r02 = std::fabs(m[2]);
@@ -221,7 +271,9 @@ BoxProbabilityResult TrivariateLower(std::array<double, 3> h, const std::array<d
   const auto derivative = [&](double t) {
     return s12 * term(h1, h2, h3, t * s12, t * s13) + s13 * term(h1, h3, h2, t * s13, t * s12);
   };
-  BoxProbabilityResult result = IntegrateAdaptive(derivative, 0.0, 1.0, tolerance, panelBudget);
+  BoxProbabilityResult result = kronrod
+                                    ? IntegrateKronrodAdaptive(derivative, 0.0, 1.0, tolerance, panelBudget)
+                                    : IntegrateAdaptive(derivative, 0.0, 1.0, tolerance, panelBudget);
   result.probability = std::clamp(result.probability + start, 0.0, 1.0);
   result.error += 1e-15;
   return result;
@@ -264,7 +316,10 @@ BoxProbabilityResult LowerOrthant(const std::vector<double>& h, const std::vecto
 class PlackettOrthant {
  public:
   PlackettOrthant(double tolerance, const BoxProgress& progress, const std::stop_token& stop)
-      : tolerance_(tolerance), progress_(progress), stop_(stop) {}
+      : tolerance_(tolerance),
+        innerTolerance_(std::min(1e-10, tolerance * 1e-3)),
+        progress_(progress),
+        stop_(stop) {}
 
   // h finite, n = 2..5, r a correlation matrix (n x n).
   BoxProbabilityResult operator()(const std::vector<double>& h, const std::vector<double>& r, int depth = 0) {
@@ -273,7 +328,8 @@ class PlackettOrthant {
       if (n == 3) {
         std::array<double, 9> m{};
         std::copy(r.begin(), r.end(), m.begin());
-        return TrivariateLower({h[0], h[1], h[2]}, m, depth == 0 ? 1e-14 : kInnerTolerance, kInnerBudget);
+        return TrivariateLower({h[0], h[1], h[2]}, m, depth == 0 ? 1e-14 : innerTolerance_, kInnerBudget,
+                               true);
       }
       return LowerOrthant(h, r);
     }
@@ -372,8 +428,8 @@ class PlackettOrthant {
       return total;
     };
     BoxProbabilityResult result =
-        IntegrateAdaptive(derivative, 0.0, 1.0, depth == 0 ? tolerance_ : kInnerTolerance,
-                          depth == 0 ? kOuterBudget : kInnerBudget);
+        IntegrateKronrodAdaptive(derivative, 0.0, 1.0, depth == 0 ? tolerance_ : innerTolerance_,
+                                 depth == 0 ? kOuterBudget : kInnerBudget);
     result.probability = std::clamp(result.probability + start.probability, 0.0, 1.0);
     // Each inner figure's error, through densities of at most 1 / (2 pi sqrt(1 - 0.999^2)) < 4 and
     // coefficients of at most 1 for four terms.
@@ -384,7 +440,6 @@ class PlackettOrthant {
   }
 
  private:
-  static constexpr double kInnerTolerance = 1e-12;
   static constexpr int kOuterBudget = 400;
   static constexpr int kInnerBudget = 60;
 
@@ -398,6 +453,7 @@ class PlackettOrthant {
   }
 
   double tolerance_;
+  double innerTolerance_;
   const BoxProgress& progress_;
   const std::stop_token& stop_;
   bool stopped_ = false;
@@ -729,7 +785,9 @@ BoxProbabilityResult BoxProbability(const std::vector<double>& correlation, cons
         r[u * kept.size() + v] = correlation[kept[u] * n + kept[v]];
     }
     if (h.empty()) return {1.0, 0.0};
-    PlackettOrthant orthant(std::min(absoluteError * 0.01, 1e-9), progress, stop);
+    // The outer integral to a hundredth of the error asked for (its estimate is far above its true
+    // error), the inner ones far below that, as their errors add up through the outer one.
+    PlackettOrthant orthant(absoluteError * 0.01, progress, stop);
     BoxProbabilityResult result = orthant(h, r);
     // The quadrature's own estimate (often 1e-14) is far below what an independent reference can confirm
     // (about 1e-9, bench/exact_method_bench): the figure claims no more than 1e-8.
