@@ -383,38 +383,36 @@ class PlackettOrthant {
           cj[u] = r[j * n + others[u]];
           mean[u] = ((cp[u] - a * cj[u]) * h[p] + (cj[u] - a * cp[u]) * h[j]) / oneMinus;
         }
-        std::vector<double> hc(m), rc(m * m, 1.0), sd(m);
-        bool certain = false;
+        // A variable the two fix (no spread left) only holds its limit or not; the others are integrated.
+        std::vector<std::size_t> live;
+        std::vector<double> sd(m);
         bool impossible = false;
         for (std::size_t u = 0; u < m; ++u) {
           const double variance = 1.0 - (cp[u] * cp[u] - 2.0 * a * cp[u] * cj[u] + cj[u] * cj[u]) / oneMinus;
-          if (!(variance > 1e-14)) {
-            // This variable is fixed by the two: its limit holds or it does not.
-            if (h[others[u]] >= mean[u]) {
-              certain = true;
-            } else {
-              impossible = true;
-            }
+          if (variance > 1e-14) {
+            sd[u] = std::sqrt(variance);
+            live.push_back(u);
+          } else if (h[others[u]] < mean[u]) {
+            impossible = true;
           }
-          sd[u] = std::sqrt(std::max(variance, 1e-14));
-          hc[u] = (h[others[u]] - mean[u]) / sd[u];
         }
         if (impossible) continue;
-        for (std::size_t u = 0; u < m; ++u) {
-          for (std::size_t v = 0; v < m; ++v) {
+        const std::size_t k = live.size();
+        std::vector<double> hc(k), rc(k * k, 1.0);
+        for (std::size_t u = 0; u < k; ++u) {
+          hc[u] = (h[others[live[u]]] - mean[live[u]]) / sd[live[u]];
+          for (std::size_t v = 0; v < k; ++v) {
             if (u == v) continue;
+            const std::size_t x = live[u];
+            const std::size_t y = live[v];
             const double covariance =
-                r[others[u] * n + others[v]] -
-                (cp[u] * cp[v] - a * (cp[u] * cj[v] + cj[u] * cp[v]) + cj[u] * cj[v]) / oneMinus;
-            rc[u * m + v] = std::clamp(covariance / (sd[u] * sd[v]), -1.0, 1.0);
+                r[others[x] * n + others[y]] -
+                (cp[x] * cp[y] - a * (cp[x] * cj[y] + cj[x] * cp[y]) + cj[x] * cj[y]) / oneMinus;
+            rc[u * k + v] = std::clamp(covariance / (sd[x] * sd[y]), -1.0, 1.0);
           }
         }
-        double conditional = 0.0;
-        if (certain) {
-          // Rare: a degenerate conditional; the Gauss nodes never sit on such a point for definite
-          // matrices of the program, and a bound that holds adds nothing.
-          conditional = 1.0;
-        } else {
+        double conditional = 1.0;
+        if (k > 0) {
           const BoxProbabilityResult inner = (*this)(hc, rc, depth + 1);
           conditional = inner.probability;
           innerError = std::max(innerError, inner.error);
@@ -423,7 +421,7 @@ class PlackettOrthant {
         total += rpj * density * conditional;
       }
       if (depth == 0 && progress_ && ++calls % 20 == 0) {
-        progress_(std::min(1.0, static_cast<double>(calls) / (20.0 * kOuterBudget)));
+        progress_(std::min(1.0, static_cast<double>(calls) / (15.0 * kOuterBudget)));
       }
       return total;
     };
