@@ -217,6 +217,52 @@ TEST(BoxProbabilityTest, WithinItsOwnErrorOfTheExactValue) {
   }
 }
 
+// Cases of the benchmark's random set (strong correlations of both signs, unequal limits, both Users)
+// whose truth lay outside the error the lattice estimate stated, 1.1 to 1.6 times, at 1e-5; R's figures
+// by Miwa's algorithm, to about 1e-9.
+TEST(BoxProbabilityTest, StatedErrorHoldsOnStrongMixedCorrelations) {
+  struct Case {
+    const char* name;
+    bool smallest;
+    std::vector<double> limits;
+    std::vector<double> above;  // the correlations above the diagonal, row by row
+    double reference;
+  };
+  const Case cases[] = {
+      {"c470",
+       false,
+       std::vector<double>(4, 0.5244005127080407),
+       {-0.95803, 0.91932, -0.90061, -0.91976, 0.90105, -0.86464},
+       0.28419908729750543},
+      {"c906",
+       false,
+       std::vector<double>(5, 0.7721932141886848),
+       {0.78073, -0.82813, -0.77412, -0.77765, -0.81098, -0.75808, -0.76154, 0.80412, 0.80778, 0.75510},
+       0.36317650616476738},
+      {"c1120",
+       true,
+       {-0.915365087842814, -1.4050715603096329, -0.2923748962268042, -1.5381988585840642,
+        -0.2533471031357997},
+       {-0.96957, 0.81442, 0.86405, 0.82139, -0.82809, -0.87854, -0.83516, 0.73796, 0.70153, 0.74427},
+       0.40333511617285134},
+  };
+  for (const Case& c : cases) {
+    const std::size_t n = c.limits.size();
+    std::vector<double> correlation(n * n, 1.0);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = i + 1; j < n; ++j) correlation[i * n + j] = correlation[j * n + i] = c.above[k++];
+    }
+    const std::vector<double> open(n, c.smallest ? kInf : -kInf);
+    for (const double wanted : {1e-4, 1e-5}) {
+      const BoxProbabilityResult result = c.smallest ? BoxProbability(correlation, c.limits, open, wanted)
+                                                     : BoxProbability(correlation, open, c.limits, wanted);
+      EXPECT_NEAR(result.probability, c.reference, result.error + 1e-9) << c.name << " at " << wanted;
+      EXPECT_LE(result.error, wanted) << c.name;
+    }
+  }
+}
+
 TEST(BoxProbabilityTest, SameQuestionSameFigures) {
   const BoxCase c = BoxCases().back();
   const BoxProbabilityResult a = BoxProbability(c.correlation, c.lower, c.upper, 1e-4);
