@@ -18,6 +18,7 @@
 #include "cli/table_output.h"
 #include "core/base/engine_error.h"
 #include "core/base/folders.h"
+#include "core/data/data_set_version.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/export/log.h"
 #include "core/settings/export_options.h"
@@ -65,14 +66,6 @@ std::string ExecutableFolder(const char* argv0) {
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
   return ProgramFolder(error ? std::string(argv0) : self.string());
-}
-
-void PrintSummary(const char* title, const PeopleData& data) {
-  std::cout << title << ": " << data.populationCount() << " populations, " << data.Dimensions().size() - 1
-            << " dimensions\n";
-  for (const auto& population : data.Populations()) {
-    std::cout << "  " << population->name << " (" << population->age << ")\n";
-  }
 }
 
 OutputFormat ReadFormat(const Arguments& args) {
@@ -182,9 +175,11 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
 
   Session session(args, defaultDataFolder);
   if (computing == "summary") {
-    std::cout << "Data folder: " << session.Data().DataFolder() << '\n';
-    PrintSummary("Adults and children", session.Options().Data(false));
-    PrintSummary("Infants", session.Options().Data(true));
+    if (format == OutputFormat::Text) {
+      WriteSummaryText(std::cout, session);
+    } else {
+      WriteTable(std::cout, SummaryCommand(session), format);
+    }
     return 0;
   }
 
@@ -209,7 +204,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
       ChooseExportFormat(session.Options(), *file);
     }
     log = std::make_unique<Log>(session.Options(), file);
-    sink = [&log, &batch](const LogData& record) { log->AddRecord(batch, record); };
+    sink = [&log, &batch](const ExportRecord& record) { log->AddRecord(batch, record); };
   }
 
   Table table;

@@ -49,6 +49,7 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       {{"to", "--dimension", "Stature", "--value", "1740"}, 1},
       {{"connected", "--dimension", "Stature", "--connected", "Sitting height", "--at", "95"}, 1},
       {{"cases", "--dimension", "Stature", "--dimension", "Sitting height"}, 5},
+      {{"summary"}, 2},
   };
   for (const auto& [args, rows] : commands) {
     SCOPED_TRACE(args.front());
@@ -69,6 +70,59 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       }
     }
   }
+}
+
+// The optional item is part of a total: every format names it and gives what it adds, in the row's unit.
+TEST_F(CliTest, TheOptionalItemIsShownWhereverItIsInATotal) {
+  struct Case {
+    Args args;
+    const char* value;  // the json figure of the Largest User's item
+    const char* text;   // as given
+  };
+  const Args item = {"--optional-name", "Helmet, \"hard\"", "--optional-largest", "15"};
+  const Args inches = {"--optional-name", "Helmet, \"hard\"", "--optional-largest", "1.5"};
+  const auto with = [](Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Args from = {"from", "--dimension", "Stature"};
+  const Args connected = {"connected",      "--dimension", "Stature", "--connected",
+                          "Sitting height", "--at",        "50"};
+  const std::vector<Case> cases = {
+      {with(from, item), "15", "15"},
+      {with(connected, item), "15", "15"},
+      // 1.5 in is added as 38 mm, which is 1.49606 in.
+      {with(with({"--units", "imperial"}, from), inches), "1.496063", "1.5"},
+      {with(with({"--units", "imperial"}, connected), inches), "1.496063", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() > 2 && c.args[0] == "--units" ? 2 : 0] + " " + c.text);
+    auto row = OneJsonRow(c.args);
+    EXPECT_EQ(row["optional_name"], "Helmet, \"hard\"");
+    EXPECT_EQ(row["largest_optional"].substr(0, std::string(c.value).size()), c.value);
+    EXPECT_EQ(row["largest_optional_text"], c.text);
+    EXPECT_EQ(row["smallest_optional"], "0");
+    EXPECT_EQ(row["smallest_optional_text"], "-0");
+
+    Args csvArgs = c.args;
+    csvArgs.insert(csvArgs.begin(), {"--format", "csv"});
+    const auto csv = ParseCsv(Run(csvArgs).out);
+    ASSERT_EQ(csv.size(), 2u);
+    const auto column = std::find(csv[0].begin(), csv[0].end(), "optional_name");
+    ASSERT_NE(column, csv[0].end());
+    const auto at = static_cast<std::size_t>(column - csv[0].begin());
+    EXPECT_EQ(csv[1][at], "Helmet, \"hard\"");
+    EXPECT_EQ(csv[0][at + 3], "largest_optional");
+    EXPECT_EQ(csv[1][at + 4], c.text);
+
+    const std::string text = Run(c.args).out;
+    EXPECT_NE(text.find("Optional item:              Helmet, \"hard\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Largest optional item:      " + std::string(c.text) + "\n"), std::string::npos)
+        << text;
+  }
+  // What the total adds up to.
+  auto row = OneJsonRow(with(from, item));
+  EXPECT_NEAR(std::stod(row["largest_total"]) - std::stod(row["largest_measurement"]), 15.0, 1e-3);
 }
 
 TEST_F(CliTest, FromPercentilesGiveFiguresAtFullPrecisionBesideTheWindowsTexts) {
@@ -130,6 +184,34 @@ TEST_F(CliTest, FromPercentilesGiveFiguresAtFullPrecisionBesideTheWindowsTexts) 
   const CliRun csv = Run(
       {"--format", "csv", "from", "--dimension", "Sitting height", "--group", "UK Boys", "--age", "8 years"});
   EXPECT_NE(csv.out.find(",n/a,n/a,n/a,n/a,"), std::string::npos) << csv.out;
+}
+
+TEST_F(CliTest, FromGivesEachUsersSampleAsNumbers) {
+  std::ofstream(fixture.data.File("anthrop_sample.txt"), std::ios::binary)
+      << "# population\tage\tdimension\tn\teffective n\tSE of P5\tSE of P95\tsource\n"
+         "UK Male\t19-65 years\tStature\t4082\t4082\t2\t2.54\tANSUR II\n"
+         "UK Female\t19-65 years\tStature\t148\t83.4\t6.44\t27.9\tNHANES 2015-2018\n";
+  auto row = OneJsonRow({"from", "--dimension", "Stature"});
+  EXPECT_EQ(row["smallest_source"], "NHANES 2015-2018");
+  EXPECT_EQ(row["smallest_n"], "148");
+  EXPECT_EQ(row["smallest_effective_n"], "83.4");
+  EXPECT_EQ(row["smallest_se_p5"], "6.44");
+  EXPECT_EQ(row["smallest_se_p95"], "27.9");
+  EXPECT_EQ(row["largest_n"], "4082");
+  EXPECT_EQ(row["largest_se_p95"], "2.54");
+  // In inches on an imperial display; null where the data set says nothing.
+  row = OneJsonRow({"--units", "imperial", "from", "--dimension", "Stature"});
+  EXPECT_EQ(row["largest_se_p95"], "0.1");
+  row = OneJsonRow({"from", "--dimension", "Weight"});
+  EXPECT_EQ(row["largest_n"], "null");
+  EXPECT_EQ(row["largest_source"], "null");
+  const auto csv = ParseCsv(Run({"--format", "csv", "from", "--dimension", "Stature"}).out);
+  ASSERT_EQ(csv.size(), 2u);
+  const auto column = std::find(csv[0].begin(), csv[0].end(), "smallest_n") - csv[0].begin();
+  ASSERT_LT(static_cast<std::size_t>(column), csv[0].size());
+  EXPECT_EQ(csv[1][static_cast<std::size_t>(column)], "148");
+  // The text answer keeps them in the notes only.
+  EXPECT_EQ(Run({"from", "--dimension", "Stature"}).out.find("smallest_n"), std::string::npos);
 }
 
 TEST_F(CliTest, ToPercentilesAreNumbersWithTheirBound) {
@@ -247,6 +329,18 @@ TEST_F(CliTest, DataFilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
        "Is a directory"},
       {"ztable.dat", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, "ZTABLE.DAT",
        "the percentile 0.01 is missing"},
+      // The optional files: refused when damaged, never used in part.
+      {"anthrop_skew.txt",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << "# population\tage\tdimension\tskew weight\n"
+                                                  "UK Male\t19-65 years\tStature\t0.x6\n";
+       },
+       "anthrop_skew.txt", "line 2: the skew weight \"0.x6\" is not a number"},
+      {"infthrop_skew.txt", [](const std::string& path) { std::ofstream(path, std::ios::trunc); },
+       "infthrop_skew.txt", "is empty"},
+      {"defaults.txt",
+       [](const std::string& path) { std::ofstream(path, std::ios::binary) << "adult-smallest UK Female\n"; },
+       "defaults.txt", "line 1: not a key and a group separated by a TAB"},
   };
   for (const Case& c : cases) {
     CliDataFixture damaged;
@@ -260,6 +354,20 @@ TEST_F(CliTest, DataFilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
     EXPECT_EQ(run.err.find("internal error"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST_F(CliTest, TheSummaryNamesTheDataFilesUsed) {
+  EXPECT_NE(Run({"summary"})
+                .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, infthrop.dat, "
+                          "infthrop.idx, defaults.txt\n"),
+            std::string::npos);
+  std::ofstream(fixture.data.File("anthrop_sample.txt"), std::ios::binary)
+      << "# population\tage\tdimension\tn\teffective n\tSE of P5\tSE of P95\n";
+  std::ofstream(fixture.data.File("dataset_version.txt"), std::ios::binary) << "3.0\n";
+  EXPECT_NE(Run({"summary"})
+                .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, anthrop_sample.txt, "
+                          "infthrop.dat, infthrop.idx, defaults.txt, dataset_version.txt\n"),
+            std::string::npos);
 }
 
 TEST_F(CliTest, HelpForTheToolAndEachCommand) {

@@ -11,10 +11,8 @@
 
 namespace quendalrix {
 
-class FrontEnd;
 class Settings;
 struct DibImage;
-struct LogData;
 struct TriangleFile;
 
 inline constexpr const char* kExportFileCaption = "Add to export file:";
@@ -67,7 +65,7 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   // Formats the record into the batch; the file is not touched.
-  void AddRecord(ExportBatch& batch, const LogData& record) const;
+  void AddRecord(ExportBatch& batch, const ExportRecord& record) const;
   // Adds the picture, with the illustration's triangles when one is given, to the batch; false (and
   // nothing added) for TXT and CSV files.
   bool AddPicture(ExportBatch& batch, const DibImage& dib, const TriangleFile* illustration,
@@ -83,17 +81,7 @@ class Log {
   // read-only, cannot be written, or an RTF file does not end with its closing brace.
   ExportOutcome Write(const ExportBatch& batch, OldEntries oldEntries = OldEntries::Keep);
 
-  // Appends one record, asking `owner` the question about old entries and showing the warning of a
-  // failure. False when nothing was written, or the user cancelled.
-  bool WriteRecord(FrontEnd& owner, const LogData& record);
-  // Appends the picture to an RTF file as WriteRecord does a record; false for TXT and CSV files and
-  // after a warning. Call it only after WriteRecord returned true, so that a cancelled export adds nothing.
-  bool WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
-                    bool flashing = false);
-  // Asks the question about old entries (when there is one) and writes the batch, showing the warning of
-  // a failure. False when nothing was written, or the user cancelled.
-  bool WriteAsking(FrontEnd& owner, const ExportBatch& batch);
-  void FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
+  void FormatRecord(std::ostream& out, const ExportRecord& record, const std::string& separator,
                     const std::string& lineEnd, const std::string& quote, bool multiline) const;
 
   const std::string& FileName() const { return fileName_; }

@@ -1,15 +1,16 @@
 #include "ui/calc/result_export.h"
 
 #include "core/base/engine_error.h"
+#include "core/export/export_record.h"
 #include "core/export/export_writer_owner.h"
-#include "core/export/log_data.h"
 #include "core/settings/settings.h"
 #include "ui/common/qt_front_end.h"
+#include "ui/export/export_writing.h"
 
 namespace quendalrix::ui {
 
 ResultExport MakeResultExport(ExportWriterOwner& owner, ResultExport toClipboard) {
-  return [&owner, toClipboard](QWidget* window, const LogData& record, bool withIllustration) {
+  return [&owner, toClipboard](QWidget* window, const ExportRecord& record, bool withIllustration) {
     Settings* settings = owner.MainSettings();
     QtFrontEnd frontEnd(window);
     if (settings == nullptr) return false;
@@ -17,7 +18,7 @@ ResultExport MakeResultExport(ExportWriterOwner& owner, ResultExport toClipboard
       return toClipboard ? toClipboard(window, record, withIllustration) : false;
     }
     try {
-      return owner.GetLog().WriteRecord(frontEnd, record);
+      return WriteRecord(owner.GetLog(), frontEnd, record);
     } catch (const EngineError& error) {
       frontEnd.ShowMessage(error.what(), kExportFileCaption, MessageIcon::Warning);
       return false;

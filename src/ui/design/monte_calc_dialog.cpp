@@ -161,6 +161,7 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   }
   statistics_ = new QLabel(this);
   statistics_->setObjectName("statistics");
+  statistics_->setWordWrap(true);
   statistics_->hide();
   // Room for its three lines from the start, so that View stats moves nothing.
   statistics_->setText("1\n2\n3");
@@ -476,6 +477,9 @@ bool MonteCalcDialog::event(QEvent* event) {
 void MonteCalcDialog::ShowFailure(const std::string& reason) {
   Beep();
   statistics_->setText(Q(reason));
+  // A long reason wraps at the window's width, and the line grows to hold all of it.
+  const int needed = statistics_->heightForWidth(statistics_->width());
+  if (needed > statistics_->height()) statistics_->setFixedHeight(needed);
   statistics_->show();
   stats_->setText("Hide stats");
 }
@@ -491,15 +495,14 @@ void MonteCalcDialog::ToggleStats() {
   stats_->setText(show ? "Hide stats" : "View stats");
 }
 
-MultipleData MonteCalcDialog::MakeRecord() const {
-  MultipleData record;
+DesignRecord MonteCalcDialog::MakeRecord() const {
+  DesignRecord record;
   const Population* group = settings_.LargestSide(infant_).population;
-  if (group != nullptr) record.largestGroup = group->name + " " + group->age;
+  if (group != nullptr) record.group = group->name + " " + group->age;
   record.smallDimensions = Exported(smallList_);
   record.largeDimensions = Exported(largeList_);
-  record.combinedSmall = lower_->text().left(kLogFigureSize - 1).toStdString();
-  record.combinedLarge = upper_->text().left(kLogFigureSize - 1).toStdString();
-  record.usersCovered = covered_->text().left(kLogFigureSize - 1).toStdString();
+  if (!lower_->text().isEmpty()) record.lowerPercentile = lowerResult_;
+  if (!upper_->text().isEmpty()) record.upperPercentile = upperResult_;
   record.correlationTable = DescriptionOfTable(settings_.SystemFolder(), TableFile(settings_, infant_));
   for (const auto* effects : {&largeEffects_, &smallEffects_}) {
     for (const LimitEffect& effect : *effects) {

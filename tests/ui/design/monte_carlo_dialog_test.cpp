@@ -24,7 +24,7 @@
 #include "core/data/percentile_table.h"
 #include "core/design/design_results.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/settings/monte_carlo_settings.h"
 #include "ui/app/main_window.h"
 #include "ui/calc/output_dialog.h"
@@ -109,8 +109,8 @@ struct DesignWindow {
     if (prepare) prepare(settings);
     dialog = std::make_unique<MonteCarloDialog>(
         nullptr, &host, settings, designMode, false,
-        [this](QWidget*, const LogData& record, bool) {
-          if (auto* multiple = dynamic_cast<const MultipleData*>(&record)) exported.push_back(*multiple);
+        [this](QWidget*, const ExportRecord& record, bool) {
+          if (auto* design = std::get_if<DesignRecord>(&record)) exported.push_back(*design);
           return true;
         },
         kSeed);
@@ -160,7 +160,7 @@ struct DesignWindow {
 
   testing::UiSettingsFixture fixture;
   SelectHost host;
-  std::vector<MultipleData> exported;
+  std::vector<DesignRecord> exported;
   std::unique_ptr<MonteCarloDialog> dialog;
 };
 
@@ -416,14 +416,15 @@ class MonteCarloDialogTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(results == nullptr);  // export closes the window
     QCOMPARE(w.exported.size(), std::size_t{1});
-    const MultipleData& record = w.exported.front();
-    QCOMPARE(record.largestGroup, std::string("UK Male 19-65 years"));
+    const DesignRecord& record = w.exported.front();
+    QCOMPARE(record.group, std::string("UK Male 19-65 years"));
     QCOMPARE(record.smallDimensions.size(), std::size_t{2});
     QCOMPARE(record.smallDimensions[1].name, std::string("Sitting height"));
     QCOMPARE(record.largeDimensions[1].name, std::string("Hand breadth"));
     QCOMPARE(record.largeDimensions[1].percentile, 95.0f);
-    QCOMPARE(QString::fromStdString(record.combinedSmall), lowerText);
-    QCOMPARE(QString::fromStdString(record.combinedLarge), upperText);
+    QVERIFY(record.lowerPercentile && record.upperPercentile);
+    QCOMPARE(QString::fromStdString(DesignPercentileText(*record.lowerPercentile)), lowerText);
+    QCOMPARE(QString::fromStdString(DesignPercentileText(*record.upperPercentile)), upperText);
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), "Method: " + method.toStdString()) == 1);
 
     // Back in the design window: the combined percentile of the side shown, and Close.
