@@ -17,28 +17,6 @@
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::CancelDialog</name>
-    <message>
-        <source>Select dimension or...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>quendalrix::ui::ChooseCorrelationDlg</name>
-    <message>
-        <source>Correlation Table</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Correlation table for %1:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>quendalrix::ui::ClipboardExport</name>
     <message>
         <source>Clipboard functions</source>
@@ -131,15 +109,13 @@ To paste pictures you must select the Edit, Paste SPECIAL menu option in your ta
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::DibWindow</name>
+    <name>quendalrix::ui::CorrelationTableDialog</name>
     <message>
-        <source>Unable to read
-<byte value="xd"/>%1.
-<byte value="xd"/>Try re-installing Quendalrix</source>
+        <source>Correlation Table</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Quendalrix Error</source>
+        <source>&amp;Correlation table for %1:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -284,46 +260,6 @@ because %2.</source>
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::GreyClickDialog</name>
-    <message>
-        <source>No data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Continue</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;User Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A Grey triangle means that there are no data for this dimension, for the current User Group.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You can...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>without data
-for this dimension</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Or select a different</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>that does have data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TIP:  if you click User Group, the Settings dialog will open.  To identify User Groups that do have  data available, look for BLACK text in the name and AGE lists.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>quendalrix::ui::HelpWindow</name>
     <message>
         <source>&amp;Contents</source>
@@ -355,146 +291,7 @@ for this dimension</source>
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::MessageDialog</name>
-    <message>
-        <source>Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>quendalrix::ui::MultiPopulationDlg</name>
-    <message>
-        <source>Create New...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete Group and Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save and Proceed &gt;&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User Definition</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;User Group:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Constituent group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Age</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enter a name for the new user group:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>quendalrix::ui::PeoplePage</name>
-    <message>
-        <source>(select or type in)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>show ALL groups, national etc.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Define User Group ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Auto...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Age:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dimension percentiles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Smallest User:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Largest User:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>quendalrix::ui::Pictures</name>
-    <message>
-        <source>QUENDALRIX CANNOT RUN:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>quendalrix::ui::SettingsSheet</name>
-    <message>
-        <source>Settings : </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Adjustments</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Infant settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Infant adjustments</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Export / View</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>quendalrix::ui::TChooseIcon</name>
+    <name>quendalrix::ui::IconChooser</name>
     <message>
         <source>Unable to load file &apos;Viewfile.dat&apos;
 Try re-installing Quendalrix</source>
@@ -516,7 +313,27 @@ Try re-installing Quendalrix </source>
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::TPeopleWin</name>
+    <name>quendalrix::ui::IllustrationWindow</name>
+    <message>
+        <source>Unable to load the triangle data file 
+Try re-installing Quendalrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>click near a triangle:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>other mouse button resets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose a flashing triangle:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::MainWindow</name>
     <message>
         <source>The current Settings have not been saved.
 
@@ -608,22 +425,205 @@ or exit then restart your computer</source>
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::TViewBitmap</name>
+    <name>quendalrix::ui::MessageDialog</name>
     <message>
-        <source>Unable to load the triangle data file 
-Try re-installing Quendalrix</source>
+        <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>click near a triangle:</source>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::NoDataAdviceDialog</name>
+    <message>
+        <source>No data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>other mouse button resets</source>
+        <source>&amp;Continue</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>choose a flashing triangle:</source>
+        <source>&amp;User Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Grey triangle means that there are no data for this dimension, for the current User Group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>without data
+for this dimension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Or select a different</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>that does have data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIP:  if you click User Group, the Settings dialog will open.  To identify User Groups that do have  data available, look for BLACK text in the name and AGE lists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::PeoplePage</name>
+    <message>
+        <source>(select or type in)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>show ALL groups, national etc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Define User Group ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Auto...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Age:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dimension percentiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Smallest User:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Largest User:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::PictureWindow</name>
+    <message>
+        <source>Unable to read
+<byte value="xd"/>%1.
+<byte value="xd"/>Try re-installing Quendalrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quendalrix Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::Pictures</name>
+    <message>
+        <source>QUENDALRIX CANNOT RUN:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::SelectModeCancelWindow</name>
+    <message>
+        <source>Select dimension or...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::SettingsSheet</name>
+    <message>
+        <source>Settings : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjustments</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Infant settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Infant adjustments</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export / View</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::UserDefinitionDialog</name>
+    <message>
+        <source>Create New...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Group and Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save and Proceed &gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Definition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;User Group:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Constituent group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a name for the new user group:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -12,7 +12,7 @@
 
 namespace quendalrix::ui {
 
-AboutDialog::AboutDialog(QWidget* parent) : CDialog(parent, kPlaceCentred) {
+AboutDialog::AboutDialog(QWidget* parent) : DialogBase(parent, kPlaceCentred) {
   setWindowTitle(tr("About %1").arg(kProductName));
 
   auto* icon = new QLabel(this);

@@ -16,10 +16,10 @@
 
 namespace quendalrix::ui {
 
-RAvurudEvo::RAvurudEvo()
+Application::Application()
     : frontEnd_(std::make_unique<QtFrontEnd>()), exportWriter_([this] { return MainSettings(); }) {}
 
-RAvurudEvo::~RAvurudEvo() {
+Application::~Application() {
   // The main window goes first (its settings, then both data sets), then the export writer.
   frontEnd_->SetParent(nullptr);
   mainWindow_.reset();
@@ -27,13 +27,13 @@ RAvurudEvo::~RAvurudEvo() {
   MonteCarloModel::ReleaseTable();
 }
 
-QString RAvurudEvo::SystemFolder() const {
+QString Application::SystemFolder() const {
   return systemFolder_.isEmpty() ? AppFolders::SystemFolder() : systemFolder_;
 }
 
-Settings* RAvurudEvo::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }
+Settings* Application::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }
 
-TPeopleWin& RAvurudEvo::CreateMainWindow(const QString& commandLineFile, bool show) {
+MainWindow& Application::CreateMainWindow(const QString& commandLineFile, bool show) {
   const QString oldFolder = oldSettingsFolder_.isEmpty() ? QDir::currentPath() : oldSettingsFolder_;
   QString userFolder = userFolder_.isEmpty() ? UserFiles::DataFolder() : userFolder_;
   QString note;
@@ -54,13 +54,13 @@ TPeopleWin& RAvurudEvo::CreateMainWindow(const QString& commandLineFile, bool sh
   environment.startFolder = QDir::toNativeSeparators(userFolder).toStdString();
   environment.commandLineFile = commandLineFile.toStdString();
   environment.reevaluateExportFile = [this] { exportWriter_.SetExportFile(std::nullopt); };
-  mainWindow_ = std::make_unique<TPeopleWin>(*frontEnd_, exportWriter_, environment);
+  mainWindow_ = std::make_unique<MainWindow>(*frontEnd_, exportWriter_, environment);
   frontEnd_->SetParent(mainWindow_.get());
   mainWindow_->SetUp();
   if (!note.isEmpty()) mainWindow_->ShowNote(note);
   if (show) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr && TPeopleWin::StartsMaximisedOn(screen->geometry().width())) {
+    if (screen != nullptr && MainWindow::StartsMaximisedOn(screen->geometry().width())) {
       mainWindow_->showMaximized();
     } else {
       mainWindow_->show();
@@ -71,7 +71,7 @@ TPeopleWin& RAvurudEvo::CreateMainWindow(const QString& commandLineFile, bool sh
   return *mainWindow_;
 }
 
-void RAvurudEvo::DestroyMainWindow() {
+void Application::DestroyMainWindow() {
   frontEnd_->SetParent(nullptr);
   mainWindow_.reset();
 }

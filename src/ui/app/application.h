@@ -16,24 +16,24 @@ class Settings;
 namespace quendalrix::ui {
 
 class QtFrontEnd;
-class TPeopleWin;
+class MainWindow;
 
 // The program's session: the front-end, the one export writer and the main window (which owns the data
 // sets and the settings). Made once in main() (and by tests, one at a time); the windows get what they
 // need from it through their constructors, never by looking it up.
-class RAvurudEvo : public QObject {
+class Application : public QObject {
   Q_OBJECT
 
  public:
-  RAvurudEvo();
-  ~RAvurudEvo() override;
+  Application();
+  ~Application() override;
 
   // Creates the main window (the data sets and the settings, which load commandLineFile, or
   // "default.qdx" from the user's folder, or the factory defaults) and shows it: maximised on a screen at
   // most 800 pixels wide, otherwise at its computed size and place. A "default.qdx" left in the working
   // folder by earlier versions moves to the user's folder first, with a note in the status line.
-  TPeopleWin& CreateMainWindow(const QString& commandLineFile, bool show = true);
-  TPeopleWin* MainWindow() const { return mainWindow_.get(); }
+  MainWindow& CreateMainWindow(const QString& commandLineFile, bool show = true);
+  MainWindow* Window() const { return mainWindow_.get(); }
   // Closes and destroys the main window (its settings and data sets with it).
   void DestroyMainWindow();
 
@@ -57,7 +57,7 @@ class RAvurudEvo : public QObject {
  private:
   std::unique_ptr<QtFrontEnd> frontEnd_;
   ExportWriterOwner exportWriter_;
-  std::unique_ptr<TPeopleWin> mainWindow_;
+  std::unique_ptr<MainWindow> mainWindow_;
   QString systemFolder_;
   QString userFolder_;
   QString oldSettingsFolder_;

@@ -28,21 +28,21 @@
 #include "core/settings/settings.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/select_mode_dialogs.h"
-#include "ui/calc/dependent_dimension.h"
-#include "ui/calc/output_dialog.h"
-#include "ui/calc/percentile_dialog.h"
+#include "ui/calc/connected_dimension_window.h"
+#include "ui/calc/measurements_from_window.h"
+#include "ui/calc/measurements_to_window.h"
 #include "ui/common/correlation_checks.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/help_page.h"
 #include "ui/common/message_box.h"
 #include "ui/common/message_dialog.h"
-#include "ui/design/monte_carlo_dialog.h"
+#include "ui/design/design_percentiles_window.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/export/export_writing.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_intro_bitmap.h"
-#include "ui/pictures/t_view_bitmap.h"
-#include "ui/settings_ui/settings_sheet.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
+#include "ui/pictures/intro_window.h"
+#include "ui/settings/settings_sheet.h"
 
 namespace quendalrix::ui {
 
@@ -56,7 +56,7 @@ constexpr int kChooserX = 432 + 2 * kBorderWidth;
 // A settings file handed over by a later start waits this long, again and again, while a dialog runs.
 constexpr int kForwardedLoadRetry = 250;
 constexpr const char* kForwardedLoadQuestion = QT_TRANSLATE_NOOP(
-    "quendalrix::ui::TPeopleWin",
+    "quendalrix::ui::MainWindow",
     "The current Settings have not been saved.\n\n(Settings include User Group definitions, percentiles, "
     "adjustments etc.)\n\nSave them before loading\n");
 
@@ -80,7 +80,7 @@ class PictureFrame : public QMdiSubWindow {
 
 }  // namespace
 
-TPeopleWin::TPeopleWin(FrontEnd& frontEnd, ExportWriterOwner& exportWriter,
+MainWindow::MainWindow(FrontEnd& frontEnd, ExportWriterOwner& exportWriter,
                        const SettingsEnvironment& environment)
     : frontEnd_(frontEnd),
       exportWriter_(exportWriter),
@@ -124,7 +124,7 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, ExportWriterOwner& exportWriter,
   UpdateCommandEnabling();
 }
 
-TPeopleWin::~TPeopleWin() {
+MainWindow::~MainWindow() {
   // The windows go before the settings and the data sets they point to.
   delete outputWindow_.data();
   delete percentileWindow_.data();
@@ -140,9 +140,9 @@ TPeopleWin::~TPeopleWin() {
   infantData_.reset();
 }
 
-bool TPeopleWin::StartsMaximisedOn(int screenWidth) { return StartsMaximised(screenWidth); }
+bool MainWindow::StartsMaximisedOn(int screenWidth) { return StartsMaximised(screenWidth); }
 
-void TPeopleWin::PlaceOn(const QRect& screen, const QRect& available) {
+void MainWindow::PlaceOn(const QRect& screen, const QRect& available) {
   const WindowGeometry start = InitialMainWindowGeometry(
       screen.width(), screen.height(), style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
   const WindowGeometry outer =
@@ -156,14 +156,14 @@ void TPeopleWin::PlaceOn(const QRect& screen, const QRect& available) {
 // ---------------------------------------------------------------------------------------------------
 // Menus and commands
 
-QAction* TPeopleWin::AddCommand(QMenu* menu, const QString& text, const QString& objectName) {
+QAction* MainWindow::AddCommand(QMenu* menu, const QString& text, const QString& objectName) {
   auto* action = new QAction(text, this);
   action->setObjectName(objectName);
   menu->addAction(action);
   return action;
 }
 
-void TPeopleWin::BuildMenus() {
+void MainWindow::BuildMenus() {
   MainWindowActions& a = actions_;
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->setObjectName("fileMenu");
@@ -203,29 +203,29 @@ void TPeopleWin::BuildMenus() {
   help->addSeparator();
   a.about = AddCommand(help, tr("&About Quendalrix..."), "aboutAction");
 
-  connect(a.openExportFile, &QAction::triggered, this, &TPeopleWin::OpenExportFile);
-  connect(a.saveExportFileAs, &QAction::triggered, this, &TPeopleWin::SaveExportFileAs);
-  connect(a.changeExportFile, &QAction::triggered, this, &TPeopleWin::ChangeExportFile);
-  connect(a.exit, &QAction::triggered, this, &TPeopleWin::close);
-  connect(a.copyIllustration, &QAction::triggered, this, &TPeopleWin::CopyIllustration);
-  connect(a.editSettings, &QAction::triggered, this, &TPeopleWin::EditSettings);
-  connect(a.loadSettings, &QAction::triggered, this, &TPeopleWin::LoadSettings);
+  connect(a.openExportFile, &QAction::triggered, this, &MainWindow::OpenExportFile);
+  connect(a.saveExportFileAs, &QAction::triggered, this, &MainWindow::SaveExportFileAs);
+  connect(a.changeExportFile, &QAction::triggered, this, &MainWindow::ChangeExportFile);
+  connect(a.exit, &QAction::triggered, this, &MainWindow::close);
+  connect(a.copyIllustration, &QAction::triggered, this, &MainWindow::CopyIllustration);
+  connect(a.editSettings, &QAction::triggered, this, &MainWindow::EditSettings);
+  connect(a.loadSettings, &QAction::triggered, this, &MainWindow::LoadSettings);
   connect(a.saveSettings, &QAction::triggered, this, [this] { SaveSettings(); });
-  connect(a.arrange, &QAction::triggered, this, &TPeopleWin::Arrange);
-  connect(a.helpIndex, &QAction::triggered, this, &TPeopleWin::ShowHelpIndex);
-  connect(a.about, &QAction::triggered, this, &TPeopleWin::About);
+  connect(a.arrange, &QAction::triggered, this, &MainWindow::Arrange);
+  connect(a.helpIndex, &QAction::triggered, this, &MainWindow::ShowHelpIndex);
+  connect(a.about, &QAction::triggered, this, &MainWindow::About);
 }
 
-void TPeopleWin::UpdateCommandEnabling() {
+void MainWindow::UpdateCommandEnabling() {
   if (actions_.copyIllustration != nullptr)
     actions_.copyIllustration->setEnabled(pictureOpen_ && illustration_ != nullptr);
 }
 
-void TPeopleWin::ShowHelpIndex() { OpenHelpPage(this, "intro.htm"); }
+void MainWindow::ShowHelpIndex() { OpenHelpPage(this, "intro.htm"); }
 
-void TPeopleWin::ShowNote(const QString& note) { statusBar()->showMessage(note); }
+void MainWindow::ShowNote(const QString& note) { statusBar()->showMessage(note); }
 
-void TPeopleWin::OpenExportFile() {
+void MainWindow::OpenExportFile() {
   Log& log = exportWriter_.GetLog();
   const QString name = QString::fromStdString(log.FileName());
   if (!QFileInfo::exists(name)) {
@@ -245,7 +245,7 @@ void TPeopleWin::OpenExportFile() {
       });
 }
 
-void TPeopleWin::ChooseExportFile(bool changeForm) {
+void MainWindow::ChooseExportFile(bool changeForm) {
   const ExportFileChoice choice = ExportFileDialogData(settings_->exportOptions.format, changeForm);
   FileDialogData data;
   data.filter = QString::fromStdString(choice.filter);
@@ -262,7 +262,7 @@ void TPeopleWin::ChooseExportFile(bool changeForm) {
   settings_->NoteSettingsFolder(chosen);
 }
 
-void TPeopleWin::SaveExportFileAs() {
+void MainWindow::SaveExportFileAs() {
   const std::string before = exportWriter_.GetLog().FileName();
   ChooseExportFile(false);
   const std::string after = exportWriter_.GetLog().FileName();
@@ -272,7 +272,7 @@ void TPeopleWin::SaveExportFileAs() {
   std::filesystem::copy_file(before, after, std::filesystem::copy_options::overwrite_existing, error);
 }
 
-void TPeopleWin::CopyIllustration() {
+void MainWindow::CopyIllustration() {
   if (pictureOpen_ && illustration_ != nullptr) {
     const QImage image = illustration_->CopiedImage();
     if (image.isNull()) {
@@ -291,12 +291,12 @@ void TPeopleWin::CopyIllustration() {
                    MessageButtons::Ok);
 }
 
-void TPeopleWin::LoadSettingsFile(const std::string& name) {
+void MainWindow::LoadSettingsFile(const std::string& name) {
   // The name rules, the load and their "Load settings:" messages belong to the settings.
   if (settings_->LoadChosenFile(name) && illustration_ != nullptr) illustration_->RefreshAndRedraw();
 }
 
-void TPeopleWin::ActivateForLaterStart(const QString& settingsFile) {
+void MainWindow::ActivateForLaterStart(const QString& settingsFile) {
   // The last active pop-up window, or the main window itself, comes to the front.
   QWidget* front = QApplication::activeModalWidget();
   if (front == nullptr) front = this;
@@ -306,7 +306,7 @@ void TPeopleWin::ActivateForLaterStart(const QString& settingsFile) {
   if (!settingsFile.isEmpty()) LoadForwardedSettings(settingsFile);
 }
 
-void TPeopleWin::LoadForwardedSettings(const QString& settingsFile) {
+void MainWindow::LoadForwardedSettings(const QString& settingsFile) {
   // While a dialog runs, Load Settings is out of reach from the menu too: the file waits for it to close.
   if (QApplication::activeModalWidget() != nullptr) {
     QTimer::singleShot(kForwardedLoadRetry, this,
@@ -320,7 +320,7 @@ void TPeopleWin::LoadForwardedSettings(const QString& settingsFile) {
   LoadSettingsFile(QDir::toNativeSeparators(settingsFile).toStdString());
 }
 
-FileDialogData TPeopleWin::SettingsFileData() const {
+FileDialogData MainWindow::SettingsFileData() const {
   FileDialogData data;
   data.filter = kSettingsFilter;
   data.defaultExtension = kSettingsExtension;
@@ -329,7 +329,7 @@ FileDialogData TPeopleWin::SettingsFileData() const {
   return data;
 }
 
-void TPeopleWin::LoadSettings() {
+void MainWindow::LoadSettings() {
   FileDialogData data = SettingsFileData();
   data.fileMustExist = true;
   SelectSettingsDialog dialog(this, data, kLoadSettingsTitle);
@@ -337,16 +337,16 @@ void TPeopleWin::LoadSettings() {
   LoadSettingsFile(data.fileName.toStdString());
 }
 
-bool TPeopleWin::SaveSettings() {
+bool MainWindow::SaveSettings() {
   FileDialogData data = SettingsFileData();
   SaveSettingsDialog dialog(this, data, kSaveSettingsTitle);
   if (!dialog.Execute()) return false;
   return settings_->SaveAs(data.fileName.toStdString());
 }
 
-void TPeopleWin::EditSettings() { RunSettingsSheet(this); }
+void MainWindow::EditSettings() { RunSettingsSheet(this); }
 
-bool TPeopleWin::RunSettingsSheet(QWidget* parent) {
+bool MainWindow::RunSettingsSheet(QWidget* parent) {
   SettingsSheet sheet(parent, *settings_, &exportWriter_);
   connect(&sheet, &SettingsSheet::AutomaticPercentilesRequested, this,
           [this, &sheet](bool infant) { RunAutomaticPercentiles(&sheet, infant); });
@@ -355,18 +355,18 @@ bool TPeopleWin::RunSettingsSheet(QWidget* parent) {
   return accepted;
 }
 
-void TPeopleWin::ShowChangedSettings() {
+void MainWindow::ShowChangedSettings() {
   if (illustration_ != nullptr) illustration_->RefreshAndRedraw();
   if (outputWindow_ != nullptr && outputWindow_->WindowExists()) outputWindow_->Refresh(true);
-  if (auto* percentile = qobject_cast<PercentileDialog*>(percentileWindow_.data())) percentile->Refresh();
+  if (auto* percentile = qobject_cast<MeasurementsToWindow*>(percentileWindow_.data())) percentile->Refresh();
 }
 
-ResultExport TPeopleWin::ExportStep() {
-  return [main = QPointer<TPeopleWin>(this)](QWidget* window, const ExportRecord& record,
+ResultExport MainWindow::ExportStep() {
+  return [main = QPointer<MainWindow>(this)](QWidget* window, const ExportRecord& record,
                                              bool withIllustration) {
     if (main == nullptr) return false;
     const Settings& settings = main->MainSettings();
-    TViewBitmap* illustration = withIllustration ? main->Illustration() : nullptr;
+    IllustrationWindow* illustration = withIllustration ? main->Illustration() : nullptr;
     if (!settings.exportOptions.toFile) {
       ClipboardExport::Export(window, settings, record, illustration ? &illustration->Picture() : nullptr,
                               illustration ? &illustration->Triangles() : nullptr);
@@ -385,44 +385,44 @@ ResultExport TPeopleWin::ExportStep() {
   };
 }
 
-void TPeopleWin::RunDesignPercentiles(QWidget* parent, bool infantMode) {
-  MonteCarloDialog dialog(parent, this, *settings_, true, infantMode, ExportStep());
+void MainWindow::RunDesignPercentiles(QWidget* parent, bool infantMode) {
+  DesignPercentilesWindow dialog(parent, this, *settings_, true, infantMode, ExportStep());
   AcceptSelectModeRequests(&dialog);
   dialog.Run();
 }
 
-void TPeopleWin::RunAutomaticPercentiles(QWidget* parent, bool infant) {
+void MainWindow::RunAutomaticPercentiles(QWidget* parent, bool infant) {
   // Select mode in automatic mode too: the sheet hides while the illustration is used for the pick.
-  MonteCarloDialog dialog(parent, this, *settings_, false, infant, ExportStep());
+  DesignPercentilesWindow dialog(parent, this, *settings_, false, infant, ExportStep());
   AcceptSelectModeRequests(&dialog);
   dialog.Run();
 }
 
-void TPeopleWin::RunConnectedDimension(const QString& pickedName) {
-  DependentDimension window(this, *settings_, pickedName.toStdString(), MonteCarloCorrelations(),
-                            &exportWriter_);
+void MainWindow::RunConnectedDimension(const QString& pickedName) {
+  ConnectedDimensionWindow window(this, *settings_, pickedName.toStdString(), MonteCarloCorrelations(),
+                                  &exportWriter_);
   window.SetResultExport(ExportStep());
   window.SetSettingsSheetRunner([this](QWidget* parent, Settings&) { return RunSettingsSheet(parent); });
   window.RunModal();
 }
 
-void TPeopleWin::Arrange() {
+void MainWindow::Arrange() {
   if (QMdiSubWindow* frame = FrameOf(illustration_)) frame->move(0, 0);
   if (QMdiSubWindow* frame = FrameOf(iconChooser_)) frame->move(kChooserX, 0);
   KeepPicturesInView();
   if (outputWindow_ != nullptr && outputWindow_->isVisible()) PlaceOutputWindow();
-  if (auto* percentile = qobject_cast<CDialog*>(percentileWindow_.data());
+  if (auto* percentile = qobject_cast<DialogBase*>(percentileWindow_.data());
       percentile && percentile->isVisible()) {
     percentile->Reposition();
   }
 }
 
-void TPeopleWin::About() {
+void MainWindow::About() {
   AboutDialog dialog(this);
   dialog.exec();
 }
 
-bool TPeopleWin::SavedIfWanted(const QString& question, const QString& caption) {
+bool MainWindow::SavedIfWanted(const QString& question, const QString& caption) {
   if (!settings_->IsModified()) return true;
   // The first button is the default where the question names none.
   const MessageAnswer answer = MessageBox::Show(this, question, caption, MessageIcon::Question,
@@ -430,7 +430,7 @@ bool TPeopleWin::SavedIfWanted(const QString& question, const QString& caption) 
   return answer == MessageAnswer::No || (answer == MessageAnswer::Yes && SaveSettings());
 }
 
-void TPeopleWin::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (SavedIfWanted(kExitQuestion, kExitCaption)) {
     event->accept();
   } else {
@@ -441,14 +441,14 @@ void TPeopleWin::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // Child windows
 
-QMdiSubWindow* TPeopleWin::FrameOf(QWidget* picture) const {
+QMdiSubWindow* MainWindow::FrameOf(QWidget* picture) const {
   for (QWidget* widget = picture; widget != nullptr; widget = widget->parentWidget()) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(widget)) return frame;
   }
   return nullptr;
 }
 
-QMdiSubWindow* TPeopleWin::AddPictureFrame(QWidget* picture, bool captionBar, bool closable) {
+QMdiSubWindow* MainWindow::AddPictureFrame(QWidget* picture, bool captionBar, bool closable) {
   auto* frame = new PictureFrame(clientArea_, closable);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWidget(picture);
@@ -469,61 +469,62 @@ QMdiSubWindow* TPeopleWin::AddPictureFrame(QWidget* picture, bool captionBar, bo
 }
 
 template <typename Picture>
-Picture* TPeopleWin::Built(Picture* picture) {
+Picture* MainWindow::Built(Picture* picture) {
   // A picture that could not be read has been reported; its window is not built.
   if (picture->Loaded()) return picture;
   delete picture;
   return nullptr;
 }
 
-void TPeopleWin::SetUp() {
-  iconChooser_ = Built(new TChooseIcon(*this, *settings_));
+void MainWindow::SetUp() {
+  iconChooser_ = Built(new IconChooser(*this, *settings_));
   if (iconChooser_ != nullptr) {
     connect(
-        iconChooser_, &TChooseIcon::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+        iconChooser_, &IconChooser::PickCancelled, this, [this] { EndSelectMode(false, {}); },
         Qt::QueuedConnection);
     QMdiSubWindow* chooserFrame = AddPictureFrame(iconChooser_, true, false);
     chooserFrame->setObjectName("iconChooserFrame");
-    chooserFrame->setWindowTitle(TChooseIcon::tr(TChooseIcon::kIdleTitle));
+    chooserFrame->setWindowTitle(IconChooser::tr(IconChooser::kIdleTitle));
     chooserFrame->move(kChooserX, 0);
   }
-  intro_ = Built(new TIntroBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
+  intro_ = Built(new IntroWindow(*this, QString::fromStdString(settings_->SystemFolder())));
   if (intro_ != nullptr) {
     AddPictureFrame(intro_, false, true)->setObjectName("introFrame");
-    connect(intro_, &TIntroBitmap::Clicked, this, &TPeopleWin::CloseIntro, Qt::QueuedConnection);
+    connect(intro_, &IntroWindow::Clicked, this, &MainWindow::CloseIntro, Qt::QueuedConnection);
   }
   KeepPicturesInView();
 }
 
-void TPeopleWin::OpenIllustration() {
+void MainWindow::OpenIllustration() {
   if (illustration_ != nullptr || map_ != nullptr) ClosePictures();
-  illustration_ = Built(new TViewBitmap(*this, *settings_));
+  illustration_ = Built(new IllustrationWindow(*this, *settings_));
   if (illustration_ == nullptr) return;
   AddPictureFrame(illustration_, false, true)->setObjectName("illustrationFrame");
   // Queued: the picture's own mouse handling ends before its consequences.
-  connect(illustration_, &TViewBitmap::DimensionChosen, this, &TPeopleWin::ShowResults, Qt::QueuedConnection);
+  connect(illustration_, &IllustrationWindow::DimensionChosen, this, &MainWindow::ShowResults,
+          Qt::QueuedConnection);
   connect(
-      illustration_, &TViewBitmap::DimensionPicked, this,
+      illustration_, &IllustrationWindow::DimensionPicked, this,
       [this](const QString& name) { EndSelectMode(true, name); }, Qt::QueuedConnection);
   connect(
-      illustration_, &TViewBitmap::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+      illustration_, &IllustrationWindow::PickCancelled, this, [this] { EndSelectMode(false, {}); },
       Qt::QueuedConnection);
   pictureOpen_ = true;
   if (selectMode_) illustration_->SetSelectMode(true, &selectRequest_);
   UpdateCommandEnabling();
 }
 
-void TPeopleWin::OpenMap() {
-  map_ = Built(new TMapBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
+void MainWindow::OpenMap() {
+  map_ = Built(new MapWindow(*this, QString::fromStdString(settings_->SystemFolder())));
   if (map_ == nullptr) return;
   AddPictureFrame(map_, false, true)->setObjectName("mapFrame");
-  connect(map_, &TMapBitmap::Clicked, this, &TPeopleWin::ClosePictures, Qt::QueuedConnection);
+  connect(map_, &MapWindow::Clicked, this, &MainWindow::ClosePictures, Qt::QueuedConnection);
   pictureOpen_ = true;
   illustration_ = nullptr;
   UpdateCommandEnabling();
 }
 
-void TPeopleWin::ClosePictures() {
+void MainWindow::ClosePictures() {
   for (QWidget* picture : {static_cast<QWidget*>(illustration_), static_cast<QWidget*>(map_)}) {
     if (QMdiSubWindow* frame = FrameOf(picture)) delete frame;
   }
@@ -534,19 +535,19 @@ void TPeopleWin::ClosePictures() {
   UpdateCommandEnabling();
 }
 
-void TPeopleWin::CloseIntro() {
+void MainWindow::CloseIntro() {
   if (QMdiSubWindow* frame = FrameOf(intro_)) delete frame;
   intro_ = nullptr;
 }
 
-void TPeopleWin::CloseCalculationWindows() {
+void MainWindow::CloseCalculationWindows() {
   for (QWidget* window : {static_cast<QWidget*>(outputWindow_), percentileWindow_.data()}) {
     if (window != nullptr && window->isVisible())
       QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
   }
 }
 
-void TPeopleWin::SetFrameTitle(QWidget* picture, const QString& title) {
+void MainWindow::SetFrameTitle(QWidget* picture, const QString& title) {
   if (picture == iconChooser_) {
     if (QMdiSubWindow* frame = FrameOf(picture)) frame->setWindowTitle(title);
     return;
@@ -557,19 +558,19 @@ void TPeopleWin::SetFrameTitle(QWidget* picture, const QString& title) {
   pictureTitle_->setText(title);
 }
 
-QString TPeopleWin::PictureTitle() const { return pictureTitle_->text(); }
+QString MainWindow::PictureTitle() const { return pictureTitle_->text(); }
 
 // ---------------------------------------------------------------------------------------------------
 // Select mode and the calculation windows
 
-void TPeopleWin::BeginSelectMode(const SelectRequest& request) {
+void MainWindow::BeginSelectMode(const SelectRequest& request) {
   selectRequest_ = request;
   selectMode_ = true;
   setEnabled(true);
   if (cancelWindow_ == nullptr) {
-    cancelWindow_ = new CancelDialog(this);
+    cancelWindow_ = new SelectModeCancelWindow(this);
     connect(
-        cancelWindow_, &CancelDialog::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+        cancelWindow_, &SelectModeCancelWindow::PickCancelled, this, [this] { EndSelectMode(false, {}); },
         Qt::QueuedConnection);
     cancelWindow_->show();
   }
@@ -577,13 +578,13 @@ void TPeopleWin::BeginSelectMode(const SelectRequest& request) {
   if (illustration_ != nullptr) illustration_->SetSelectMode(true, &selectRequest_);
 }
 
-void TPeopleWin::EndSelectMode(bool picked, const QString& name) {
+void MainWindow::EndSelectMode(bool picked, const QString& name) {
   if (!selectMode_) return;
   LeaveSelectMode();
   emit SelectModeEnded(picked, picked ? name : QString());
 }
 
-void TPeopleWin::LeaveSelectMode() {
+void MainWindow::LeaveSelectMode() {
   selectRequest_ = SelectRequest{};
   selectMode_ = false;
   // A modal requester expects the main window disabled again; the Measurements FROM percentiles
@@ -595,39 +596,42 @@ void TPeopleWin::LeaveSelectMode() {
   cancelWindow_ = nullptr;
 }
 
-void TPeopleWin::ResetIllustration() {
+void MainWindow::ResetIllustration() {
   if (illustration_ == nullptr) return;
   illustration_->ResetTriangles();
   illustration_->update();
 }
 
-void TPeopleWin::ShowResults(bool hasData) {
+void MainWindow::ShowResults(bool hasData) {
   if (!hasData) {
-    const int answer = GreyClickDialog::Run(this, true);
+    const int answer = NoDataAdviceDialog::Run(this, true);
     settings_->SetCurrentSideOnly(true);
-    if (answer == GreyClickDialog::kUserGroup) EditSettings();
+    if (answer == NoDataAdviceDialog::kUserGroup) EditSettings();
     settings_->SetCurrentSideOnly(false);
-    if (answer != GreyClickDialog::kUserGroup) {
+    if (answer != NoDataAdviceDialog::kUserGroup) {
       ResetIllustration();
       return;
     }
   }
-  auto* percentile = qobject_cast<PercentileDialog*>(percentileWindow_.data());
+  auto* percentile = qobject_cast<MeasurementsToWindow*>(percentileWindow_.data());
   if (percentile != nullptr && percentile->isVisible()) {
     percentile->Refresh();
     return;
   }
   if (outputWindow_ == nullptr) {
-    outputWindow_ = new OutputDialog(*this, Front(), *settings_, ExportStep(), this);
-    OutputDialog* output = outputWindow_;
-    connect(output, &OutputDialog::SettingsSheetRequested, this, [this] { RunSettingsSheet(this); });
+    outputWindow_ = new MeasurementsFromWindow(*this, Front(), *settings_, ExportStep(), this);
+    MeasurementsFromWindow* output = outputWindow_;
+    connect(output, &MeasurementsFromWindow::SettingsSheetRequested, this,
+            [this] { RunSettingsSheet(this); });
     // Queued: the window has closed first.
-    connect(output, &OutputDialog::PercentileWindowRequested, this, &TPeopleWin::ShowPercentileWindow,
-            Qt::QueuedConnection);
-    connect(output, &OutputDialog::DesignPercentilesRequested, this,
+    connect(output, &MeasurementsFromWindow::PercentileWindowRequested, this,
+            &MainWindow::ShowPercentileWindow, Qt::QueuedConnection);
+    connect(output, &MeasurementsFromWindow::DesignPercentilesRequested, this,
             [this](bool infantMode) { RunDesignPercentiles(this, infantMode); });
-    connect(output, &OutputDialog::ConnectedDimensionRequested, this, &TPeopleWin::RunConnectedDimension);
-    connect(output, &OutputDialog::Closed, this, &TPeopleWin::ResetIllustration, Qt::QueuedConnection);
+    connect(output, &MeasurementsFromWindow::ConnectedDimensionRequested, this,
+            &MainWindow::RunConnectedDimension);
+    connect(output, &MeasurementsFromWindow::Closed, this, &MainWindow::ResetIllustration,
+            Qt::QueuedConnection);
     AcceptSelectModeRequests(output);
   }
   if (outputWindow_->WindowExists()) {
@@ -641,12 +645,12 @@ void TPeopleWin::ShowResults(bool hasData) {
   }
 }
 
-void TPeopleWin::PlaceOutputWindow() {
+void MainWindow::PlaceOutputWindow() {
   outputWindow_->Reposition();
   KeepOutputWindowClearOfChooser();
 }
 
-void TPeopleWin::KeepOutputWindowClearOfChooser() {
+void MainWindow::KeepOutputWindowClearOfChooser() {
   // Over the chooser it would take the clicks meant for the icons: it goes beside it where there is room.
   const QMdiSubWindow* chooser = FrameOf(iconChooser_);
   const QScreen* screen = outputWindow_->screen();
@@ -665,7 +669,7 @@ void TPeopleWin::KeepOutputWindowClearOfChooser() {
   outputWindow_->move(at.x, at.y + title);
 }
 
-void TPeopleWin::KeepPicturesInView() {
+void MainWindow::KeepPicturesInView() {
   // Before the window is on screen its client area has no size of its own yet.
   if (clientArea_ == nullptr || !isVisible()) return;
   const QSize view = clientArea_->viewport()->size();
@@ -682,7 +686,7 @@ void TPeopleWin::KeepPicturesInView() {
   }
 }
 
-bool TPeopleWin::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // Whenever the client area changes size: a small screen, a large scale, or the user's resizing.
   if (clientArea_ != nullptr && watched == clientArea_->viewport() && event->type() == QEvent::Resize) {
     KeepPicturesInView();
@@ -690,17 +694,17 @@ bool TPeopleWin::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TPeopleWin::ShowPercentileWindow() {
-  auto* percentile = qobject_cast<PercentileDialog*>(percentileWindow_.data());
+void MainWindow::ShowPercentileWindow() {
+  auto* percentile = qobject_cast<MeasurementsToWindow*>(percentileWindow_.data());
   if (percentile == nullptr) {
-    percentile = new PercentileDialog(this, *settings_, &exportWriter_);
+    percentile = new MeasurementsToWindow(this, *settings_, &exportWriter_);
     percentile->SetResultExport(ExportStep());
     // The runner shows the changed settings everywhere, this window included.
     percentile->SetSettingsSheetRunner(
         [this](QWidget* parent, Settings&) { return RunSettingsSheet(parent); });
     // Closing it brings the Measurements FROM percentiles window back.
     connect(
-        percentile, &PercentileDialog::Closed, this, [this] { ShowResults(true); }, Qt::QueuedConnection);
+        percentile, &MeasurementsToWindow::Closed, this, [this] { ShowResults(true); }, Qt::QueuedConnection);
     percentileWindow_ = percentile;
   }
   percentile->Refresh();

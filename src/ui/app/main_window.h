@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/settings/settings.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/common/result_export_step.h"
 #include "ui/common/select_request.h"
 #include "ui/pictures/picture_host.h"
@@ -24,11 +24,11 @@ class PeopleData;
 
 namespace quendalrix::ui {
 
-class CancelDialog;
-class TChooseIcon;
-class TIntroBitmap;
-class TMapBitmap;
-class TViewBitmap;
+class SelectModeCancelWindow;
+class IconChooser;
+class IntroWindow;
+class MapWindow;
+class IllustrationWindow;
 struct FileDialogData;
 
 // The commands of the main window's menus, each with its keys.
@@ -49,14 +49,14 @@ struct MainWindowActions {
 // The program's main window: the picture windows in its client area, the two data sets and the one
 // Settings object, the menu commands, and the windows it opens for the calculation windows. Select mode
 // is a pair of signals with the window that asks for it (see SelectRequest).
-class TPeopleWin : public QMainWindow, public PictureHost {
+class MainWindow : public QMainWindow, public PictureHost {
   Q_OBJECT
 
  public:
   // Builds the adult and then the infant data set, then the settings (which load the start-up file).
   // Records go out through exportWriter, which outlives the window.
-  TPeopleWin(FrontEnd& frontEnd, ExportWriterOwner& exportWriter, const SettingsEnvironment& environment);
-  ~TPeopleWin() override;
+  MainWindow(FrontEnd& frontEnd, ExportWriterOwner& exportWriter, const SettingsEnvironment& environment);
+  ~MainWindow() override;
 
   // Opens the icon chooser and the intro picture.
   void SetUp();
@@ -100,15 +100,15 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   void ActivateForLaterStart(const QString& settingsFile);
 
   // ---- the child windows ----
-  TViewBitmap* Illustration() const { return illustration_; }
-  TMapBitmap* Map() const { return map_; }
-  TChooseIcon* IconChooser() const { return iconChooser_; }
-  TIntroBitmap* Intro() const { return intro_; }
-  OutputDialog* OutputWindow() const { return outputWindow_; }
+  IllustrationWindow* Illustration() const { return illustration_; }
+  MapWindow* Map() const { return map_; }
+  IconChooser* Chooser() const { return iconChooser_; }
+  IntroWindow* Intro() const { return intro_; }
+  MeasurementsFromWindow* OutputWindow() const { return outputWindow_; }
   // Opens the Measurements TO percentiles window (made once), showing the current figures.
   void ShowPercentileWindow();
   QWidget* PercentileWindow() const { return percentileWindow_; }
-  CancelDialog* CancelWindow() const { return cancelWindow_; }
+  SelectModeCancelWindow* CancelWindow() const { return cancelWindow_; }
   bool PictureOpen() const { return pictureOpen_; }
   bool SelectMode() const { return selectMode_; }
   const SelectRequest* CurrentRequest() const { return selectMode_ ? &selectRequest_ : nullptr; }
@@ -131,8 +131,8 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   // SelectModeEnded to its EndSelectMode.
   template <typename Requester>
   void AcceptSelectModeRequests(Requester* requester) {
-    connect(requester, &Requester::SelectModeRequested, this, &TPeopleWin::BeginSelectMode);
-    connect(this, &TPeopleWin::SelectModeEnded, requester, &Requester::EndSelectMode);
+    connect(requester, &Requester::SelectModeRequested, this, &MainWindow::BeginSelectMode);
+    connect(this, &MainWindow::SelectModeEnded, requester, &Requester::EndSelectMode);
   }
 
  signals:
@@ -186,16 +186,16 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   std::string pictureName_;
   QMdiArea* clientArea_;
   QLabel* pictureTitle_;
-  TViewBitmap* illustration_ = nullptr;
-  TMapBitmap* map_ = nullptr;
-  TChooseIcon* iconChooser_ = nullptr;
-  TIntroBitmap* intro_ = nullptr;
+  IllustrationWindow* illustration_ = nullptr;
+  MapWindow* map_ = nullptr;
+  IconChooser* iconChooser_ = nullptr;
+  IntroWindow* intro_ = nullptr;
   bool pictureOpen_ = false;
   bool selectMode_ = false;
   SelectRequest selectRequest_;
-  QPointer<OutputDialog> outputWindow_;
+  QPointer<MeasurementsFromWindow> outputWindow_;
   QPointer<QWidget> percentileWindow_;
-  CancelDialog* cancelWindow_ = nullptr;
+  SelectModeCancelWindow* cancelWindow_ = nullptr;
   MainWindowActions actions_;
 };
 

@@ -11,29 +11,30 @@
 
 namespace quendalrix::ui {
 
-std::optional<int> GreyClickDialog::nextAnswer_;
-int GreyClickDialog::runCount_ = 0;
+std::optional<int> NoDataAdviceDialog::nextAnswer_;
+int NoDataAdviceDialog::runCount_ = 0;
 
-CancelDialog::CancelDialog(QWidget* parent) : CDialog(parent, kPlaceBottom | kPlaceRight) {
+SelectModeCancelWindow::SelectModeCancelWindow(QWidget* parent)
+    : DialogBase(parent, kPlaceBottom | kPlaceRight) {
   setObjectName("cancelWindow");
   setWindowTitle(tr("Select dimension or..."));
   setModal(false);
   auto* cancel = new QPushButton(tr("&Cancel"), this);
   cancel->setObjectName("cancelButton");
   SetControlId(cancel, 500);
-  connect(cancel, &QPushButton::clicked, this, &CancelDialog::PickCancelled);
+  connect(cancel, &QPushButton::clicked, this, &SelectModeCancelWindow::PickCancelled);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(cancel);
   // Narrower, the title bar would cut its caption.
   setMinimumWidth(std::max(200, TitleBarWidth(this)));
 }
 
-void CancelDialog::reject() {
+void SelectModeCancelWindow::reject() {
   // Hiding the window alone would leave select mode running with no way out.
   emit PickCancelled();
 }
 
-GreyClickDialog::GreyClickDialog(QWidget* parent) : CDialog(parent, kPlaceCentred) {
+NoDataAdviceDialog::NoDataAdviceDialog(QWidget* parent) : DialogBase(parent, kPlaceCentred) {
   setObjectName("greyClickDialog");
   setWindowTitle(tr("No data"));
   auto text = [this](const QString& content, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -79,16 +80,16 @@ GreyClickDialog::GreyClickDialog(QWidget* parent) : CDialog(parent, kPlaceCentre
   setFixedWidth(440);
 }
 
-void GreyClickDialog::SetUserGroupEnabled(bool enabled) { userGroup_->setEnabled(enabled); }
+void NoDataAdviceDialog::SetUserGroupEnabled(bool enabled) { userGroup_->setEnabled(enabled); }
 
-int GreyClickDialog::Run(QWidget* parent, bool userGroupEnabled) {
+int NoDataAdviceDialog::Run(QWidget* parent, bool userGroupEnabled) {
   ++runCount_;
   if (nextAnswer_) {
     const int answer = *nextAnswer_;
     nextAnswer_.reset();
     return answer;
   }
-  GreyClickDialog dialog(parent);
+  NoDataAdviceDialog dialog(parent);
   dialog.SetUserGroupEnabled(userGroupEnabled);
   const int answer = dialog.exec();
   return answer == kUserGroup || answer == kContinue ? answer : 0;

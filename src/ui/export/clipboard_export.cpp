@@ -95,7 +95,7 @@ void ClipboardExport::Export(QWidget* window, const Settings& settings, const Ex
 }
 
 QWidget* MakeClipExplainDialog(QWidget* parent) {
-  auto* dialog = new CDialog(parent, kPlaceCentred);
+  auto* dialog = new DialogBase(parent, kPlaceCentred);
   dialog->setObjectName("clipExplainDialog");
   dialog->setWindowTitle(
       QCoreApplication::translate("quendalrix::ui::ClipboardExport", "Clipboard functions"));
@@ -148,7 +148,7 @@ QWidget* MakeClipExplainDialog(QWidget* parent) {
 }
 
 QWidget* MakeCopyClipDialog(QWidget* parent) {
-  auto* dialog = new CDialog(parent, kPlaceCentred);
+  auto* dialog = new DialogBase(parent, kPlaceCentred);
   dialog->setObjectName("copyClipDialog");
   dialog->setWindowTitle(QCoreApplication::translate("quendalrix::ui::ClipboardExport", "Export"));
   auto* top = new QGroupBox(dialog);

@@ -8,15 +8,15 @@
 #include "core/export/log.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/calc/output_dialog.h"
-#include "ui/calc/percentile_dialog.h"
+#include "ui/calc/measurements_from_window.h"
+#include "ui/calc/measurements_to_window.h"
 #include "ui/common/message_box.h"
 #include "ui/common/message_dialog.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/main_window_fixture.h"
-#include "ui/settings_ui/own_list_box.h"
-#include "ui/settings_ui/people_page.h"
-#include "ui/settings_ui/settings_sheet.h"
+#include "ui/settings/greyable_list_view.h"
+#include "ui/settings/people_page.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -26,20 +26,20 @@ class DialogWindowsTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<testing::MainWindowFixture> fixture;
-  TPeopleWin* window = nullptr;
+  MainWindow* window = nullptr;
 
   void PickStature() {
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(1));
   }
 
-  PercentileDialog* OpenPercentileWindow() {
+  MeasurementsToWindow* OpenPercentileWindow() {
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(201)), Qt::LeftButton);
     fixture->Settle();
-    return qobject_cast<PercentileDialog*>(window->PercentileWindow());
+    return qobject_cast<MeasurementsToWindow*>(window->PercentileWindow());
   }
 
  private slots:
@@ -56,7 +56,7 @@ class DialogWindowsTest : public QObject {
   }
 
   void theToWindowOpensFromTheFromWindowAndHandsBack() {
-    PercentileDialog* percentile = OpenPercentileWindow();
+    MeasurementsToWindow* percentile = OpenPercentileWindow();
     QVERIFY(percentile != nullptr);
     QVERIFY(percentile->isVisible());
     QCOMPARE(percentile->findChild<QLineEdit*>("dimensionName")->text(), QString("Stature"));
@@ -70,7 +70,7 @@ class DialogWindowsTest : public QObject {
   }
 
   void theToWindowExportsToTheExportFile() {
-    PercentileDialog* percentile = OpenPercentileWindow();
+    MeasurementsToWindow* percentile = OpenPercentileWindow();
     window->MainSettings().exportOptions.toFile = true;
     QTest::keyClicks(percentile->findChild<QLineEdit*>("measurementBox"), "1740");
     MessageBox::SetNextAnswer(MessageAnswer::Yes);
@@ -80,13 +80,13 @@ class DialogWindowsTest : public QObject {
   }
 
   void aChangedGroupReachesTheOpenWindows() {
-    PercentileDialog* percentile = OpenPercentileWindow();
+    MeasurementsToWindow* percentile = OpenPercentileWindow();
     bool sheetSeen = false;
     QTimer::singleShot(50, window, [&] {
       auto* sheet = qobject_cast<SettingsSheet*>(QApplication::activeModalWidget());
       sheetSeen = sheet != nullptr;
       if (sheet == nullptr) return;
-      auto* groups = sheet->AdultPeoplePage()->findChild<OwnComboBox*>("groupBox");
+      auto* groups = sheet->AdultPeoplePage()->findChild<GreyableComboBox*>("groupBox");
       const int female = groups->findText("UK Female");
       groups->setCurrentIndex(female);
       emit groups->activated(female);

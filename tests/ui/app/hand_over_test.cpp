@@ -63,7 +63,7 @@ class HandOverTest : public QObject {
 
  private:
   std::unique_ptr<MainWindowFixture> fixture;
-  TPeopleWin* window = nullptr;
+  MainWindow* window = nullptr;
   std::unique_ptr<QTemporaryDir> runtime;
   std::unique_ptr<SingleInstanceGuard> guard;
 
@@ -95,7 +95,7 @@ class HandOverTest : public QObject {
     guard = std::make_unique<SingleInstanceGuard>(runtime->path());
     QCOMPARE(guard->Start({}), SingleInstanceGuard::Outcome::Primary);
     connect(guard.get(), &SingleInstanceGuard::ActivationRequested, window,
-            &TPeopleWin::ActivateForLaterStart);
+            &MainWindow::ActivateForLaterStart);
   }
 
   void cleanup() {

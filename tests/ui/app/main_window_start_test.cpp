@@ -21,7 +21,7 @@ class MainWindowStartTest : public QObject {
 
  private:
   std::unique_ptr<MainWindowFixture> fixture;
-  TPeopleWin* window = nullptr;
+  MainWindow* window = nullptr;
 
   // A settings file whose Largest User stands at the 95th percentile; the window's settings are then
   // at the 50th, saved or not.

@@ -20,9 +20,9 @@
 #include "core/pictures/triangle_file.h"
 #include "ui/app/application.h"
 #include "ui/app/select_mode_dialogs.h"
-#include "ui/calc/dependent_dimension.h"
-#include "ui/calc/output_dialog.h"
-#include "ui/calc/percentile_dialog.h"
+#include "ui/calc/connected_dimension_window.h"
+#include "ui/calc/measurements_from_window.h"
+#include "ui/calc/measurements_to_window.h"
 #include "ui/common/beep.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/message_box.h"
@@ -32,10 +32,10 @@
 #include "ui/help_pages.h"
 #include "ui/layout_checks.h"
 #include "ui/main_window_fixture.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_intro_bitmap.h"
-#include "ui/pictures/t_view_bitmap.h"
-#include "ui/settings_ui/settings_sheet.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
+#include "ui/pictures/intro_window.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -46,8 +46,8 @@ namespace {
 // 0 for a cancelled one.
 class Requester : public QObject {
  public:
-  explicit Requester(TPeopleWin& window) {
-    connect(&window, &TPeopleWin::SelectModeEnded, this, [this](bool picked, const QString& name) {
+  explicit Requester(MainWindow& window) {
+    connect(&window, &MainWindow::SelectModeEnded, this, [this](bool picked, const QString& name) {
       answers.push_back(picked ? 1 : 0);
       names.push_back(name.toStdString());
     });
@@ -82,7 +82,7 @@ void AnswerSheet(const std::function<void(SettingsSheet&)>& inside) {
   });
 }
 
-QString TitleOfChooser(TPeopleWin& window) { return window.FrameOf(window.IconChooser())->windowTitle(); }
+QString TitleOfChooser(MainWindow& window) { return window.FrameOf(window.Chooser())->windowTitle(); }
 
 }  // namespace
 
@@ -91,7 +91,7 @@ class MainWindowTest : public QObject {
 
  private:
   std::unique_ptr<testing::MainWindowFixture> fixture;
-  TPeopleWin* window = nullptr;
+  MainWindow* window = nullptr;
 
   void PickStature() {
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
@@ -112,7 +112,7 @@ class MainWindowTest : public QObject {
   }
 
   void startOpensTheChooserAndTheIntroWithTheMenus() {
-    QVERIFY(window->IconChooser() != nullptr);
+    QVERIFY(window->Chooser() != nullptr);
     QVERIFY(window->Intro() != nullptr);
     QCOMPARE(TitleOfChooser(*window), QString("Click on an icon:"));
     QCOMPARE(window->windowTitle(), QString("Quendalrix"));
@@ -174,7 +174,7 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(window->Intro(), Qt::LeftButton);
     fixture->Settle();
     QVERIFY(window->Intro() == nullptr);
-    QVERIFY(window->IconChooser() != nullptr);
+    QVERIFY(window->Chooser() != nullptr);
   }
 
   void twoClicksOnALinkOpenTheFromWindowWithBothUsers() {
@@ -184,7 +184,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->Illustration()->Triangles().triangles[1].state, kStatePickable);
     QCOMPARE(window->Illustration()->Triangles().triangles[2].state, kStateIdle);
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(1));
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QVERIFY(output != nullptr);
     QVERIFY(output->isVisible());
     QCOMPARE(window->MainSettings().DimensionName().value_or(""), std::string("Stature"));
@@ -215,7 +215,7 @@ class MainWindowTest : public QObject {
   void theFromWindowValidatesTheOptionalItemAndSwitchesUnits() {
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     auto* largest = static_cast<QLineEdit*>(output->Control(126));
     struct Case {
       const char* typed;
@@ -253,7 +253,7 @@ class MainWindowTest : public QObject {
     if (large) font.emplace();
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QCoreApplication::processEvents();
     const auto metric = testing::Geometries(output);
     QStringList clipped = testing::TextsThatDoNotFit(output);
@@ -269,7 +269,7 @@ class MainWindowTest : public QObject {
   void hideCloseForgetsTheDimensionAndResetsTheTriangles() {
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(777)), Qt::LeftButton);
     fixture->Settle();
     QVERIFY(!output->isVisible());
@@ -293,11 +293,11 @@ class MainWindowTest : public QObject {
   void aGreyLinkShowsTheAdviceAndContinueResetsTheTriangles() {
     fixture->ClickIcon(0);
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
-    const int runs = GreyClickDialog::RunCount();
-    GreyClickDialog::SetNextAnswer(GreyClickDialog::kContinue);
+    const int runs = NoDataAdviceDialog::RunCount();
+    NoDataAdviceDialog::SetNextAnswer(NoDataAdviceDialog::kContinue);
     window->ShowResults(false);
     fixture->Settle();
-    QCOMPARE(GreyClickDialog::RunCount(), runs + 1);
+    QCOMPARE(NoDataAdviceDialog::RunCount(), runs + 1);
     QVERIFY(window->OutputWindow() == nullptr);
     QVERIFY(!window->Illustration()->AwaitingSecond());
     QVERIFY(!window->MainSettings().CurrentSideOnly());
@@ -337,7 +337,7 @@ class MainWindowTest : public QObject {
     Requester requester(*window);
     window->BeginSelectMode(Restricted(1));
     QWidget* target = way == "illustration" ? static_cast<QWidget*>(window->Illustration())
-                                            : static_cast<QWidget*>(window->IconChooser());
+                                            : static_cast<QWidget*>(window->Chooser());
     if (way == "cancel") {
       QTest::mouseClick(window->CancelWindow()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     } else {
@@ -361,7 +361,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(triangles[2].state, kStatePickable);
     QCOMPARE(triangles[4].state, kStatePickable);
     // The infant picture belongs to the other database: hatched, and a click on it beeps.
-    QCOMPARE(window->IconChooser()->Available(), (std::vector<unsigned char>{1, 0, 0, 0, 0, 0}));
+    QCOMPARE(window->Chooser()->Available(), (std::vector<unsigned char>{1, 0, 0, 0, 0, 0}));
     const int beeps = BeepCount();
     fixture->ClickIcon(2);
     QCOMPARE(BeepCount(), beeps + 1);
@@ -375,9 +375,9 @@ class MainWindowTest : public QObject {
     std::string connected;
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     // The Connected dimension window runs modally: it records what it was opened on and closes.
-    WhenModal<DependentDimension>([&connected](DependentDimension& dependent) {
+    WhenModal<ConnectedDimensionWindow>([&connected](ConnectedDimensionWindow& dependent) {
       connected = dependent.findChild<QLineEdit*>("connectedName")->text().toStdString();
       dependent.done(0);
     });
@@ -400,12 +400,12 @@ class MainWindowTest : public QObject {
   void theToButtonHandsOverToThePercentileWindow() {
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QVERIFY(output->Control(201)->isEnabled());
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(201)), Qt::LeftButton);
     fixture->Settle();
     QVERIFY(!output->isVisible());
-    auto* percentile = qobject_cast<PercentileDialog*>(window->PercentileWindow());
+    auto* percentile = qobject_cast<MeasurementsToWindow*>(window->PercentileWindow());
     QVERIFY(percentile != nullptr && percentile->isVisible());
     auto* dimension = percentile->findChild<QLineEdit*>("dimensionName");
     QCOMPARE(dimension->text(), QString("Stature"));
@@ -420,7 +420,7 @@ class MainWindowTest : public QObject {
     int sheets = 0;
     bool sideOnly = false;
     bool outputHidden = false;
-    TPeopleWin* main = window;
+    MainWindow* main = window;
     auto answer = [&] {
       AnswerSheet([&](SettingsSheet&) {
         ++sheets;
@@ -435,7 +435,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!sideOnly);
 
     fixture->ClickIcon(0);
-    GreyClickDialog::SetNextAnswer(GreyClickDialog::kUserGroup);
+    NoDataAdviceDialog::SetNextAnswer(NoDataAdviceDialog::kUserGroup);
     answer();
     window->ShowResults(false);
     fixture->Settle();
@@ -444,7 +444,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!window->MainSettings().CurrentSideOnly());
 
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     answer();
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(204)), Qt::LeftButton);
     QCOMPARE(sheets, 3);
@@ -504,7 +504,7 @@ class MainWindowTest : public QObject {
 
   void theFirstPickFlashesAndTheRightButtonResets() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
     QVERIFY(view->AwaitingSecond());
     QVERIFY(window->PictureTitle() == "other mouse button resets" ||
@@ -519,7 +519,7 @@ class MainWindowTest : public QObject {
 
   void hoveringHighlightsATriangleAndItsPartners() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     QTest::mouseMove(view, testing::MainWindowFixture::Tip(4) + QPoint(3, 3));
     QCOMPARE(view->Hover(), 4);
     QCOMPARE(view->HoverPartners(), std::vector<int>{5});
@@ -529,7 +529,7 @@ class MainWindowTest : public QObject {
 
   void trianglesAreDrawnInTheirStatesColours() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     // Inside the triangles whose tips are (100, 40) pointing up and (200, 100) pointing up.
     const QPoint inFirst(100, 45), inThird(200, 105);
     QCOMPARE(view->grab().toImage().pixel(inFirst), qRgb(255, 0, 0));
@@ -567,7 +567,7 @@ class MainWindowTest : public QObject {
   void theFromWindowShowsItsTotalsLargeAndRedAndClosesOnTheRightButton() {
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QWidget* total = output->Control(102);
     QCOMPARE(total->palette().color(QPalette::Text), QColor(Qt::red));
     QCOMPARE(output->Control(115)->palette().color(QPalette::Text), QColor(Qt::red));
@@ -580,7 +580,7 @@ class MainWindowTest : public QObject {
 
   void aClickHitsTheNearestTipWithinTheRadius() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     QCOMPARE(view->HitTriangle(QPoint(129, 40), false, false), -1);  // 29 pixels: 841
     QCOMPARE(view->HitTriangle(QPoint(128, 40), false, false), 0);   // 28 pixels: 784
     QCOMPARE(view->HitTriangle(QPoint(320, 100), false, false), 4);  // equally near 4 and 5
@@ -590,7 +590,7 @@ class MainWindowTest : public QObject {
 
   void aShortDragIsAClickAndALongOneMarksTheCopyRectangle() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     const QPoint tip = testing::MainWindowFixture::Tip(0);
     QTest::mousePress(view, Qt::LeftButton, {}, tip);
     QTest::mouseMove(view, tip + QPoint(2, 1));
@@ -650,11 +650,11 @@ class MainWindowTest : public QObject {
     fixture->ClickIcon(0);
     PickStature();
     window->MainSettings().exportOptions.toFile = false;
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(120)), Qt::LeftButton);
     QVERIFY(output->Flashing());
     QTRY_VERIFY_WITH_TIMEOUT(!output->Flashing(), 3000);
-    QCOMPARE(output->FlashCount(), OutputDialog::kFlashes);
+    QCOMPARE(output->FlashCount(), MeasurementsFromWindow::kFlashes);
     QCOMPARE(output->windowTitle(), QString("Measurements FROM percentiles"));
   }
 
@@ -748,11 +748,11 @@ class MainWindowTest : public QObject {
   void arrangeMovesThePicturesBack() {
     fixture->ClickIcon(0);
     window->FrameOf(window->Illustration())->move(50, 60);
-    window->FrameOf(window->IconChooser())->move(10, 200);
+    window->FrameOf(window->Chooser())->move(10, 200);
     window->Arrange();
     QCOMPARE(window->FrameOf(window->Illustration())->pos(), QPoint(0, 0));
-    QCOMPARE(window->FrameOf(window->IconChooser())->pos().y(), 0);
-    QVERIFY(window->FrameOf(window->IconChooser())->pos().x() >= 432);
+    QCOMPARE(window->FrameOf(window->Chooser())->pos().y(), 0);
+    QVERIFY(window->FrameOf(window->Chooser())->pos().x() >= 432);
   }
 };
 

@@ -6,10 +6,10 @@
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
 #include "ui/app/select_mode_dialogs.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/main_window_fixture.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -32,15 +32,15 @@ class SelectModeTest : public QObject {
   void everyWayOfClosingTheCancelWindowEndsSelectMode() {
     QFETCH(QString, way);
     MainWindowFixture fixture;
-    TPeopleWin& window = fixture.Start();
+    MainWindow& window = fixture.Start();
     fixture.ClickIcon(0);
     fixture.ClickIllustration(MainWindowFixture::Tip(0));
     fixture.ClickIllustration(MainWindowFixture::Tip(1));
-    OutputDialog* output = window.OutputWindow();
-    QSignalSpy connected(output, &OutputDialog::ConnectedDimensionRequested);
+    MeasurementsFromWindow* output = window.OutputWindow();
+    QSignalSpy connected(output, &MeasurementsFromWindow::ConnectedDimensionRequested);
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(131)), Qt::LeftButton);
     QVERIFY(window.SelectMode());
-    CancelDialog* cancel = window.CancelWindow();
+    SelectModeCancelWindow* cancel = window.CancelWindow();
     QVERIFY(cancel != nullptr && cancel->isVisible());
 
     if (way == "button") {
@@ -54,8 +54,8 @@ class SelectModeTest : public QObject {
 
     QVERIFY(!window.SelectMode());
     QVERIFY(window.CancelWindow() == nullptr);
-    QVERIFY(!window.IconChooser()->SelectMode());
-    QCOMPARE(window.FrameOf(window.IconChooser())->windowTitle(), QString("Click on an icon:"));
+    QVERIFY(!window.Chooser()->SelectMode());
+    QCOMPARE(window.FrameOf(window.Chooser())->windowTitle(), QString("Click on an icon:"));
     QVERIFY(!window.Illustration()->SelectMode());
     QVERIFY(output->isVisible());
     QVERIFY(window.isEnabled());

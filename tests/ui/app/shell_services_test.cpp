@@ -140,7 +140,7 @@ class ShellServicesTest : public QObject {
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
 
-    CDialog dialog(&parent, static_cast<std::uint8_t>(placement));
+    DialogBase dialog(&parent, static_cast<std::uint8_t>(placement));
     dialog.setFixedSize(client->width() - 200, client->height() - 100);
     dialog.show();
     const QSize room = client->size() - dialog.frameGeometry().size();
@@ -156,7 +156,7 @@ class ShellServicesTest : public QObject {
 
   void dialogsWithoutParentUseTheScreenAndStayOnIt() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    CDialog corner(nullptr, kPlaceBottom | kPlaceRight);
+    DialogBase corner(nullptr, kPlaceBottom | kPlaceRight);
     corner.setFixedSize(120, 80);
     corner.show();
     QCOMPARE(corner.frameGeometry().bottomRight(), screen.bottomRight());
@@ -166,7 +166,7 @@ class ShellServicesTest : public QObject {
     parent.setGeometry(screen.x() + 5, screen.y() + 5, 100, 60);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
-    CDialog large(&parent);
+    DialogBase large(&parent);
     large.setFixedSize(300, 200);
     large.show();
     QCOMPARE(large.frameGeometry().topLeft(), screen.topLeft());

@@ -15,7 +15,7 @@
 #include "ui/app/select_mode_dialogs.h"
 #include "ui/common/help_window.h"
 #include "ui/main_window_fixture.h"
-#include "ui/settings_ui/settings_sheet.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -74,7 +74,7 @@ class TranslatedTextsTest : public QObject {
 
   void theMainWindowsMenus() {
     testing::MainWindowFixture fixture;
-    TPeopleWin& window = fixture.Start();
+    MainWindow& window = fixture.Start();
     QStringList found;
     for (QAction* menu : window.menuBar()->actions()) {
       if (!Marked(menu->text())) found << menu->text();
@@ -87,10 +87,10 @@ class TranslatedTextsTest : public QObject {
 
   void theSettingsSheetAndTheSmallWindows() {
     testing::MainWindowFixture fixture;
-    TPeopleWin& window = fixture.Start();
+    MainWindow& window = fixture.Start();
     SettingsSheet sheet(&window, window.MainSettings(), nullptr);
-    CancelDialog cancel(&window);
-    GreyClickDialog grey(&window);
+    SelectModeCancelWindow cancel(&window);
+    NoDataAdviceDialog grey(&window);
     HelpWindow help(QStringLiteral(QUENDALRIX_SOURCE_DIR "/share/html"));
     AboutDialog about(&window);
     QStringList found;

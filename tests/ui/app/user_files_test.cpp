@@ -11,7 +11,7 @@
 #include "core/settings/settings.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/message_box.h"
 #include "ui/export/clipboard_export.h"
@@ -88,7 +88,7 @@ class UserFilesTest : public QObject {
     QFETCH(bool, ownDataHome);
     UserEnvironment user(ownDataHome);
     testing::MainWindowFixture fixture;
-    TPeopleWin& window = fixture.StartInUserFolders();
+    MainWindow& window = fixture.StartInUserFolders();
     Settings& settings = window.MainSettings();
     const QString folder = QDir::toNativeSeparators(user.DataFolder()) + QDir::separator();
     QCOMPARE(QString::fromStdString(settings.SettingsFolder()), folder);
@@ -116,11 +116,11 @@ class UserFilesTest : public QObject {
     UserEnvironment user;
     testing::MainWindowFixture fixture;
     {
-      TPeopleWin& first = fixture.Start();
+      MainWindow& first = fixture.Start();
       first.MainSettings().LargestSideForEdit(false).percentile = 95.0f;
       QVERIFY(first.MainSettings().SaveTo(QDir(user.working.path()).filePath("default.qdx").toStdString()));
     }
-    TPeopleWin& window = fixture.StartInUserFolders();
+    MainWindow& window = fixture.StartInUserFolders();
     QCOMPARE(window.MainSettings().LargestSide(false).percentile, 95.0f);
     QCOMPARE(user.WorkingFolderEntries(), QStringList());
     QVERIFY(QFileInfo(QDir(user.DataFolder()).filePath("default.qdx")).isFile());
@@ -128,7 +128,7 @@ class UserFilesTest : public QObject {
     QVERIFY2(note.contains("default.qdx") && note.contains(QDir::toNativeSeparators(user.DataFolder())),
              qPrintable(note));
 
-    TPeopleWin& again = fixture.StartInUserFolders();
+    MainWindow& again = fixture.StartInUserFolders();
     QCOMPARE(again.MainSettings().LargestSide(false).percentile, 95.0f);
     QCOMPARE(again.statusBar()->currentMessage(), QString());
   }
@@ -139,11 +139,11 @@ class UserFilesTest : public QObject {
     testing::MainWindowFixture fixture;
     const QString file = QDir(user.working.path()).filePath("project.qdx");
     {
-      TPeopleWin& first = fixture.Start();
+      MainWindow& first = fixture.Start();
       first.MainSettings().LargestSideForEdit(false).percentile = 90.0f;
       QVERIFY(first.MainSettings().SaveTo(file.toStdString()));
     }
-    TPeopleWin& window = fixture.StartInUserFolders(file);
+    MainWindow& window = fixture.StartInUserFolders(file);
     QCOMPARE(window.MainSettings().LargestSide(false).percentile, 90.0f);
     QCOMPARE(QString::fromStdString(window.MainSettings().SettingsFileName().value_or("")), file);
     QCOMPARE(user.WorkingFolderEntries(), QStringList{"project.qdx"});
