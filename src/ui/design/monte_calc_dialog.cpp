@@ -302,9 +302,9 @@ void MonteCalcDialog::Calculate() {
       const std::string table = TableFile(settings_, infant_);
       const MonteCarloParameters parameters = settings_.DesignParameters();
       model_ =
-          seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters,
+          seed_ ? std::make_unique<MonteCarloModel>(table, settings_.SystemFolder(), parameters,
                                                     *seed_)
-                : std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters);
+                : std::make_unique<MonteCarloModel>(table, settings_.SystemFolder(), parameters);
     }
     if (mode_ == kCalcBoth || (mode_ & kCalcLargest) != 0) {
       completed_ = RunSide(true, upperResult_, upper_);
@@ -368,13 +368,13 @@ bool MonteCalcDialog::FindLimitEffects() {
   const bool largest = mode_ == kCalcBoth || (mode_ & kCalcLargest) != 0;
   const bool smallest = mode_ == kCalcBoth || (mode_ & kCalcSmallest) != 0;
   if (largest && !largeList_.empty()) {
-    const auto effects = LimitEffects(largeList_, false, upperResult_, ModelSideShare(*model_, *this, false));
+    const auto effects = LimitEffects(largeList_, false, {upperResult_}, ModelSideShare(*model_, *this, false));
     if (!effects) return false;
     largeEffects_ = *effects;
   }
   if (smallest && !smallList_.empty()) {
     const auto effects =
-        LimitEffects(smallList_, true, 100.0 - lowerResult_, ModelSideShare(*model_, *this, true));
+        LimitEffects(smallList_, true, {100.0 - lowerResult_}, ModelSideShare(*model_, *this, true));
     if (!effects) {
       largeEffects_.clear();
       return false;
@@ -438,18 +438,15 @@ DesignPlotWindow* MonteCalcDialog::OpenPlot() {
 }
 
 bool MonteCalcDialog::Report(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 0, progress) != 0;
+  const bool stop = SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 0, progress) != 0;
+  while (paused_ && !stopRequested_) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  return stop || stopRequested_;
 }
 
-bool MonteCalcDialog::IsPaused(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 1, progress) != 0;
-}
-
-void MonteCalcDialog::ProcessWaitingEvents() {
-  QCoreApplication::processEvents();
-  // While paused the engine asks again at once; a short rest keeps the processor free.
-  if (paused_) QThread::msleep(5);
-}
+void MonteCalcDialog::ProcessWaitingEvents() { QCoreApplication::processEvents(); }
 
 qintptr MonteCalcDialog::ProgressAnswer(bool pausedQuery, int progress) {
   if (pausedQuery) return paused_ ? 1 : 0;

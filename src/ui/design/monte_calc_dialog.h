@@ -73,8 +73,7 @@ class MonteCalcDialog : public CDialog, public MonteCarloProgress {
   class DesignPlotWindow* OpenPlot();
 
   bool Report(int progress) override;
-  bool IsPaused(int progress) override;
-  void ProcessWaitingEvents() override;
+  void ProcessWaitingEvents();
 
  public slots:
   void done(int result) override;

@@ -274,9 +274,9 @@ void MonteCarloDialog::SetUp() {
   const std::string table =
       largestGroup != nullptr ? DefaultCorrelationFile(*largestGroup) : std::string(kDefaultCorrelationFile);
   const MonteCarloParameters parameters = settings_.DesignParameters();
-  model_ = seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters,
+  model_ = seed_ ? std::make_unique<MonteCarloModel>(table, settings_.SystemFolder(), parameters,
                                                      *seed_)
-                 : std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters);
+                 : std::make_unique<MonteCarloModel>(table, settings_.SystemFolder(), parameters);
   const float smallest = settings_.SmallestSide(infant_).percentile;
   const float largest = settings_.LargestSide(infant_).percentile;
 
@@ -643,10 +643,6 @@ QString MonteCarloDialog::SearchLine(const MonteCarloResult& r, bool adjust) {
 
 bool MonteCarloDialog::Report(int progress) {
   return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 0, progress) != 0;
-}
-
-bool MonteCarloDialog::IsPaused(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 1, progress) != 0;
 }
 
 void MonteCarloDialog::ProcessWaitingEvents() { QCoreApplication::processEvents(); }

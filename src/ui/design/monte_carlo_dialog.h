@@ -62,8 +62,7 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   static bool Calculating() { return calculating_; }
 
   bool Report(int progress) override;
-  bool IsPaused(int progress) override;
-  void ProcessWaitingEvents() override;
+  void ProcessWaitingEvents();
 
  public slots:
   void done(int result) override;

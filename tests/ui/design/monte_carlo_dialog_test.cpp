@@ -79,8 +79,6 @@ class SelectHost : public QObject {
 // Answers every report with "go on".
 struct Silent : MonteCarloProgress {
   bool Report(int) override { return false; }
-  bool IsPaused(int) override { return false; }
-  void ProcessWaitingEvents() override {}
 };
 
 constexpr std::int32_t kSeed = 4242;
@@ -306,7 +304,7 @@ class MonteCarloDialogTest : public QObject {
 
     // The same figures as the engine gives for that seed: the Largest side first, then the Smallest.
     testing::DataFixture& data = w.fixture.data;
-    MonteCarloModel model(data.frontEnd, "male.cor", data.folder.Path(),
+    MonteCarloModel model("male.cor", data.folder.Path(),
                           w.fixture.settings->DesignParameters(), kSeed);
     PeopleData& adults = *w.fixture.adults;
     Silent silent;
