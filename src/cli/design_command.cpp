@@ -208,7 +208,7 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
     }
   }
   const DesignReport& report = *outcome;
-  for (const MonteCarloModel::TableNotice& notice : report.notices)
+  for (const Notice& notice : report.notices)
     std::cerr << "quendalrix-cli: " << notice.caption << ": " << notice.text << '\n';
   if (report.stopped) {
     stopped = true;

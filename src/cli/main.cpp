@@ -125,6 +125,17 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// The default export file's question about its old entries, asked on standard error and answered by
+// --yes or --no, else by its default button (No: the old entries stay).
+OldEntries AnswerOldEntriesQuestion(const Log& log, CliFrontEnd::Answer given) {
+  const std::string question = log.OldEntriesQuestion();
+  if (question.empty()) return OldEntries::Keep;
+  const bool yes = given == CliFrontEnd::Answer::Yes;
+  PrintToStandardError(std::string(kExportFileCaption) + " " + question + "\n(answered " +
+                       (yes ? "Yes" : "No") + ")\n");
+  return yes ? OldEntries::Delete : OldEntries::Keep;
+}
+
 int Run(const std::vector<std::string>& argv, const std::string& defaultDataFolder) {
   const Arguments args(argv, kFlags);
   const auto& words = args.Words();
@@ -176,12 +187,19 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   }
 
   std::unique_ptr<Log> log;
+  // Every record of the command, written at its end in one all-or-nothing write: all dimensions or none.
+  ExportBatch batch;
   RecordSink sink;
   // "--to -": the record, as a new export file in the settings' format would hold it, goes to standard
   // output in place of the answer.
   std::optional<ScratchFolder> scratch;
   if (exporting) {
     auto file = args.Value("--to");
+    if (file && (args.Has("--yes") || args.Has("--no"))) {
+      throw UsageError(std::string(args.Has("--yes") ? "--yes" : "--no") +
+                       " answers the question about the old entries of the default export file: it does "
+                       "not go with --to");
+    }
     if (file && *file == "-") {
       scratch.emplace();
       file = scratch->File("export");
@@ -189,10 +207,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
       ChooseExportFormat(session.Options(), *file);
     }
     log = std::make_unique<Log>(session.Options(), file);
-    sink = [&session, &log](const LogData& record) {
-      if (!log->WriteRecord(session.Front(), record))
-        throw DataError("nothing was added to " + log->FileName());
-    };
+    sink = [&log, &batch](const LogData& record) { log->AddRecord(batch, record); };
   }
 
   Table table;
@@ -210,16 +225,25 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
     bool stopped = false;
     table = DesignCommand(session, args, sink, stopped);
     if (stopped) {
-      std::cerr << "quendalrix-cli: design calculation stopped\n";
+      PrintToStandardError("quendalrix-cli: design calculation stopped\n");
       return kStoppedStatus;
     }
+  }
+  if (log) {
+    const OldEntries oldEntries = AnswerOldEntriesQuestion(*log, session.Front().GivenAnswer());
+    const ExportOutcome outcome = log->Write(batch, oldEntries);
+    if (!outcome.written) throw DataError(outcome.warning);
   }
   if (scratch) {
     std::cout << std::ifstream(log->FileName(), std::ios::binary).rdbuf();
     return 0;
   }
   WriteTable(std::cout, table, format);
-  if (log) std::cerr << "Added to " << log->FileName() << '\n';
+  if (log) {
+    const std::size_t count = batch.RecordCount();
+    PrintToStandardError("Added " + std::to_string(count) + (count == 1 ? " record" : " records") + " to " +
+                         log->FileName() + "\n");
+  }
   return 0;
 }
 
@@ -231,16 +255,17 @@ int main(int argc, char** argv) {
   try {
     status = Run(args, SystemFolderOf(ExecutableFolder(argv[0])));
   } catch (const UsageError& error) {
-    std::cerr << "quendalrix-cli: " << error.what() << "\nTry \"quendalrix-cli --help\".\n";
+    PrintToStandardError("quendalrix-cli: " + std::string(error.what()) +
+                         "\nTry \"quendalrix-cli --help\".\n");
     status = kUsageErrorStatus;
   } catch (const DataError& error) {
-    std::cerr << "quendalrix-cli: " << error.what() << '\n';
+    PrintToStandardError("quendalrix-cli: " + std::string(error.what()) + "\n");
     status = kDataErrorStatus;
   } catch (const EngineError& error) {
-    std::cerr << "quendalrix-cli: " << error.what() << '\n';
+    PrintToStandardError("quendalrix-cli: " + std::string(error.what()) + "\n");
     status = kDataErrorStatus;
   } catch (const std::exception& error) {
-    std::cerr << "quendalrix-cli: internal error: " << error.what() << '\n';
+    PrintToStandardError("quendalrix-cli: internal error: " + std::string(error.what()) + "\n");
     status = kDataErrorStatus;
   }
   MonteCarloModel::ReleaseTable();

@@ -329,12 +329,12 @@ CliDataFixture::CliDataFixture() {
 
 std::string CliDataFixture::WriteCompositeSettings(const std::string& fileName) {
   SilentFrontEnd frontEnd;
-  PeopleData adults(frontEnd, data.Path(), false);
-  PeopleData infants(frontEnd, data.Path(), true);
+  PeopleData adults(data.Path(), false);
+  PeopleData infants(data.Path(), true);
   SettingsEnvironment environment;
   environment.systemFolder = data.Path();
   environment.startFolder = work.Path();
-  Settings settings(frontEnd, adults, infants, environment);
+  Settings settings(adults, infants, environment);
   MultiplePopulation& mixed = adults.CreateComposite("Mixed UK");
   mixed.AddConstituent("UK Male", "19-65 years", 50);
   mixed.AddConstituent("UK Female", "19-65 years", 50);

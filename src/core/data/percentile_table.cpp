@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "core/base/front_end.h"
+#include "core/base/notice.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
@@ -37,30 +37,27 @@ PercentileTable& PercentileTable::Process() {
   return table;
 }
 
-void PercentileTable::Load(FrontEnd& frontEnd, const std::string& dataFolder) {
+void PercentileTable::Load(const std::string& dataFolder) {
   std::ifstream file(dataFolder + kPercentileTableFile, std::ios::binary);
   if (!file) {
-    frontEnd.ShowMessage("Cannot open file\nZTABLE.DAT\n\nTry re-installing Quendalrix", kCannotRunCaption,
-                         MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError({"Cannot open file\nZTABLE.DAT\n\nTry re-installing Quendalrix", kCannotRunCaption,
+                          MessageIcon::Error});
   }
   std::string problem;
   try {
     problem = ReadRows(file);
   } catch (const DataReadError& error) {
     Clear();
-    frontEnd.ShowMessage(
-        std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() + "\n\nTry re-installing Quendalrix",
-        kCannotRunCaption, MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError(
+        {std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() + "\n\nTry re-installing Quendalrix",
+         kCannotRunCaption, MessageIcon::Error});
   }
   if (problem.empty()) problem = ProblemOfRows();
   if (!problem.empty()) {
     // A table that gives wrong figures is worse than none: the program does not start on it.
     Clear();
-    frontEnd.ShowMessage("The file ZTABLE.DAT is damaged:\n" + problem + "\n\nTry re-installing Quendalrix",
-                         kCannotRunCaption, MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError({"The file ZTABLE.DAT is damaged:\n" + problem + "\n\nTry re-installing Quendalrix",
+                          kCannotRunCaption, MessageIcon::Error});
   }
   loaded_ = true;
 }

@@ -8,7 +8,6 @@
 
 namespace quendalrix {
 
-class FrontEnd;
 class Population;
 struct Measurement;
 
@@ -29,8 +28,8 @@ class PercentileTable {
   static PercentileTable& Process();
 
   // Reads "ztable.dat" from the data folder. A file that is missing, cannot be read, holds a field that is
-  // no number, lacks a percentile the windows list or whose z-scores do not increase ends the program.
-  void Load(FrontEnd& frontEnd, const std::string& dataFolder);
+  // no number, lacks a percentile the windows list or whose z-scores do not increase throws FatalDataError.
+  void Load(const std::string& dataFolder);
   // Stores a row; a percentile stored twice keeps the later row.
   void Insert(float percentile, const PercentileEntry& entry);
   void Clear();

@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "core/base/engine_error.h"
-#include "core/base/front_end.h"
+#include "core/base/notice.h"
 #include "core/base/number_text.h"
 #include "core/data/measurement.h"
 #include "core/data/monte_carlo_matrix.h"
@@ -121,7 +121,7 @@ std::string NameList(const std::vector<std::string>& names) {
 struct CachedTable {
   std::shared_ptr<const MonteCarloMatrix> table;
   std::string failure;
-  std::vector<MonteCarloModel::TableNotice> notices;
+  std::vector<Notice> notices;
 };
 
 struct TableCache {
@@ -134,36 +134,15 @@ TableCache& Cache() {
   return cache;
 }
 
-// Keeps what the table reader says, so that it travels as a value to whoever shows it.
-class NoticeCollector : public FrontEnd {
- public:
-  explicit NoticeCollector(std::vector<MonteCarloModel::TableNotice>& notices) : notices_(notices) {}
-  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
-    // An error comes back as the reader's EngineError as well; only the notices of a usable table stay.
-    if (icon != MessageIcon::Error) notices_.push_back({caption, text});
-  }
-  MessageAnswer Ask(const std::string&, const std::string&, MessageIcon, MessageButtons,
-                    MessageAnswer defaultAnswer) override {
-    return defaultAnswer;
-  }
-  void SetBusy(bool) override {}
-  void ProcessEvents() override {}
-  [[noreturn]] void EndProgram(int) override { throw EngineError("The correlation table cannot be read"); }
-
- private:
-  std::vector<MonteCarloModel::TableNotice>& notices_;
-};
-
 CachedTable& LoadCached(const std::string& path) {
   TableCache& cache = Cache();
   CachedTable& entry = cache.tables[path];
   if (entry.table == nullptr && entry.failure.empty()) {
     try {
-      NoticeCollector collector(entry.notices);
-      entry.table = std::make_shared<MonteCarloMatrix>(collector, path);
+      entry.table = std::make_shared<MonteCarloMatrix>(path, &entry.notices);
     } catch (const EngineError& error) {
+      // A NoticeError's text is its notice's: the reason travels with the run's failure.
       entry.failure = error.what();
-      entry.notices.clear();
     }
   }
   return entry;
@@ -219,7 +198,7 @@ const MonteCarloMatrix& MonteCarloModel::Table() {
   return *table_;
 }
 
-std::vector<MonteCarloModel::TableNotice> MonteCarloModel::TableNotices() {
+std::vector<Notice> MonteCarloModel::TableNotices() {
   const std::lock_guard lock(Cache().mutex);
   return LoadCached(systemFolder_ + tableFileName_).notices;
 }

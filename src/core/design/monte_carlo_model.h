@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/notice.h"
 #include "core/design/monte_carlo_parameters.h"
 #include "core/design/monte_carlo_progress.h"
 #include "core/stats/matrix.h"
@@ -83,12 +84,8 @@ class MonteCarloModel {
   // The table of systemFolder + tableFileName, from the process-wide cache (loaded there when needed).
   // EngineError with the reason when the table cannot be used. The cache may be used from any thread.
   const MonteCarloMatrix& Table();
-  // What reading the table found without refusing it (e.g. "Correlation not square"), as caption and text.
-  struct TableNotice {
-    std::string caption;
-    std::string text;
-  };
-  std::vector<TableNotice> TableNotices();
+  // What reading the table noticed but could use (e.g. "Correlation not square"), for the front end to show.
+  std::vector<Notice> TableNotices();
   // Forgets the cached tables (at shutdown, and when a table file changes); models keep theirs.
   static void ReleaseTable();
 

@@ -182,7 +182,7 @@ StudyOutcome<DesignReport> RunDesignStudy(const DesignRequest& request, const De
       return StudyError{StudyError::Kind::Table, error.what()};
     }
     if (&side == &large && small.model == side.model) continue;
-    for (MonteCarloModel::TableNotice& notice : side.model->TableNotices()) report.notices.push_back(notice);
+    for (Notice& notice : side.model->TableNotices()) report.notices.push_back(notice);
   }
   for (const Side& side : sides) {
     if (side.report.calculated && side.request.dimensions.size() >= 2 &&

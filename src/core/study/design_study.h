@@ -84,7 +84,7 @@ struct DesignReport {
   // record names: each side is named on its own.
   bool mixed = false;
   // What reading the tables found without refusing them.
-  std::vector<MonteCarloModel::TableNotice> notices;
+  std::vector<Notice> notices;
 
   // "Lower: exact method, ...; Upper: Monte Carlo, ..." for the sides that were run, or "" for none.
   std::string MethodsText() const;

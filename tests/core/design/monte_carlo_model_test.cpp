@@ -268,8 +268,9 @@ TEST_F(MonteCarloModelTest, TableIsCachedPerPathAndAnUnusableOneReportsOnce) {
   std::vector<std::string> names;
   broken.ListDimensionNames(names);
   EXPECT_TRUE(names.empty());
-  // The reason travels with the error; nothing is shown from the engine.
-  EXPECT_TRUE(broken.TableNotices().empty());
+  // What the reader noticed is kept for the front end, once; nothing is shown from the engine.
+  ASSERT_EQ(broken.TableNotices().size(), 1u);
+  EXPECT_EQ(broken.TableNotices().front().caption, "Correlation not square");
   EXPECT_TRUE(fixture.frontEnd.messages.empty());
   EXPECT_FALSE(broken.Run(progress, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));
 
