@@ -73,7 +73,8 @@ inline constexpr double kLeastCorrelationEigenvalue = 1e-3;
 class MonteCarloModel {
  public:
   // Seeds the generator from the calendar clock (whole seconds), through splitmix64.
-  MonteCarloModel(std::string tableFileName, std::string systemFolder, const MonteCarloParameters& parameters);
+  MonteCarloModel(std::string tableFileName, std::string systemFolder,
+                  const MonteCarloParameters& parameters);
   // Seeds the generator with the given value, for repeatable figures.
   MonteCarloModel(std::string tableFileName, std::string systemFolder, const MonteCarloParameters& parameters,
                   std::int32_t seed);

@@ -1,5 +1,6 @@
 #include "core/study/design_study.h"
 
+#include <array>
 #include <ctime>
 #include <memory>
 
@@ -117,12 +118,31 @@ std::string DesignReport::TraceLine() const {
   return line;
 }
 
-StudyOutcome<DesignReport> RunDesignStudy(const DesignRequest& request, const DesignProgressSink& sink,
-                                          std::stop_token stop) {
+DesignReport BlankDesignReport(const DesignRequest& request) {
   DesignReport report;
   report.seed = request.seed.value_or(static_cast<std::int32_t>(std::time(nullptr)));
   report.dataSetVersion = ReadDataSetVersion(request.systemFolder);
   report.dataSetNote = DataSetNote(request.systemFolder);
+  for (const auto& [side, out] :
+       {std::pair{&request.smallest, &report.smallest}, std::pair{&request.largest, &report.largest}}) {
+    out->calculated = side->calculate && !side->dimensions.empty();
+    out->dimensions = side->dimensions;
+    for (const MonteCarloDimension& dimension : side->dimensions)
+      out->searched.push_back(side->search && dimension.IsAuto());
+    out->group = GroupText(side->group);
+    out->table = side->table;
+    if (!side->table.empty()) out->tableDescription = DescriptionOfTable(request.systemFolder, side->table);
+  }
+  // The record and the trace name the Largest User's group and table; a Smallest User of another group
+  // (or table) is named on its own.
+  report.mixed = report.smallest.calculated && (request.smallest.group != request.largest.group ||
+                                                request.smallest.table != request.largest.table);
+  return report;
+}
+
+StudyOutcome<DesignReport> RunDesignStudy(const DesignRequest& request, const DesignProgressSink& sink,
+                                          std::stop_token stop) {
+  DesignReport report = BlankDesignReport(request);
 
   struct Side {
     const DesignSideRequest& request;
@@ -134,20 +154,6 @@ StudyOutcome<DesignReport> RunDesignStudy(const DesignRequest& request, const De
                                Side{request.largest, report.largest, false}};
   Side& small = sides[0];
   Side& large = sides[1];
-  for (Side& side : sides) {
-    side.report.calculated = side.request.calculate && !side.request.dimensions.empty();
-    side.report.dimensions = side.request.dimensions;
-    for (const MonteCarloDimension& dimension : side.request.dimensions)
-      side.report.searched.push_back(side.request.search && dimension.IsAuto());
-    side.report.group = GroupText(side.request.group);
-    side.report.table = side.request.table;
-    if (!side.request.table.empty())
-      side.report.tableDescription = DescriptionOfTable(request.systemFolder, side.request.table);
-  }
-  // The record and the trace name the Largest User's group and table; a Smallest User of another group
-  // (or table) is named on its own.
-  report.mixed = small.report.calculated && (request.smallest.group != request.largest.group ||
-                                             request.smallest.table != request.largest.table);
   if (!small.report.calculated && !large.report.calculated) {
     return StudyError{StudyError::Kind::Request,
                       "A design needs a dimension of the Smallest or the Largest User"};

@@ -96,6 +96,10 @@ struct DesignReport {
   std::string TraceLine() const;
 };
 
+// The report of a design before any figure: the sides' dimensions, groups and tables, the seed and the
+// data set. A study's report starts from it; a front end whose study failed can still name the design.
+DesignReport BlankDesignReport(const DesignRequest& request);
+
 // What a running design study reports: which step, of which side, how far (0..100), and the figures of
 // the run in progress.
 struct DesignProgress {

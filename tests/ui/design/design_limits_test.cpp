@@ -52,7 +52,8 @@ struct FinishedDesign {
           return true;
         });
     results->show();
-    QCoreApplication::processEvents();  // the posted start runs the calculation
+    // The posted start begins the study on its worker; its report arrives by signal.
+    if (!QTest::qWaitFor([this] { return results->Finished(); }, 20000)) qWarning("the design study did not end");
   }
 
   testing::UiSettingsFixture fixture;

@@ -151,9 +151,13 @@ struct DesignWindow {
   MonteCalcDialog* WaitForResults() {
     MonteCalcDialog* results = dialog->ResultsWindow();
     if (results == nullptr) return nullptr;
-    // The posted start runs the whole calculation.
-    QCoreApplication::processEvents();
+    // The posted start begins the study on its worker; its report arrives by signal.
+    if (!QTest::qWaitFor([results] { return results->Finished(); }, 20000)) return nullptr;
     return results;
+  }
+  // A search runs on the worker; the window answers until it ends.
+  bool WaitForSearch() {
+    return QTest::qWaitFor([this] { return !dialog->Searching(); }, 20000);
   }
 
   testing::UiSettingsFixture fixture;
@@ -328,10 +332,18 @@ class MonteCarloDialogTest : public QObject {
                          "Upper: exact method, error below 0.001 percentage points");
     QCOMPARE(results->findChild<QLabel*>("method")->text(), method);
 
-    // View stats shows the last figures.
+    // View stats shows what the method reports for both sides: the exact method's error estimate and no
+    // samples (before, "standard error = 0.00, sample count = 0" of the last side alone).
     QTest::mouseClick(results->findChild<QPushButton*>("statsButton"), Qt::LeftButton);
     QVERIFY(results->findChild<QLabel*>("statistics")->isVisible());
-    QVERIFY(results->findChild<QLabel*>("statistics")->text().startsWith("Percentile = "));
+    const QStringList statistics = results->findChild<QLabel*>("statistics")->text().split('\n');
+    QCOMPARE(statistics.size(), 2);
+    for (int side = 0; side < 2; ++side) {
+      const QString& line = statistics[side];
+      QVERIFY2(line.startsWith(side == 0 ? "Lower: Percentile = " : "Upper: Percentile = "), qPrintable(line));
+      QVERIFY2(line.contains("error estimate = 0.00 (exact method), no samples"), qPrintable(line));
+      QVERIFY2(!line.contains("sample count"), qPrintable(line));
+    }
     QCOMPARE(results->findChild<QPushButton*>("statsButton")->text(), QString("Hide stats"));
 
     const QString lowerText = ResultText(results, "lowerPercentile");
@@ -435,7 +447,7 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY2(enabledDuringTheRun.isEmpty(), qPrintable(enabledDuringTheRun.join(", ")));
     QVERIFY(!results->Completed());
     QVERIFY(results->isVisible());
-    QCOMPARE(ResultText(results, "lowerPercentile"), QString(""));
+    QCOMPARE(ResultText(results, "lowerPercentile"), QString("stopped"));
     // Close and Export come back after a stop.
     QVERIFY(results->findChild<QPushButton*>("exportButton")->isEnabled());
     QVERIFY(results->findChild<QPushButton*>("closeButton")->isEnabled());
@@ -465,7 +477,8 @@ class MonteCarloDialogTest : public QObject {
     w.ShowSide(MonteCarloDialog::kLargest);
     QCOMPARE(w.Text("slotPercentile1"), QString("Auto"));
     w.Click("calculateButton");
-    QVERIFY(!MonteCarloDialog::Calculating());
+    QVERIFY(w.dialog->Searching());
+    QVERIFY(w.WaitForSearch());
     QCOMPARE(w.Text("calculateButton"), QString("Complete"));
     QVERIFY(!w.Find<QPushButton>("calculateButton")->isEnabled());
     QCOMPARE(w.Text("closeButton"), QString("&Close"));
@@ -524,6 +537,7 @@ class MonteCarloDialogTest : public QObject {
         dialog->findChild<QTabBar*>("sideTabs")->setCurrentIndex(MonteCarloDialog::kLargest);
         canSelect = dialog->findChild<QPushButton*>("slotButton3")->isEnabled();
         QTest::mouseClick(dialog->findChild<QPushButton*>("calculateButton"), Qt::LeftButton);
+        if (!QTest::qWaitFor([dialog] { return !dialog->Searching(); }, 20000)) qWarning("the search did not end");
         QTest::mouseClick(dialog->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
       }
     });
@@ -557,7 +571,7 @@ class MonteCarloDialogTest : public QObject {
       w.Click("calculateButton");
     });
     w.Click("calculateButton");
-    QVERIFY(!MonteCarloDialog::Calculating());
+    QVERIFY(w.WaitForSearch());
     QCOMPARE(w.Text("slotPercentile1"), QString("Auto"));
     QCOMPARE(w.Text("calculateButton"), QString("Calculate..."));
     QCOMPARE(w.Text("closeButton"), QString("&Cancel"));
