@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "core/design/monte_carlo_model.h"
 #include "core/export/log_data.h"
 #include "core/settings/monte_carlo_settings.h"
+#include "core/study/design_record.h"
 #include "ui/app/main_window.h"
 #include "ui/calc/output_dialog.h"
 #include "ui/common/beep.h"
@@ -346,6 +348,8 @@ class MonteCarloDialogTest : public QObject {
     }
     QCOMPARE(results->findChild<QPushButton*>("statsButton")->text(), QString("Hide stats"));
 
+    const QString trace = results->findChild<QLabel*>("trace")->text();
+    const std::string table = results->Report()->largest.TableName();
     const QString lowerText = ResultText(results, "lowerPercentile");
     const QString upperText = ResultText(results, "upperPercentile");
     const float upperResult = results->UpperResult();
@@ -363,6 +367,13 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(QString::fromStdString(record.combinedSmall), lowerText);
     QCOMPARE(QString::fromStdString(record.combinedLarge), upperText);
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), "Method: " + method.toStdString()) == 1);
+    // Mixed Users: each side's group and table is named, in the trace and the record (before, only the
+    // Largest User's).
+    for (const std::string& side : {"Smallest User: UK Female 19-65 years, correlation table: " + table,
+                                    "Largest User: UK Male 19-65 years, correlation table: " + table}) {
+      QVERIFY2(trace.contains(QString::fromStdString(side)), qPrintable(trace));
+      QVERIFY2(std::count(record.notes.begin(), record.notes.end(), side) == 1, side.c_str());
+    }
 
     // Back in the design window: the combined percentile of the side shown, and Close.
     QVERIFY(w.Find<QPushButton>("calculateButton")->isEnabled());
@@ -410,7 +421,7 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY(std::count(notes.begin(), notes.end(), "Method: " + method.toStdString()) == 1);
   }
 
-  void pauseThenStopEndsTheRunWithNoFigures() {
+  void pauseThenStopEndsTheRunAndSaysSo() {
     DesignWindow w(true, "Stature", [](Settings& settings) {
       settings.designMethod = DesignMethod::MonteCarlo;
       settings.numberOfSamples = 1000;
@@ -447,12 +458,23 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY2(enabledDuringTheRun.isEmpty(), qPrintable(enabledDuringTheRun.join(", ")));
     QVERIFY(!results->Completed());
     QVERIFY(results->isVisible());
+    // A stop says so, in the figure, the method line and the record, and the seed stays in the trace
+    // (before, the fields were blank, the seed went, and the record had empty figures and no method).
     QCOMPARE(ResultText(results, "lowerPercentile"), QString("stopped"));
+    QVERIFY2(results->findChild<QLabel*>("method")->text().contains(kDesignStoppedText),
+             qPrintable(results->findChild<QLabel*>("method")->text()));
+    QVERIFY2(results->findChild<QLabel*>("trace")->text().contains("Seed: 4242"),
+             qPrintable(results->findChild<QLabel*>("trace")->text()));
     // Close and Export come back after a stop.
     QVERIFY(results->findChild<QPushButton*>("exportButton")->isEnabled());
     QVERIFY(results->findChild<QPushButton*>("closeButton")->isEnabled());
-    QTest::mouseClick(results->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    QTest::mouseClick(results->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
+    QCOMPARE(w.exported.size(), std::size_t{1});
+    const MultipleData& record = w.exported.front();
+    QCOMPARE(record.combinedSmall, std::string());
+    QVERIFY(std::count(record.notes.begin(), record.notes.end(), std::string(kDesignStoppedText)) == 1);
+    QVERIFY(std::count(record.notes.begin(), record.notes.end(), std::string("Seed: 4242")) == 1);
     QCOMPARE(w.Text("closeButton"), QString("&Cancel"));
     QVERIFY(!w.Find<QLineEdit>("combinedPercentile")->isVisible());
   }
@@ -739,6 +761,63 @@ class MonteCarloDialogTest : public QObject {
     QCoreApplication::processEvents();
     clipped = testing::TextsThatDoNotFit(&page);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(" | ")));
+  }
+
+  // The study runs on a worker: a timer on the window thread keeps its time while five dimensions are
+  // sampled, and Stop ends the run at once.
+  void theWindowAnswersThroughoutAFiveDimensionRun() {
+    testing::UiSettingsFixture fixture([](testing::DataFixture& data) {
+      testing::UseNormalPercentiles(data);
+      data.adults.dimensions.push_back(
+          {"Foot length", 5, 0.0f, 0.0f, 0, {"", "", "", "", ""}, {265.0f, 240.0f, 0.0f}, {12.0f, 11.0f, 0.0f}, ""});
+    });
+    WriteBinaryFile(fixture.data.folder.File("male.cor"),
+                    "\tStature\tSitting height\tWeight\tHand breadth\tFoot length\n"
+                    "Stature\t1\t0.8\t0.5\t0.4\t0.7\n"
+                    "Sitting height\t0.8\t1\t0.4\t0.3\t0.5\n"
+                    "Weight\t0.5\t0.4\t1\t0.3\t0.4\n"
+                    "Hand breadth\t0.4\t0.3\t0.3\t1\t0.4\n"
+                    "Foot length\t0.7\t0.5\t0.4\t0.4\t1\n");
+    Settings& settings = *fixture.settings;
+    settings.designMethod = DesignMethod::MonteCarlo;
+    settings.dataPointsPerSample = 20000;
+    settings.numberOfSamples = 1000;
+    settings.consistency = 0.01f;
+    std::vector<MonteCarloDimension> large;
+    for (const char* name : {"Stature", "Sitting height", "Weight", "Hand breadth", "Foot length"})
+      large.push_back({95.0f, &fixture.adults->FindDimension(name)});
+    MonteCalcDialog results(nullptr, settings, false, nullptr, {}, large, kCalcLargest, 5, {});
+    results.show();
+    QVERIFY(QTest::qWaitFor([&] { return results.Running(); }, 5000));
+
+    constexpr int kInterval = 20;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kInterval);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 latest = 0;  // the most a tick came after its time
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      latest = std::max(latest, now - last - kInterval);
+      last = now;
+      ++ticks;
+    });
+    clock.start();
+    timer.start();
+    QTest::qWait(1500);
+    timer.stop();
+    QVERIFY2(results.Running(), "the run must last through the measurement");
+    QVERIFY2(latest <= 50, qPrintable(QString("a tick came %1 ms late").arg(latest)));
+    QVERIFY(ticks >= 1500 / kInterval / 2);
+    QVERIFY(results.findChild<QProgressBar*>("progressBar")->value() > 0);
+
+    clock.restart();
+    QTest::mouseClick(results.findChild<QPushButton*>("stopButton"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return results.Finished(); }, 5000));
+    QVERIFY(!results.Completed());
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
   }
 
   void helpPages() {
