@@ -52,6 +52,8 @@ std::set<std::string> OptionsOf(const std::string& command) {
   } else if (command == "connected") {
     add({"--dimension", "--connected", "--at", "--smallest", "--largest"});
     add(kOptionalItemOptions);
+  } else if (command == "cases") {
+    add({"--dimension", "--accommodate", "--predict"});
   } else if (command == "design") {
     add({"--smallest", "--largest", "--target-smallest", "--target-largest", "--seed", "--points",
          "--samples", "--consistency", "--factor", "--range", "--method", "--max-samples"});
@@ -161,8 +163,8 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   }
   if (command.empty()) throw UsageError("no command given");
   const std::string computing = exporting ? subcommand : command;
-  static const std::set<std::string> kCommands = {"groups",    "dimensions", "from",   "to",
-                                                  "connected", "design",     "summary"};
+  static const std::set<std::string> kCommands = {"groups",    "dimensions", "from",    "to",
+                                                  "connected", "design",     "summary", "cases"};
   static const std::set<std::string> kExportable = {"from", "to", "connected", "design"};
   if (exporting && !kExportable.count(computing)) {
     throw UsageError(computing.empty()
@@ -221,6 +223,8 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
     table = ToCommand(session, args, sink);
   } else if (computing == "connected") {
     table = ConnectedCommand(session, args, sink);
+  } else if (computing == "cases") {
+    table = CasesCommand(session, args);
   } else {
     bool stopped = false;
     table = DesignCommand(session, args, sink, stopped);

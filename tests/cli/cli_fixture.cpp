@@ -95,6 +95,7 @@ class JsonReader {
 
  private:
   // Members of nested arrays of objects are flattened to "key.N.member"; the array itself reads "[N]".
+  // Members of a nested object read "key.member".
   void Object(const std::string& prefix, std::map<std::string, std::string>& members) {
     Expect('{');
     if (!Peek('}')) {
@@ -114,6 +115,8 @@ class JsonReader {
           std::string size = "[";  // appended: see RunCommand
           size += std::to_string(count);
           members[key] = size + "]";
+        } else if (Peek('{')) {
+          Object(key + ".", members);
         } else {
           members[key] = Value();
         }

@@ -45,6 +45,7 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       {{"from", "--dimension", "Stature", "--dimension", "weight"}, 2},
       {{"to", "--dimension", "Stature", "--value", "1740"}, 1},
       {{"connected", "--dimension", "Stature", "--connected", "Sitting height", "--at", "95"}, 1},
+      {{"cases", "--dimension", "Stature", "--dimension", "Sitting height"}, 5},
   };
   for (const auto& [args, rows] : commands) {
     SCOPED_TRACE(args.front());
@@ -653,6 +654,33 @@ TEST_F(ShippedCliTest, ExportOfConnectedAndDesignResults) {
   EXPECT_NE(text.find("dependent upon"), std::string::npos) << text;
   EXPECT_NE(text.find("Male Adults"), std::string::npos) << text;
   EXPECT_NE(text.find("Large dimension percentiles"), std::string::npos) << text;
+}
+
+// Boundary cases: the centre is the group's median person, as "from" gives it at the 50th percentile.
+TEST_F(CliTest, BoundaryCasesStandOnTheFromFigures) {
+  const CliRun cases = Run({"--format", "json", "cases", "--dimension", "Stature", "--dimension",
+                            "Sitting height", "--accommodate", "95"});
+  ASSERT_EQ(cases.status, 0) << cases.err;
+  const auto rows = ParseJsonRows(cases.out);
+  ASSERT_EQ(rows.size(), 5u);
+  const CliRun from = Run({"--format", "json", "from", "--dimension", "Stature", "--dimension",
+                           "Sitting height", "--smallest", "50", "--largest", "50"});
+  ASSERT_EQ(from.status, 0) << from.err;
+  const auto medians = ParseJsonRows(from.out);
+  ASSERT_EQ(medians.size(), 2u);
+  EXPECT_EQ(rows[0].at("name"), "Centre");
+  EXPECT_EQ(rows[0].at("values.Stature_text"), medians[0].at("largest_measurement_text"));
+  EXPECT_EQ(rows[0].at("values.Sitting height_text"), medians[1].at("largest_measurement_text"));
+  // Both ends of an axis lie opposite each other about the centre.
+  EXPECT_NEAR(std::stod(rows[1].at("z.Stature")), -std::stod(rows[2].at("z.Stature")), 1e-12);
+
+  const CliRun one = Run({"cases", "--dimension", "Stature"});
+  EXPECT_EQ(one.status, 2);
+  EXPECT_NE(one.err.find("cases takes 2 to 5 --dimension"), std::string::npos) << one.err;
+  const CliRun level =
+      Run({"cases", "--dimension", "Stature", "--dimension", "Weight", "--accommodate", "100"});
+  EXPECT_EQ(level.status, 2);
+  EXPECT_NE(level.err.find("--accommodate is a percentage from 50 to 99.9"), std::string::npos) << level.err;
 }
 
 }  // namespace

@@ -229,4 +229,33 @@ float PercentileOfValue(const Population& population, const Measurement& dimensi
   return PercentileOfValueUnchecked(population, dimension, value);
 }
 
+std::optional<double> ContinuousPercentileOfValue(const Population& population, const Measurement& dimension,
+                                                  float value) {
+  const float mean = dimension.MeanAt(population.column);
+  if (mean == 0.0f) return std::nullopt;
+  const auto& rows = PercentileTable::Process().Rows();
+  if (rows.empty()) return std::nullopt;
+  const float sd = dimension.SdAt(population.column);
+  double low = rows.front().first;
+  double high = rows.back().first;
+  if (!(sd > 0.0f)) return value < mean ? low : value > mean ? high : 50.0;
+  const double z = (static_cast<double>(value) - mean) / sd;
+  const auto zAt = [&](double percentile) {
+    return static_cast<double>(ZAtPercentile(static_cast<float>(percentile), population.sexCode, dimension,
+                                             population.MaleShare(), population.column));
+  };
+  if (z <= zAt(low)) return low;
+  if (z >= zAt(high)) return high;
+  // The interpolated z rises with the percentile: bisection in log-odds, where the table interpolates.
+  for (int i = 0; i < 60; ++i) {
+    const double lowOdds = std::log(low / (100.0 - low));
+    const double highOdds = std::log(high / (100.0 - high));
+    const double middleOdds = 0.5 * (lowOdds + highOdds);
+    const double middle = 100.0 / (1.0 + std::exp(-middleOdds));
+    if (middle <= low || middle >= high) break;
+    (zAt(middle) < z ? low : high) = middle;
+  }
+  return 0.5 * (low + high);
+}
+
 }  // namespace quendalrix

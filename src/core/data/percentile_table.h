@@ -73,6 +73,11 @@ float SnapToTabulated(float percentile);
 std::optional<float> ValueAtPercentile(const Population& population, const Measurement& dimension,
                                        float percentile);
 float PercentileOfValue(const Population& population, const Measurement& dimension, float value);
+// The percentile of a measurement in one measured population without snapping to the table: the
+// percentile whose interpolated z-score (as ZAtPercentile gives it) meets the value's, in percent; the
+// table's first or last percentile beyond its ends. Nothing when the population has no data.
+std::optional<double> ContinuousPercentileOfValue(const Population& population, const Measurement& dimension,
+                                                  float value);
 // PercentileOfValue without the test for missing data, for callers that tested already.
 float PercentileOfValueUnchecked(const Population& population, const Measurement& dimension, float value);
 
