@@ -350,6 +350,12 @@ void MonteCalcDialog::Calculate() {
   for (QLineEdit* field : {lower_, upper_, covered_}) field->clear();
   method_->clear();
   trace_->clear();
+  // A side of one dimension needs no run: its figure shows at once.
+  for (const auto& [side, field] :
+       {std::pair{&request_.smallest, lower_}, std::pair{&request_.largest, upper_}}) {
+    if (side->calculate && side->dimensions.size() == 1 && !side->search)
+      field->setText(Q(DesignPercentileText(side->dimensions.front().percentile)));
+  }
   worker_->Start(request_);
 }
 
