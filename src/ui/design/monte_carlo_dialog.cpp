@@ -280,7 +280,9 @@ void MonteCarloDialog::SetUp() {
     percentiles_[kSmallest][0] = smallest;
     percentiles_[kLargest][0] = largest;
     std::vector<std::string> available;
+    // A table that cannot be used has no names to offer; the reader's reason goes on the message line.
     try {
+      model_->Table();
       model_->ListDimensionNames(available);
     } catch (const EngineError& error) {
       AppendMessage(Q(error.what()));
