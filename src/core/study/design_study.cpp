@@ -140,8 +140,10 @@ DesignReport BlankDesignReport(const DesignRequest& request) {
   return report;
 }
 
-StudyOutcome<DesignReport> RunDesignStudy(const DesignRequest& request, const DesignProgressSink& sink,
-                                          std::stop_token stop) {
+namespace {
+
+StudyOutcome<DesignReport> Study(const DesignRequest& request, const DesignProgressSink& sink,
+                                 std::stop_token stop) {
   DesignReport report = BlankDesignReport(request);
 
   struct Side {
@@ -258,6 +260,18 @@ StudyOutcome<DesignReport> RunDesignStudy(const DesignRequest& request, const De
     side->report.effectsDone = true;
   }
   return report;
+}
+
+}  // namespace
+
+StudyOutcome<DesignReport> RunDesignStudy(const DesignRequest& request, const DesignProgressSink& sink,
+                                          std::stop_token stop) {
+  try {
+    return Study(request, sink, std::move(stop));
+  } catch (const EngineError& error) {
+    // Whatever the engine refuses on the way ends the study with its reason, never the program.
+    return StudyError{StudyError::Kind::Calculation, error.what()};
+  }
 }
 
 }  // namespace quendalrix

@@ -1,6 +1,7 @@
 #include "ui/design/design_study_worker.h"
 
 #include <QMetaObject>
+#include <exception>
 #include <utility>
 
 namespace quendalrix::ui {
@@ -21,8 +22,15 @@ bool DesignStudyWorker::Start(DesignRequest request) {
     latest_.reset();
   }
   thread_ = std::jthread([this, request = std::move(request)](std::stop_token stop) {
-    auto outcome = std::make_shared<StudyOutcome<DesignReport>>(RunDesignStudy(
-        request, [this, stop](const DesignProgress& progress) { Report(progress, stop); }, stop));
+    std::shared_ptr<StudyOutcome<DesignReport>> outcome;
+    try {
+      outcome = std::make_shared<StudyOutcome<DesignReport>>(RunDesignStudy(
+          request, [this, stop](const DesignProgress& progress) { Report(progress, stop); }, stop));
+    } catch (const std::exception& error) {
+      // Nothing may escape the thread: the window gets the reason as it gets any failure.
+      outcome = std::make_shared<StudyOutcome<DesignReport>>(
+          StudyError{StudyError::Kind::Calculation, error.what()});
+    }
     // Delivered on the window thread; the worker object outlives its thread, which its destructor joins.
     QMetaObject::invokeMethod(
         this,
