@@ -223,7 +223,11 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, QObject* d
   QFont bold = limitTable_->font();
   bold.setBold(true);
   const QFontMetrics boldMetrics(bold);
-  QStringList widest = {"Smallest", "Dimension", "99.999", "100.0", QString::fromUtf8("+100.0 \u00b1 10.00")};
+  // A sampled gain carries its standard error.
+  QStringList widest = {"Smallest", "Dimension", "99.999", "100.0",
+                        request_.parameters.method == DesignMethod::MonteCarlo
+                            ? QString::fromUtf8("+100.0 \u00b1 10.00")
+                            : QString("+100.0")};
   for (const auto* list : {&request_.smallest.dimensions, &request_.largest.dimensions}) {
     for (const MonteCarloDimension& dimension : *list) {
       if (dimension.measurement == nullptr) continue;
