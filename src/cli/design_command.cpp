@@ -196,11 +196,11 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
     switch (error.kind) {
       case StudyError::Kind::Request:
         throw UsageError(error.text);
-      case StudyError::Kind::Group:
       case StudyError::Kind::Table:
         throw DataError("correlation table: " + error.text);
       case StudyError::Kind::Calculation:
         throw DataError("the design calculation failed: " + error.text);
+      case StudyError::Kind::Group:
       case StudyError::Kind::Unachievable:
       case StudyError::Kind::Search:
         // A target the named percentiles already pass is an answer about the data, not a mistake in the call.
