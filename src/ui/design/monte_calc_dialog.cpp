@@ -540,8 +540,13 @@ void MonteCalcDialog::done(int result) {
   notified_ = true;
   CalcEndRecord record;
   record.completed = completed_;
-  record.lowerText = lower_->text().toStdString();
-  record.upperText = upper_->text().toStdString();
+  // The figures of the report, as the fields show them; nothing for a side the study did not finish.
+  const auto shown = [this](const DesignSideReport DesignReport::*side) {
+    return report_ && ((*report_).*side).done ? DesignPercentileText(((*report_).*side).percentile)
+                                              : std::string();
+  };
+  record.lowerText = shown(&DesignReport::smallest);
+  record.upperText = shown(&DesignReport::largest);
   record.lowerResult = lowerResult_;
   record.upperResult = upperResult_;
   record.mode = mode_;
