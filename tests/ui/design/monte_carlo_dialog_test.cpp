@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -44,8 +44,8 @@
 #include "ui/main_window_fixture.h"
 #include "ui/settings_ui/people_page.h"
 #include "ui/settings_ui/settings_sheet.h"
-#include "ui/ui_settings_fixture.h"
 #include "ui/typing.h"
+#include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -310,8 +310,7 @@ class MonteCarloDialogTest : public QObject {
 
     // The same figures as the engine gives for that seed: the Largest side first, then the Smallest.
     testing::DataFixture& data = w.fixture.data;
-    MonteCarloModel model("male.cor", data.folder.Path(),
-                          w.fixture.settings->DesignParameters(), kSeed);
+    MonteCarloModel model("male.cor", data.folder.Path(), w.fixture.settings->DesignParameters(), kSeed);
     PeopleData& adults = *w.fixture.adults;
     Silent silent;
     MonteCarloResult upper, lower;
@@ -330,8 +329,9 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY(!results->findChild<QProgressBar*>("progressBar")->isVisible());
     QVERIFY(results->findChild<QPushButton*>("exportButton")->isEnabled());
     // The exact method is the default, and the window says so.
-    const QString method("Lower: exact method, error below 0.001 percentage points; "
-                         "Upper: exact method, error below 0.001 percentage points");
+    const QString method(
+        "Lower: exact method, error below 0.001 percentage points; "
+        "Upper: exact method, error below 0.001 percentage points");
     QCOMPARE(results->findChild<QLabel*>("method")->text(), method);
 
     // View stats shows what the method reports for both sides: the exact method's error estimate and no
@@ -342,7 +342,8 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(statistics.size(), 2);
     for (int side = 0; side < 2; ++side) {
       const QString& line = statistics[side];
-      QVERIFY2(line.startsWith(side == 0 ? "Lower: Percentile = " : "Upper: Percentile = "), qPrintable(line));
+      QVERIFY2(line.startsWith(side == 0 ? "Lower: Percentile = " : "Upper: Percentile = "),
+               qPrintable(line));
       QVERIFY2(line.contains("error estimate = 0.00 (exact method), no samples"), qPrintable(line));
       QVERIFY2(!line.contains("sample count"), qPrintable(line));
     }
@@ -439,7 +440,8 @@ class MonteCarloDialogTest : public QObject {
       // Every control of the Design window is locked while the results window runs.
       for (QWidget* control : w.dialog->findChildren<QWidget*>()) {
         const bool acts = qobject_cast<QAbstractButton*>(control) != nullptr ||
-                          qobject_cast<QComboBox*>(control) != nullptr || qobject_cast<QTabBar*>(control) != nullptr;
+                          qobject_cast<QComboBox*>(control) != nullptr ||
+                          qobject_cast<QTabBar*>(control) != nullptr;
         if (acts && control->window() == w.dialog.get() && control->isEnabled())
           enabledDuringTheRun << control->objectName();
       }
@@ -512,7 +514,8 @@ class MonteCarloDialogTest : public QObject {
     const QString line = w.Text("messages");
     const QString pair = QString::asprintf("Dim percentile = %3.2f, People percentile = ", found);
     QVERIFY2(line.contains(pair), qPrintable(line));
-    QVERIFY2(line.mid(line.indexOf(pair) + pair.size()).section(',', 0, 0).toDouble() >= 90.0, qPrintable(line));
+    QVERIFY2(line.mid(line.indexOf(pair) + pair.size()).section(',', 0, 0).toDouble() >= 90.0,
+             qPrintable(line));
     w.Click("closeButton");
     const Settings& settings = *w.fixture.settings;
     QCOMPARE(settings.LargestSide(false).percentile, found);
@@ -522,6 +525,24 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(saved.dimensionPercentiles[kLargestRow][1], found);
     QCOMPARE(saved.targetTo, 90.0f);
     QVERIFY(!saved.adjustAuto);
+  }
+
+  // One Auto dimension needs no run; the line names the pair set (before, "Dim percentile = 0.00,
+  // People percentile = 0.00" while the slot became 90).
+  void anAutoSearchOfOneDimensionReportsThePairItSet() {
+    DesignWindow w(false, "", [](Settings& settings) {
+      MonteCarloSettings& saved = settings.MonteCarloFor(false);
+      saved.largestCount = 1;
+      saved.dimensionNames[kLargestRow][0] = "Stature";
+      saved.dimensionPercentiles[kLargestRow][0] = -1.0f;
+      saved.targetTo = 90.0f;
+      saved.TakeSnapshot(settings);
+    });
+    w.Click("calculateButton");
+    QVERIFY(w.WaitForSearch());
+    QCOMPARE(w.dialog->AutoLarge(), 90.0f);
+    QVERIFY2(w.Text("messages").startsWith("Dim percentile = 90.00, People percentile = 90.00"),
+             qPrintable(w.Text("messages")));
   }
 
   void thePeoplePagesAutoButtonSearchesAndReloadsThePercentiles() {
@@ -559,7 +580,8 @@ class MonteCarloDialogTest : public QObject {
         dialog->findChild<QTabBar*>("sideTabs")->setCurrentIndex(MonteCarloDialog::kLargest);
         canSelect = dialog->findChild<QPushButton*>("slotButton3")->isEnabled();
         QTest::mouseClick(dialog->findChild<QPushButton*>("calculateButton"), Qt::LeftButton);
-        if (!QTest::qWaitFor([dialog] { return !dialog->Searching(); }, 20000)) qWarning("the search did not end");
+        if (!QTest::qWaitFor([dialog] { return !dialog->Searching(); }, 20000))
+          qWarning("the search did not end");
         QTest::mouseClick(dialog->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
       }
     });
@@ -768,8 +790,15 @@ class MonteCarloDialogTest : public QObject {
   void theWindowAnswersThroughoutAFiveDimensionRun() {
     testing::UiSettingsFixture fixture([](testing::DataFixture& data) {
       testing::UseNormalPercentiles(data);
-      data.adults.dimensions.push_back(
-          {"Foot length", 5, 0.0f, 0.0f, 0, {"", "", "", "", ""}, {265.0f, 240.0f, 0.0f}, {12.0f, 11.0f, 0.0f}, ""});
+      data.adults.dimensions.push_back({"Foot length",
+                                        5,
+                                        0.0f,
+                                        0.0f,
+                                        0,
+                                        {"", "", "", "", ""},
+                                        {265.0f, 240.0f, 0.0f},
+                                        {12.0f, 11.0f, 0.0f},
+                                        ""});
     });
     WriteBinaryFile(fixture.data.folder.File("male.cor"),
                     "\tStature\tSitting height\tWeight\tHand breadth\tFoot length\n"
@@ -851,8 +880,9 @@ class MonteCarloDialogTest : public QObject {
       const char* typed;
       const char* shown;
     };
-    for (const Typed& t : {Typed{"dataPointsPerSample", "20000abc", "20000"}, Typed{"consistency", "0.2.3", "0.23"},
-                           Typed{"sampleSizeFactor", "1,5", "15"}, Typed{"numberOfSamples", "-5", "5"}}) {
+    for (const Typed& t :
+         {Typed{"dataPointsPerSample", "20000abc", "20000"}, Typed{"consistency", "0.2.3", "0.23"},
+          Typed{"sampleSizeFactor", "1,5", "15"}, Typed{"numberOfSamples", "-5", "5"}}) {
       auto* edit = page.findChild<QLineEdit*>(t.field);
       edit->clear();
       QTest::keyClicks(edit, t.typed);
@@ -903,7 +933,6 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(settings.designMethod, DesignMethod::Exact);
     QCOMPARE(settings.maximumSamples, 10000);
   }
-
 };
 
 }  // namespace quendalrix::ui
