@@ -21,6 +21,35 @@
 
 namespace quendalrix::cli {
 
+namespace {
+
+// The columns of one side's sample: where its figures come from, n, effective n and the standard errors of
+// the 5th and 95th percentiles (in the units on display); null where the data set does not say.
+void AddSampleColumns(std::vector<Column>& columns, const std::string& side) {
+  for (const char* figure : {"source", "n", "effective_n", "se_p5", "se_p95"})
+    columns.push_back(Column::Hidden(side + "_" + figure));
+}
+
+void AddSampleCells(std::vector<Cell>& row, const Measurement& dimension, const UserSide& side, bool metric,
+                    bool length) {
+  SampleFigures sample;
+  if (side.population != nullptr && IsDimensionAvailable(dimension, *side.population))
+    sample = GroupSample(dimension, *side.population);
+  row.push_back(sample.source.empty() ? Cell::Missing() : Cell::Word(sample.source));
+  if (!sample.Known()) {
+    for (int i = 0; i < 4; ++i) row.push_back(Cell::Missing());
+    return;
+  }
+  row.push_back(Cell::Integer(sample.count));
+  row.push_back(Cell::Number(FixedText(sample.effectiveCount, 1), sample.effectiveCount));
+  for (const float error : {sample.standardErrorP5, sample.standardErrorP95}) {
+    const float shown = InUnits(error, metric, length);
+    row.push_back(error > 0.0f ? Cell::Number(FixedText(shown, 1), shown) : Cell::Missing());
+  }
+}
+
+}  // namespace
+
 Table FromCommand(Session& session, const Arguments& args, const RecordSink& sink) {
   Settings& settings = session.Options();
   session.ApplyGroup(args);
@@ -47,6 +76,8 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
                    Column::Figure("largest_total", "Largest User TOTAL"),
                    AdjustmentsColumn(),
                    {"notes", "Notes"}};
+  AddSampleColumns(table.columns, "smallest");
+  AddSampleColumns(table.columns, "largest");
 
   for (const std::string& name : names) {
     const Measurement& dimension = session.SelectDimension(name);
@@ -65,6 +96,8 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
     AddSideCells(row, largeResult, settings.metricUnits, length, settings.infantMode);
     row.push_back(AdjustmentsCell(FillAdjustmentRows(settings), settings.metricUnits));
     row.push_back(Cell::Word(dimension.notes + SampleNotes(settings)));
+    AddSampleCells(row, dimension, smallest, settings.metricUnits, length);
+    AddSampleCells(row, dimension, largest, settings.metricUnits, length);
 
     if (sink) {
       LogData record;

@@ -18,6 +18,7 @@
 #include "cli/table_output.h"
 #include "core/base/engine_error.h"
 #include "core/base/folders.h"
+#include "core/data/data_set_version.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/export/log.h"
 #include "core/settings/export_options.h"
@@ -130,10 +131,10 @@ class ScratchFolder {
 // The default export file's question about its old entries, asked on standard error and answered by
 // --yes or --no, else by its default button (No: the old entries stay).
 OldEntries AnswerOldEntriesQuestion(const Log& log, CliFrontEnd::Answer given) {
-  const std::string question = log.OldEntriesQuestion();
-  if (question.empty()) return OldEntries::Keep;
+  const std::optional<Question> question = log.OldEntriesQuestion();
+  if (!question) return OldEntries::Keep;
   const bool yes = given == CliFrontEnd::Answer::Yes;
-  PrintToStandardError(std::string(kExportFileCaption) + " " + question + "\n(answered " +
+  PrintToStandardError(question->notice.caption + " " + question->notice.text + "\n(answered " +
                        (yes ? "Yes" : "No") + ")\n");
   return yes ? OldEntries::Delete : OldEntries::Keep;
 }
@@ -183,6 +184,17 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   Session session(args, defaultDataFolder);
   if (computing == "summary") {
     std::cout << "Data folder: " << session.Data().DataFolder() << '\n';
+    // Which files the figures come from: the side files and the defaults list are optional.
+    std::vector<std::string> files = session.Options().Data(false).FilesRead();
+    for (const std::string& file : session.Options().Data(true).FilesRead()) {
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    if (session.Options().FactoryDefaults().present) files.push_back(kFactoryDefaultsFile);
+    if (std::filesystem::exists(session.Data().DataFolder() + kDataSetVersionFile))
+      files.push_back(kDataSetVersionFile);
+    std::cout << "Data files:";
+    for (std::size_t i = 0; i < files.size(); ++i) std::cout << (i == 0 ? " " : ", ") << files[i];
+    std::cout << '\n';
     PrintSummary("Adults and children", session.Options().Data(false));
     PrintSummary("Infants", session.Options().Data(true));
     return 0;
@@ -236,7 +248,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   if (log) {
     const OldEntries oldEntries = AnswerOldEntriesQuestion(*log, session.Front().GivenAnswer());
     const ExportOutcome outcome = log->Write(batch, oldEntries);
-    if (!outcome.written) throw DataError(outcome.warning);
+    if (!outcome.written) throw DataError(outcome.warning.text);
   }
   if (scratch) {
     std::cout << std::ifstream(log->FileName(), std::ios::binary).rdbuf();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -129,6 +132,34 @@ TEST_F(CliTest, FromPercentilesGiveFiguresAtFullPrecisionBesideTheWindowsTexts) 
   EXPECT_NE(csv.out.find(",n/a,n/a,n/a,n/a,"), std::string::npos) << csv.out;
 }
 
+TEST_F(CliTest, FromGivesEachUsersSampleAsNumbers) {
+  std::ofstream(fixture.data.File("anthrop_sample.txt"), std::ios::binary)
+      << "# population\tage\tdimension\tn\teffective n\tSE of P5\tSE of P95\tsource\n"
+         "UK Male\t19-65 years\tStature\t4082\t4082\t2\t2.54\tANSUR II\n"
+         "UK Female\t19-65 years\tStature\t148\t83.4\t6.44\t27.9\tNHANES 2015-2018\n";
+  auto row = OneJsonRow({"from", "--dimension", "Stature"});
+  EXPECT_EQ(row["smallest_source"], "NHANES 2015-2018");
+  EXPECT_EQ(row["smallest_n"], "148");
+  EXPECT_EQ(row["smallest_effective_n"], "83.4");
+  EXPECT_EQ(row["smallest_se_p5"], "6.44");
+  EXPECT_EQ(row["smallest_se_p95"], "27.9");
+  EXPECT_EQ(row["largest_n"], "4082");
+  EXPECT_EQ(row["largest_se_p95"], "2.54");
+  // In inches on an imperial display; null where the data set says nothing.
+  row = OneJsonRow({"--units", "imperial", "from", "--dimension", "Stature"});
+  EXPECT_EQ(row["largest_se_p95"], "0.1");
+  row = OneJsonRow({"from", "--dimension", "Weight"});
+  EXPECT_EQ(row["largest_n"], "null");
+  EXPECT_EQ(row["largest_source"], "null");
+  const auto csv = ParseCsv(Run({"--format", "csv", "from", "--dimension", "Stature"}).out);
+  ASSERT_EQ(csv.size(), 2u);
+  const auto column = std::find(csv[0].begin(), csv[0].end(), "smallest_n") - csv[0].begin();
+  ASSERT_LT(static_cast<std::size_t>(column), csv[0].size());
+  EXPECT_EQ(csv[1][static_cast<std::size_t>(column)], "148");
+  // The text answer keeps them in the notes only.
+  EXPECT_EQ(Run({"from", "--dimension", "Stature"}).out.find("smallest_n"), std::string::npos);
+}
+
 TEST_F(CliTest, ToPercentilesAreNumbersWithTheirBound) {
   struct Case {
     Args args;
@@ -244,6 +275,18 @@ TEST_F(CliTest, DataFilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
        "Is a directory"},
       {"ztable.dat", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, "ZTABLE.DAT",
        "the percentile 0.01 is missing"},
+      // The optional files: refused when damaged, never used in part.
+      {"anthrop_skew.txt",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << "# population\tage\tdimension\tskew weight\n"
+                                                  "UK Male\t19-65 years\tStature\t0.x6\n";
+       },
+       "anthrop_skew.txt", "line 2: the skew weight \"0.x6\" is not a number"},
+      {"infthrop_skew.txt", [](const std::string& path) { std::ofstream(path, std::ios::trunc); },
+       "infthrop_skew.txt", "is empty"},
+      {"defaults.txt",
+       [](const std::string& path) { std::ofstream(path, std::ios::binary) << "adult-smallest UK Female\n"; },
+       "defaults.txt", "line 1: not a key and a group separated by a TAB"},
   };
   for (const Case& c : cases) {
     CliDataFixture damaged;
@@ -259,6 +302,20 @@ TEST_F(CliTest, DataFilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
   }
 }
 
+TEST_F(CliTest, TheSummaryNamesTheDataFilesUsed) {
+  EXPECT_NE(Run({"summary"})
+                .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, infthrop.dat, "
+                          "infthrop.idx, defaults.txt\n"),
+            std::string::npos);
+  std::ofstream(fixture.data.File("anthrop_sample.txt"), std::ios::binary)
+      << "# population\tage\tdimension\tn\teffective n\tSE of P5\tSE of P95\n";
+  std::ofstream(fixture.data.File("dataset_version.txt"), std::ios::binary) << "3.0\n";
+  EXPECT_NE(Run({"summary"})
+                .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, anthrop_sample.txt, "
+                          "infthrop.dat, infthrop.idx, defaults.txt, dataset_version.txt\n"),
+            std::string::npos);
+}
+
 TEST_F(CliTest, HelpForTheToolAndEachCommand) {
   for (const char* command : {"", "groups", "dimensions", "from", "to", "connected", "design", "export"}) {
     Args args;
@@ -272,6 +329,12 @@ TEST_F(CliTest, HelpForTheToolAndEachCommand) {
     if (*command) helpWord.push_back(command);
     EXPECT_EQ(Run(helpWord).out, run.out) << command;
   }
+  // The default method of design is the exact one: the list of commands does not call it Monte Carlo.
+  const std::string tool = Run({"--help"}).out;
+  const std::size_t design = tool.find("\n  design ");
+  ASSERT_NE(design, std::string::npos) << tool;
+  const std::string line = tool.substr(design + 1, tool.find('\n', design + 1) - design - 1);
+  EXPECT_NE(line.find("exact"), std::string::npos) << line;
   const CliRun version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("quendalrix-cli ") + QUENDALRIX_VERSION + "\n");
@@ -391,6 +454,59 @@ TEST_F(CliTest, AnExportAddsAllItsRecordsOrNone) {
     ++added;
   }
   EXPECT_EQ(added, kTools);
+}
+
+// A disk with room for the first two records of three: none is added, and the message says so truly.
+// The disk is a small file system of its own, which only root may mount (as CI runs); elsewhere the test
+// is skipped.
+TEST_F(CliTest, AnExportThatDoesNotFitAddsNothingAndSaysSo) {
+  const std::string disk = fixture.work.File("disk");
+  std::filesystem::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system (needs root): " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::vector<std::string> dimensions = {"Stature", "Weight", "Sitting height"};
+  const std::string title = "Quendalrix Data:\r\n\r\n";
+  std::vector<std::size_t> sizes;  // of each dimension's record
+  for (const std::string& dimension : dimensions) {
+    const std::string alone = fixture.work.File(dimension + ".txt");
+    ASSERT_EQ(Run({"export", "--to", alone, "from", "--dimension", dimension}).status, 0);
+    sizes.push_back(ReadFile(alone).size() - title.size());
+  }
+  // The old entries end one byte more than two records short of a page: appended one by one, the first
+  // two would still fit and the third not.
+  const std::string file = disk + "/results.txt";
+  const std::size_t oldSize = 4096 - sizes[0] - sizes[1] - 1;
+  const std::string old = title + std::string(oldSize - title.size() - 2, '.') + "\r\n";
+  std::ofstream(file, std::ios::binary) << old;
+  {
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string page(4096, 'f');
+    while (filler.write(page.data(), page.size())) {
+    }
+  }
+  Args args = {"export", "--to", file, "from"};
+  for (const std::string& dimension : dimensions) args.insert(args.end(), {"--dimension", dimension});
+  const CliRun run = Run(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadFile(file), old);
+  EXPECT_NE(run.err.find("Nothing was added to the export file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("The disk is full."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("The file is as it was before."), std::string::npos) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(disk))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"filler", "results.txt"})) << "a temporary file was left";
+
+  // With room again, the same command adds all three.
+  std::filesystem::remove(disk + "/filler");
+  ASSERT_EQ(Run(args).status, 0);
+  EXPECT_EQ(ReadFile(file).size(), old.size() + sizes[0] + sizes[1] + sizes[2]);
 }
 
 // The optional item is exported as the figure shown, in the units shown, not converted a second time.

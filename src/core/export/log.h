@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/notice.h"
 #include "core/export/export_file.h"
 #include "core/export/record_format.h"
 
@@ -45,10 +46,10 @@ class ExportBatch {
 enum class OldEntries { Keep, Delete };
 
 // How a write ended: written, or nothing was added and `warning` says why (an "Add to export file:"
-// warning, kExportFileCaption).
+// warning).
 struct ExportOutcome {
   bool written = false;
-  std::string warning;
+  Notice warning;
 };
 
 // The export writer: appends result records, and pictures in RTF files, to the export file. It keeps only
@@ -72,9 +73,10 @@ class Log {
   bool AddPicture(ExportBatch& batch, const DibImage& dib, const TriangleFile* illustration,
                   bool flashing = false) const;
   // The question to ask before the next write, when it goes to the default export file and that already
-  // holds entries ("About to add to ..."; Yes / No / Cancel with No the default, caption
-  // kExportFileCaption); empty otherwise. It is asked once: the first write after it uses the answer.
-  std::string OldEntriesQuestion() const;
+  // holds entries ("About to add to ..."; Yes / No / Cancel with No the default); none otherwise. Yes is
+  // OldEntries::Delete, No Keep, Cancel no write. It is asked once: the first write after it uses the
+  // answer.
+  std::optional<Question> OldEntriesQuestion() const;
   // Adds the batch to the file under one lock, with the title first into an empty file (or one whose old
   // entries go): all of it or, after any failure, nothing (the file is then as it was, and a new file is
   // not created). Not written: the path is not a regular file, the file cannot be opened or is
@@ -104,9 +106,9 @@ class Log {
 
  private:
   // `error` is the errno of the failed open; 0 when it is not known.
-  std::string UnopenableWarning(int error) const;
-  std::string NotAFileWarning(PathKind kind) const;
-  std::string UnchangedWarning(const std::string& cause) const;
+  Notice UnopenableWarning(int error) const;
+  Notice NotAFileWarning(PathKind kind) const;
+  Notice UnchangedWarning(const std::string& cause) const;
 
   const Settings& settings_;
   std::string fileName_;

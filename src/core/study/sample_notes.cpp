@@ -32,22 +32,28 @@ std::vector<std::string> SampleNoteLines(const Settings& settings) {
     const UserSide& side = largest ? settings.CurrentLargest() : settings.CurrentSmallest();
     if (side.population == nullptr || !IsDimensionAvailable(dimension, *side.population)) continue;
     const SampleFigures sample = GroupSample(dimension, *side.population);
-    if (!sample.Known()) continue;
+    if (!sample.Described()) continue;
     const std::string user = largest ? "Largest User" : "Smallest User";
-    std::string text =
-        user + " (" + GroupText(side.population) + "): n = " + std::to_string(sample.count) + " measured.";
-    if (sample.effectiveCount < kFewSubjectsWarning) {
-      text += " Few subjects: the survey weights leave an effective " + FixedText(sample.effectiveCount, 0) +
-              ", so the outer percentiles are uncertain";
-      if (sample.standardErrorP5 > 0.0f || sample.standardErrorP95 > 0.0f) {
-        const char* unit = UnitName(metric, length);
-        text += " (standard error of the 5th percentile " +
-                FixedText(InUnits(sample.standardErrorP5, metric, length), 1) + " " + unit +
-                ", of the 95th " + FixedText(InUnits(sample.standardErrorP95, metric, length), 1) + " " +
-                unit + ")";
-      }
-      text += ".";
+    std::string text = user + " (" + GroupText(side.population) + "): ";
+    if (!sample.source.empty()) text += sample.source + (sample.Known() ? ", " : "");
+    if (!sample.Known()) {
+      lines.push_back(text + " (no sample of its own).");
+      continue;
     }
+    text += "n = " + std::to_string(sample.count) + " measured";
+    if (sample.Weighted())
+      text += ", an effective " + FixedText(sample.effectiveCount, 0) + " after the survey weights";
+    if (sample.standardErrorP5 > 0.0f && sample.standardErrorP95 > 0.0f) {
+      const char* unit = UnitName(metric, length);
+      const int decimals = 1;
+      text += "; standard error of the 5th percentile " +
+              FixedText(InUnits(sample.standardErrorP5, metric, length), decimals) + " " + unit +
+              ", of the 95th " + FixedText(InUnits(sample.standardErrorP95, metric, length), decimals) + " " +
+              unit;
+    }
+    text += ".";
+    if (sample.effectiveCount < kFewSubjectsWarning)
+      text += " Few subjects, so the outer percentiles are uncertain.";
     lines.push_back(std::move(text));
   }
   return lines;

@@ -243,18 +243,26 @@ TEST_F(LogTest, PathsThatAreNoRegularFileAreRefused) {
 }
 
 // Read-only is read-only for every format and every user: the superuser, who could write the file, is
-// refused as well.
+// refused as well. The default export file gets the warning alone, with no question about old entries
+// first.
 TEST_F(LogTest, ReadOnlyExportFileIsRefusedAndKept) {
-  for (const auto& [format, name] :
-       {std::pair{kFormatTxt | kFormatMultiline, "locked.txt"},
-        std::pair{kFormatCsv | kFormatOneLine, "locked.csv"}, std::pair{kFormatRtf, "locked.rtf"}}) {
-    SCOPED_TRACE(name);
-    const std::string path = start.File(name);
+  struct Case {
+    std::int32_t format;
+    const char* name;  // nullptr: the default export file
+    const char* extension;
+  };
+  for (const Case& c :
+       {Case{kFormatTxt | kFormatMultiline, "locked.txt", "txt"},
+        Case{kFormatCsv | kFormatOneLine, "locked.csv", "csv"}, Case{kFormatRtf, "locked.rtf", "rtf"},
+        Case{kFormatCsv | kFormatOneLine, nullptr, "csv"}}) {
+    const std::int32_t format = c.format;
+    const std::string path = c.name != nullptr ? start.File(c.name) : DefaultFile(c.extension);
+    SCOPED_TRACE(path);
     const std::string old = format & kFormatRtf ? "{\\rtf1 old entries}\r\n" : "old entries\r\n";
     WriteBinaryFile(path, old);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     asking.messages.clear();
-    Log& log = MakeLog(format, path);
+    Log& log = MakeLog(format, c.name != nullptr ? std::optional<std::string>(path) : std::nullopt);
     EXPECT_FALSE(log.WriteRecord(asking, FromRecord()));
     ASSERT_EQ(asking.messages.size(), 1u);
     EXPECT_EQ(asking.messages[0].caption, "Add to export file:");

@@ -258,6 +258,77 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(w.Text("targetLargest"), QString("9"));
   }
 
+  // A percentile the user typed is never changed behind their back: a text that is no percentile
+  // stays as typed, the message line says what is allowed, and that side cannot be calculated.
+  void aTypedPercentileOutOfRangeStaysAndIsReported_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString range = "Stature: Invalid input: value is not in the range 0.001 to 99.999";
+    QTest::newRow("100") << "100" << range;
+    QTest::newRow("150") << "150" << range;
+    QTest::newRow("0") << "0" << range;
+    QTest::newRow("abc") << "abc" << range;
+    QTest::newRow("97.5x") << "97.5x" << range;
+    QTest::newRow("empty") << ""
+                           << "Stature: Invalid input: value missing";
+  }
+
+  void aTypedPercentileOutOfRangeStaysAndIsReported() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    DesignWindow w;
+    w.ShowSide(MonteCarloDialog::kLargest);
+    QVERIFY(w.Find<QPushButton>("calculateButton")->isEnabled());
+    QVERIFY(testing::TypeAndLeave(w.Find<QComboBox>("slotPercentile1"), typed));
+    QCOMPARE(w.Text("slotPercentile1"), typed);
+    QVERIFY2(w.Text("messages").contains(message), qPrintable(w.Text("messages")));
+    QVERIFY(!w.Find<QCheckBox>("calculateLargest")->isChecked());
+    // The other side may still be calculated; this one may not, even when ticked again.
+    w.Tick("calculateLargest");
+    QVERIFY(!w.Find<QCheckBox>("calculateLargest")->isChecked());
+    // Away and back on the tabs, the text is still the one typed.
+    w.ShowSide(MonteCarloDialog::kSmallest);
+    w.ShowSide(MonteCarloDialog::kLargest);
+    QCOMPARE(w.Text("slotPercentile1"), typed);
+    // Put right, the side is whole again.
+    QVERIFY(testing::TypeAndLeave(w.Find<QComboBox>("slotPercentile1"), "99"));
+    QVERIFY(!w.Text("messages").contains("Invalid input"));
+    QCOMPARE(w.dialog->Percentile(MonteCarloDialog::kLargest, 0), 99.0f);
+  }
+
+  // Picking and clearing slots changes captions and texts, never the window's width: not even after the
+  // window manager gave the window a size of its own (it hides and shows again for each pick).
+  void theWindowKeepsItsWidthThroughPicks() {
+    DesignWindow w;
+    QCoreApplication::processEvents();
+    // As under a window manager: the window was never resized by the program, and the manager made it
+    // wider than its layout asks.
+    w.dialog->setAttribute(Qt::WA_Resized, false);
+    w.dialog->windowHandle()->resize(w.dialog->width() + 18, w.dialog->height());
+    QCoreApplication::processEvents();
+    const int width = w.dialog->width();
+    w.Pick(1, "Sitting height");
+    QCOMPARE(w.Text("slotButton2"), QString("Clear"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.dialog->width(), width);
+    w.Click("slotButton1");
+    w.Click("slotButton2");
+    QCoreApplication::processEvents();
+    QCOMPARE(w.Text("slotButton1"), QString("Select..."));
+    QCOMPARE(w.dialog->width(), width);
+  }
+
+  void aTypedTargetOutOfRangeStaysAndIsReported() {
+    DesignWindow w;
+    w.Tick("adjustAuto");
+    QVERIFY(testing::TypeAndLeave(w.Find<QComboBox>("targetLargest"), "100"));
+    QCOMPARE(w.Text("targetLargest"), QString("100"));
+    QVERIFY2(w.Text("messages")
+                 .contains("Largest User target: Invalid input: value is not in the range 0.001 to 99.999"),
+             qPrintable(w.Text("messages")));
+    QVERIFY(!w.Find<QCheckBox>("calculateLargest")->isChecked());
+  }
+
   void adjustModeTurnsNamedSlotsAutoAndChecksTargets() {
     DesignWindow w;
     w.Pick(1, "Sitting height");
