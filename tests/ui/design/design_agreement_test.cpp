@@ -15,7 +15,6 @@
 
 #include "core/data/people_data.h"
 #include "core/export/log.h"
-#include "core/settings/factory_default_groups.h"
 #include "core/study/design_record.h"
 #include "core/study/design_study.h"
 #include "ui/design/monte_calc_dialog.h"
@@ -195,33 +194,29 @@ class DesignAgreementTest : public QObject {
     }
   }
 
-  // Without a group neither computes anything: the window and the tool say the same (before, the window
-  // fell back to a default table while the tool refused).
-  void withoutAGroupTheWindowAndTheToolGiveTheSameError() {
+  // Without a group nothing is computed: the window shows the study's error, the text the tool prints
+  // (before, the window fell back to a default table while the tool refused). The data set cannot name a
+  // group it lacks any more, so the tool cannot be started without one.
+  void withoutAGroupTheWindowShowsTheStudysError() {
     testing::UiSettingsFixture fixture(testing::UseNormalPercentiles);
     WriteBinaryFile(fixture.data.folder.File("male.cor"), kTable);
-    WriteBinaryFile(fixture.data.folder.File(kFactoryDefaultsFile),
-                    "adult-smallest\tUK Female\t19-65 years\n"
-                    "adult-largest\tNobody\t19-65 years\n"
-                    "infant-smallest\tUS Infants\t3-5 months\n"
-                    "infant-largest\tUS Infants\t3-5 months\n");
     Settings& settings = *fixture.settings;
     settings.LargestSide(false).population = nullptr;
     std::vector<MonteCarloDimension> large = {{95.0f, &fixture.adults->FindDimension("Stature")},
                                               {95.0f, &fixture.adults->FindDimension("Sitting height")}};
+    DesignRequest request;
+    request.systemFolder = settings.SystemFolder();
+    request.largest = DesignSideOf(settings, false, false);
+    request.largest.dimensions = large;
+    const auto outcome = RunDesignStudy(request, {});
+    QVERIFY(!outcome);
+    QCOMPARE(outcome.Error().text, std::string("The Largest User has no User Group"));
+
     MonteCalcDialog results(nullptr, settings, false, nullptr, {}, large, kCalcLargest, 7, {});
     results.show();
     QVERIFY(QTest::qWaitFor([&] { return results.Finished(); }, 30000));
     QVERIFY(!results.Completed());
-    const QString shown = results.findChild<QLabel*>("statistics")->text();
-    QCOMPARE(shown, QString("The Largest User has no User Group"));
-
-    QProcess tool;
-    tool.start(QUENDALRIX_CLI, {"--data", QString::fromStdString(settings.SystemFolder()), "design",
-                                "--largest", "Stature=95", "--largest", "Sitting height=95"});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(tool.readAllStandardError()).trimmed(), "quendalrix-cli: " + shown);
+    QCOMPARE(results.findChild<QLabel*>("statistics")->text(), QString::fromStdString(outcome.Error().text));
   }
 };
 
