@@ -273,7 +273,7 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   row.push_back(report.mixed ? Cell::Word(report.smallest.group) : Cell::Missing(""));
   row.push_back(report.mixed ? Cell::Word(report.smallest.TableName()) : Cell::Missing(""));
 
-  if (sink) sink(DesignRecord(report));
+  if (sink) sink(DesignExportRecord(report));
   table.AddRow(std::move(row));
   return table;
 }

@@ -138,7 +138,8 @@ Example:
 )"},
       {"summary", R"(usage: quendalrix-cli [--data DIR] summary
 
-The data sets found in the data folder: their populations and dimension counts.
+The data sets found in the data folder: their populations and dimension counts. Text lists the groups
+of each data set; csv and json give one row per data set ("groups" lists the groups).
 
 Example:
   quendalrix-cli summary

@@ -68,14 +68,6 @@ std::string ExecutableFolder(const char* argv0) {
   return ProgramFolder(error ? std::string(argv0) : self.string());
 }
 
-void PrintSummary(const char* title, const PeopleData& data) {
-  std::cout << title << ": " << data.populationCount() << " populations, " << data.Dimensions().size() - 1
-            << " dimensions\n";
-  for (const auto& population : data.Populations()) {
-    std::cout << "  " << population->name << " (" << population->age << ")\n";
-  }
-}
-
 OutputFormat ReadFormat(const Arguments& args) {
   const std::string format = args.Value("--format").value_or("text");
   if (format == "text") return OutputFormat::Text;
@@ -183,20 +175,11 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
 
   Session session(args, defaultDataFolder);
   if (computing == "summary") {
-    std::cout << "Data folder: " << session.Data().DataFolder() << '\n';
-    // Which files the figures come from: the side files and the defaults list are optional.
-    std::vector<std::string> files = session.Options().Data(false).FilesRead();
-    for (const std::string& file : session.Options().Data(true).FilesRead()) {
-      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    if (format == OutputFormat::Text) {
+      WriteSummaryText(std::cout, session);
+    } else {
+      WriteTable(std::cout, SummaryCommand(session), format);
     }
-    if (session.Options().FactoryDefaults().present) files.push_back(kFactoryDefaultsFile);
-    if (std::filesystem::exists(session.Data().DataFolder() + kDataSetVersionFile))
-      files.push_back(kDataSetVersionFile);
-    std::cout << "Data files:";
-    for (std::size_t i = 0; i < files.size(); ++i) std::cout << (i == 0 ? " " : ", ") << files[i];
-    std::cout << '\n';
-    PrintSummary("Adults and children", session.Options().Data(false));
-    PrintSummary("Infants", session.Options().Data(true));
     return 0;
   }
 
@@ -221,7 +204,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
       ChooseExportFormat(session.Options(), *file);
     }
     log = std::make_unique<Log>(session.Options(), file);
-    sink = [&log, &batch](const LogData& record) { log->AddRecord(batch, record); };
+    sink = [&log, &batch](const ExportRecord& record) { log->AddRecord(batch, record); };
   }
 
   Table table;

@@ -49,6 +49,7 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       {{"to", "--dimension", "Stature", "--value", "1740"}, 1},
       {{"connected", "--dimension", "Stature", "--connected", "Sitting height", "--at", "95"}, 1},
       {{"cases", "--dimension", "Stature", "--dimension", "Sitting height"}, 5},
+      {{"summary"}, 2},
   };
   for (const auto& [args, rows] : commands) {
     SCOPED_TRACE(args.front());
@@ -69,6 +70,59 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       }
     }
   }
+}
+
+// The optional item is part of a total: every format names it and gives what it adds, in the row's unit.
+TEST_F(CliTest, TheOptionalItemIsShownWhereverItIsInATotal) {
+  struct Case {
+    Args args;
+    const char* value;  // the json figure of the Largest User's item
+    const char* text;   // as given
+  };
+  const Args item = {"--optional-name", "Helmet, \"hard\"", "--optional-largest", "15"};
+  const Args inches = {"--optional-name", "Helmet, \"hard\"", "--optional-largest", "1.5"};
+  const auto with = [](Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Args from = {"from", "--dimension", "Stature"};
+  const Args connected = {"connected",      "--dimension", "Stature", "--connected",
+                          "Sitting height", "--at",        "50"};
+  const std::vector<Case> cases = {
+      {with(from, item), "15", "15"},
+      {with(connected, item), "15", "15"},
+      // 1.5 in is added as 38 mm, which is 1.49606 in.
+      {with(with({"--units", "imperial"}, from), inches), "1.496063", "1.5"},
+      {with(with({"--units", "imperial"}, connected), inches), "1.496063", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() > 2 && c.args[0] == "--units" ? 2 : 0] + " " + c.text);
+    auto row = OneJsonRow(c.args);
+    EXPECT_EQ(row["optional_name"], "Helmet, \"hard\"");
+    EXPECT_EQ(row["largest_optional"].substr(0, std::string(c.value).size()), c.value);
+    EXPECT_EQ(row["largest_optional_text"], c.text);
+    EXPECT_EQ(row["smallest_optional"], "0");
+    EXPECT_EQ(row["smallest_optional_text"], "-0");
+
+    Args csvArgs = c.args;
+    csvArgs.insert(csvArgs.begin(), {"--format", "csv"});
+    const auto csv = ParseCsv(Run(csvArgs).out);
+    ASSERT_EQ(csv.size(), 2u);
+    const auto column = std::find(csv[0].begin(), csv[0].end(), "optional_name");
+    ASSERT_NE(column, csv[0].end());
+    const auto at = static_cast<std::size_t>(column - csv[0].begin());
+    EXPECT_EQ(csv[1][at], "Helmet, \"hard\"");
+    EXPECT_EQ(csv[0][at + 3], "largest_optional");
+    EXPECT_EQ(csv[1][at + 4], c.text);
+
+    const std::string text = Run(c.args).out;
+    EXPECT_NE(text.find("Optional item:              Helmet, \"hard\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Largest optional item:      " + std::string(c.text) + "\n"), std::string::npos)
+        << text;
+  }
+  // What the total adds up to.
+  auto row = OneJsonRow(with(from, item));
+  EXPECT_NEAR(std::stod(row["largest_total"]) - std::stod(row["largest_measurement"]), 15.0, 1e-3);
 }
 
 TEST_F(CliTest, FromPercentilesGiveFiguresAtFullPrecisionBesideTheWindowsTexts) {

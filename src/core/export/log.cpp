@@ -12,7 +12,7 @@
 #include "core/base/front_end.h"
 #include "core/base/ignore_case.h"
 #include "core/export/export_file.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/export/metafile.h"
 #include "core/pictures/dib_file.h"
 #include "core/settings/settings.h"
@@ -92,7 +92,7 @@ Log::Log(const Settings& settings, const std::optional<std::string>& fileName) :
   }
 }
 
-void Log::FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
+void Log::FormatRecord(std::ostream& out, const ExportRecord& record, const std::string& separator,
                        const std::string& lineEnd, const std::string& quote, bool multiline) const {
   quendalrix::FormatRecord(out, settings_, record, separator, lineEnd, quote, multiline);
 }
@@ -118,7 +118,7 @@ Notice Log::UnchangedWarning(const std::string& cause) const {
           kExportFileCaption, MessageIcon::Warning};
 }
 
-void Log::AddRecord(ExportBatch& batch, const LogData& record) const {
+void Log::AddRecord(ExportBatch& batch, const ExportRecord& record) const {
   const std::string text =
       FormatRecordText(settings_, record, style_, (settings_.exportOptions.format & kFormatOneLine) == 0);
   batch.text_ += WithFileLineEnds(text);
@@ -213,7 +213,7 @@ bool Log::WriteAsking(FrontEnd& owner, const ExportBatch& batch) {
   return outcome.written;
 }
 
-bool Log::WriteRecord(FrontEnd& owner, const LogData& record) {
+bool Log::WriteRecord(FrontEnd& owner, const ExportRecord& record) {
   // Formatted first: a record that cannot be written leaves the file untouched.
   ExportBatch batch;
   AddRecord(batch, record);

@@ -14,7 +14,6 @@ namespace quendalrix {
 class FrontEnd;
 class Settings;
 struct DibImage;
-struct LogData;
 struct TriangleFile;
 
 inline constexpr const char* kExportFileCaption = "Add to export file:";
@@ -67,7 +66,7 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   // Formats the record into the batch; the file is not touched.
-  void AddRecord(ExportBatch& batch, const LogData& record) const;
+  void AddRecord(ExportBatch& batch, const ExportRecord& record) const;
   // Adds the picture, with the illustration's triangles when one is given, to the batch; false (and
   // nothing added) for TXT and CSV files.
   bool AddPicture(ExportBatch& batch, const DibImage& dib, const TriangleFile* illustration,
@@ -85,7 +84,7 @@ class Log {
 
   // Appends one record, asking `owner` the question about old entries and showing the warning of a
   // failure. False when nothing was written, or the user cancelled.
-  bool WriteRecord(FrontEnd& owner, const LogData& record);
+  bool WriteRecord(FrontEnd& owner, const ExportRecord& record);
   // Appends the picture to an RTF file as WriteRecord does a record; false for TXT and CSV files and
   // after a warning. Call it only after WriteRecord returned true, so that a cancelled export adds nothing.
   bool WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
@@ -93,7 +92,7 @@ class Log {
   // Asks the question about old entries (when there is one) and writes the batch, showing the warning of
   // a failure. False when nothing was written, or the user cancelled.
   bool WriteAsking(FrontEnd& owner, const ExportBatch& batch);
-  void FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
+  void FormatRecord(std::ostream& out, const ExportRecord& record, const std::string& separator,
                     const std::string& lineEnd, const std::string& quote, bool multiline) const;
 
   const std::string& FileName() const { return fileName_; }

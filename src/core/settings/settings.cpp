@@ -139,6 +139,10 @@ void ThrowUnselected() { throw EngineError("Unselected dimension accessed"); }
 
 }  // namespace
 
+std::string ClothingItemLabel(const std::string& name, float multiplier) {
+  return name + "  (" + FormatSignificant(multiplier, 3) + " x)";
+}
+
 Settings::Settings(PeopleData& adultData, PeopleData& infantData, SettingsEnvironment environment)
     : adultData_(&adultData),
       infantData_(&infantData),
@@ -237,7 +241,7 @@ const std::string& Settings::ClothingItemName(int item) const {
 }
 
 std::string Settings::ClothingItemLabel(int item) const {
-  return ClothingItemName(item) + "  (" + FormatSignificant(ClothingMultiplier(item), 3) + " x)";
+  return quendalrix::ClothingItemLabel(ClothingItemName(item), ClothingMultiplier(item));
 }
 
 // ---- life cycle ----

@@ -1,7 +1,6 @@
 #include "core/study/design_record.h"
 
 #include "core/data/measurement.h"
-#include "core/design/design_results.h"
 
 namespace quendalrix {
 
@@ -16,20 +15,16 @@ std::vector<ExportDimension> Exported(const std::vector<MonteCarloDimension>& li
   return dimensions;
 }
 
-// A figure of the record: the window's text, cut to the record's capacity.
-std::string Figure(const std::string& text) { return text.substr(0, kLogFigureSize - 1); }
-
 }  // namespace
 
-MultipleData DesignRecord(const DesignReport& report) {
-  MultipleData record;
-  record.largestGroup = report.largest.group;
+DesignRecord DesignExportRecord(const DesignReport& report) {
+  DesignRecord record;
+  record.group = report.largest.group;
+  record.correlationTable = report.largest.tableDescription;
   record.smallDimensions = Exported(report.smallest.dimensions);
   record.largeDimensions = Exported(report.largest.dimensions);
-  if (report.smallest.done) record.combinedSmall = Figure(DesignPercentileText(report.smallest.percentile));
-  if (report.largest.done) record.combinedLarge = Figure(DesignPercentileText(report.largest.percentile));
-  if (report.accommodated) record.usersCovered = Figure(DesignPercentileText(*report.accommodated));
-  record.correlationTable = report.largest.tableDescription;
+  if (report.smallest.done) record.lowerPercentile = report.smallest.percentile;
+  if (report.largest.done) record.upperPercentile = report.largest.percentile;
   for (const auto& [user, side] : {std::pair{"Largest user limit ", &report.largest},
                                    std::pair{"Smallest user limit ", &report.smallest}}) {
     for (const LimitEffect& effect : side->effects) record.notes.push_back(user + LimitEffectLine(effect));

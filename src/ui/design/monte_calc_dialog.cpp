@@ -499,9 +499,9 @@ void MonteCalcDialog::ToggleStats() {
   stats_->setText(show ? "Hide stats" : "View stats");
 }
 
-MultipleData MonteCalcDialog::MakeRecord() const {
+DesignRecord MonteCalcDialog::MakeRecord() const {
   // From the report's figures; a failed study names its design and why it has no figures.
-  MultipleData record = DesignRecord(report_ ? *report_ : BlankDesignReport(request_));
+  DesignRecord record = DesignExportRecord(report_ ? *report_ : BlankDesignReport(request_));
   if (!report_ && !failure_.empty()) record.notes.insert(record.notes.end() - 1, "Failed: " + failure_);
   if (plot_->isEnabled()) {
     const DesignPlotSource source = PlotSource();

@@ -9,7 +9,7 @@
 
 #include "core/design/limit_effects.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/study/design_study.h"
 #include "ui/common/dialog_base.h"
 #include "ui/common/result_export_step.h"
@@ -73,7 +73,7 @@ class MonteCalcDialog : public CDialog {
   // The report of the last study; none before it ended or when it failed.
   const std::optional<DesignReport>& Report() const { return report_; }
   // The record the export button hands over.
-  MultipleData MakeRecord() const;
+  DesignRecord MakeRecord() const;
   // What each limit of the sides costs, binding first; empty until a calculation completed.
   const std::vector<LimitEffect>& LargestEffects() const;
   const std::vector<LimitEffect>& SmallestEffects() const;

@@ -60,10 +60,10 @@ TEST_F(DesignStudyTest, RunsBothSidesAndFindsWhatEachLimitCosts) {
   EXPECT_EQ(report.TraceLine(), "Correlation table: test.cor; Data set: unknown");
 
   // The record comes from the same figures.
-  const MultipleData record = DesignRecord(report);
-  EXPECT_EQ(record.largestGroup, "Men 20-60 years");
-  EXPECT_EQ(record.combinedLarge, DesignPercentileText(report.largest.percentile));
-  EXPECT_EQ(record.usersCovered, DesignPercentileText(*report.accommodated));
+  const DesignRecord record = DesignExportRecord(report);
+  EXPECT_EQ(record.group, "Men 20-60 years");
+  EXPECT_EQ(record.upperPercentile, report.largest.percentile);
+  EXPECT_EQ(record.lowerPercentile, report.smallest.percentile);
 }
 
 TEST_F(DesignStudyTest, ErrorsComeBackAsValuesWithTheirTexts) {
@@ -163,8 +163,8 @@ TEST_F(DesignStudyTest, AStopEndsTheStudyWithTheFiguresDoneAndTheSeedNamed) {
   EXPECT_FALSE(outcome->smallest.done);
   EXPECT_FALSE(outcome->accommodated.has_value());
   EXPECT_TRUE(outcome->sampled);
-  const MultipleData record = DesignRecord(*outcome);
-  EXPECT_EQ(record.combinedSmall, "");
+  const DesignRecord record = DesignExportRecord(*outcome);
+  EXPECT_FALSE(record.lowerPercentile.has_value());
   EXPECT_NE(std::find(record.notes.begin(), record.notes.end(), kDesignStoppedText), record.notes.end());
   EXPECT_NE(std::find(record.notes.begin(), record.notes.end(), "Seed: 11"), record.notes.end());
 }
@@ -180,8 +180,8 @@ TEST_F(DesignStudyTest, MixedUsersNameEachSidesGroupAndTable) {
   EXPECT_EQ(outcome->TraceLine(),
             "Smallest User: Women 20-60 years, correlation table: test.cor; Largest User: Men 20-60 years, "
             "correlation table: test.cor; Data set: unknown");
-  const MultipleData record = DesignRecord(*outcome);
-  EXPECT_EQ(record.largestGroup, "Men 20-60 years");
+  const DesignRecord record = DesignExportRecord(*outcome);
+  EXPECT_EQ(record.group, "Men 20-60 years");
   EXPECT_NE(std::find(record.notes.begin(), record.notes.end(),
                       "Smallest User: Women 20-60 years, correlation table: test.cor"),
             record.notes.end());

@@ -124,11 +124,10 @@ class DesignAgreementTest : public QObject {
       }
 
       // The window's report.
-      std::vector<MultipleData> exported;
+      std::vector<DesignRecord> exported;
       MonteCalcDialog results(nullptr, settings, nullptr, request,
-                              [&](QWidget*, const LogData& record, bool) {
-                                if (auto* design = dynamic_cast<const MultipleData*>(&record))
-                                  exported.push_back(*design);
+                              [&](QWidget*, const ExportRecord& record, bool) {
+                                if (auto* design = std::get_if<DesignRecord>(&record)) exported.push_back(*design);
                                 return true;
                               });
       results.show();
@@ -188,8 +187,9 @@ class DesignAgreementTest : public QObject {
       const QString toolRecord = RunTool(exportArgs, status);
       QCOMPARE(status, 0);
       QCOMPARE(toolRecord, ReadAll(QString::fromStdString(file)));
-      const MultipleData fromReport = DesignRecord(report);
-      QCOMPARE(exported.front().combinedLarge, fromReport.combinedLarge);
+      const DesignRecord fromReport = DesignExportRecord(report);
+      QCOMPARE(exported.front().upperPercentile, fromReport.upperPercentile);
+      QCOMPARE(exported.front().lowerPercentile, fromReport.lowerPercentile);
       QCOMPARE(exported.front().notes, fromReport.notes);
     }
   }

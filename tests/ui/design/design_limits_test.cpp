@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/data/population.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/pictures/dib_file.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/design/design_plot_window.h"
@@ -46,12 +46,13 @@ struct FinishedDesign {
     std::vector<MonteCarloDimension> large = {{95.0f, &adults.FindDimension("Stature")},
                                               {90.0f, &adults.FindDimension("Sitting height")},
                                               {80.0f, &adults.FindDimension("Hand breadth")}};
-    results = std::make_unique<MonteCalcDialog>(
-        nullptr, settings, false, nullptr, std::vector<MonteCarloDimension>{}, large, kCalcLargest, 99,
-        [this](QWidget*, const LogData& record, bool) {
-          if (auto* multiple = dynamic_cast<const MultipleData*>(&record)) exported.push_back(*multiple);
-          return true;
-        });
+    results = std::make_unique<MonteCalcDialog>(nullptr, settings, false, nullptr,
+                                                std::vector<MonteCarloDimension>{}, large, kCalcLargest, 99,
+                                                [this](QWidget*, const ExportRecord& record, bool) {
+                                                  if (auto* design = std::get_if<DesignRecord>(&record))
+                                                    exported.push_back(*design);
+                                                  return true;
+                                                });
     results->show();
     // The posted start begins the study on its worker; its report arrives by signal.
     if (!QTest::qWaitFor([this] { return results->Finished(); }, 20000)) qWarning("the design study did not end");
@@ -59,7 +60,7 @@ struct FinishedDesign {
 
   testing::UiSettingsFixture fixture;
   std::unique_ptr<MonteCalcDialog> results;
-  std::vector<MultipleData> exported;
+  std::vector<DesignRecord> exported;
 };
 
 }  // namespace
@@ -165,7 +166,7 @@ class DesignLimitsTest : public QObject {
     FinishedDesign design;
     QTest::mouseClick(design.results->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
     QCOMPARE(design.exported.size(), std::size_t{1});
-    const MultipleData& record = design.exported.front();
+    const DesignRecord& record = design.exported.front();
     QVERIFY(!record.notes.empty());
     QVERIFY(QString::fromStdString(record.notes.front())
                 .startsWith("Largest user limit Hand breadth 80th: 20.0 % excluded alone"));

@@ -25,7 +25,7 @@
 #include "core/data/percentile_table.h"
 #include "core/design/design_results.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/settings/monte_carlo_settings.h"
 #include "core/study/design_record.h"
 #include "ui/app/main_window.h"
@@ -109,8 +109,8 @@ struct DesignWindow {
     if (prepare) prepare(settings);
     dialog = std::make_unique<MonteCarloDialog>(
         nullptr, &host, settings, designMode, false,
-        [this](QWidget*, const LogData& record, bool) {
-          if (auto* multiple = dynamic_cast<const MultipleData*>(&record)) exported.push_back(*multiple);
+        [this](QWidget*, const ExportRecord& record, bool) {
+          if (auto* design = std::get_if<DesignRecord>(&record)) exported.push_back(*design);
           return true;
         },
         kSeed);
@@ -164,7 +164,7 @@ struct DesignWindow {
 
   testing::UiSettingsFixture fixture;
   SelectHost host;
-  std::vector<MultipleData> exported;
+  std::vector<DesignRecord> exported;
   std::unique_ptr<MonteCarloDialog> dialog;
 };
 
@@ -430,14 +430,15 @@ class MonteCarloDialogTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(results == nullptr);  // export closes the window
     QCOMPARE(w.exported.size(), std::size_t{1});
-    const MultipleData& record = w.exported.front();
-    QCOMPARE(record.largestGroup, std::string("UK Male 19-65 years"));
+    const DesignRecord& record = w.exported.front();
+    QCOMPARE(record.group, std::string("UK Male 19-65 years"));
     QCOMPARE(record.smallDimensions.size(), std::size_t{2});
     QCOMPARE(record.smallDimensions[1].name, std::string("Sitting height"));
     QCOMPARE(record.largeDimensions[1].name, std::string("Hand breadth"));
     QCOMPARE(record.largeDimensions[1].percentile, 95.0f);
-    QCOMPARE(QString::fromStdString(record.combinedSmall), lowerText);
-    QCOMPARE(QString::fromStdString(record.combinedLarge), upperText);
+    QVERIFY(record.lowerPercentile && record.upperPercentile);
+    QCOMPARE(QString::fromStdString(DesignPercentileText(*record.lowerPercentile)), lowerText);
+    QCOMPARE(QString::fromStdString(DesignPercentileText(*record.upperPercentile)), upperText);
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), "Method: " + method.toStdString()) == 1);
     // Mixed Users: each side's group and table is named, in the trace and the record (before, only the
     // Largest User's).
@@ -544,8 +545,8 @@ class MonteCarloDialogTest : public QObject {
     QTest::mouseClick(results->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(w.exported.size(), std::size_t{1});
-    const MultipleData& record = w.exported.front();
-    QCOMPARE(record.combinedSmall, std::string());
+    const DesignRecord& record = w.exported.front();
+    QVERIFY(!record.lowerPercentile.has_value());
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), std::string(kDesignStoppedText)) == 1);
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), std::string("Seed: 4242")) == 1);
     QCOMPARE(w.Text("closeButton"), QString("&Cancel"));
