@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/base/number_rule.h"
 #include "core/data/measurement_format.h"
+#include "core/base/number_rule.h"
 #include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {

@@ -12,10 +12,10 @@ namespace quendalrix::ui {
 namespace {
 
 // The model on the Largest User's correlation table; the table itself is cached process-wide.
-std::unique_ptr<MonteCarloModel> ModelFor(const Settings& settings, FrontEnd& frontEnd) {
+std::unique_ptr<MonteCarloModel> ModelFor(const Settings& settings, FrontEnd& /*unused*/) {
   const Population* group = settings.CurrentLargest().population;
   if (group == nullptr) return nullptr;
-  return std::make_unique<MonteCarloModel>(frontEnd, DefaultCorrelationFile(*group), settings.SystemFolder(),
+  return std::make_unique<MonteCarloModel>(DefaultCorrelationFile(*group), settings.SystemFolder(),
                                            settings.DesignParameters());
 }
 

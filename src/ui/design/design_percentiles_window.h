@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/design/monte_carlo_model.h"
-#include "core/design/monte_carlo_progress.h"
+#include "core/study/design_study.h"
 #include "ui/common/dialog_base.h"
 #include "ui/common/result_export_step.h"
 #include "ui/common/select_request.h"
@@ -25,7 +25,6 @@ class QPushButton;
 class QTabBar;
 
 namespace quendalrix {
-class FrontEnd;
 class Settings;
 }  // namespace quendalrix
 
@@ -36,10 +35,10 @@ namespace quendalrix::ui {
 // window, or searches the Auto percentiles that meet a target people percentile.
 //   design mode: opened from Measurements FROM percentiles, starting with the current dimension;
 //   automatic mode: opened from the User settings, the slots kept in the settings of that data set.
-// The dimensions are picked on the illustration in select mode, which the window asks `mainWindow` for by
-// SelectModeRequested (whoever makes the window connects the pair); without one, slots can only be
-// cleared.
-class DesignPercentilesWindow : public DialogBase, public MonteCarloProgress {
+// The dimensions are picked on the illustration in select mode, through `mainWindow`.
+class DesignStudyWorker;
+
+class DesignPercentilesWindow : public DialogBase {
   Q_OBJECT
 
  public:
@@ -62,13 +61,12 @@ class DesignPercentilesWindow : public DialogBase, public MonteCarloProgress {
   float AutoLarge() const { return autoLarge_; }
   const SelectRequest& Request() const { return request_; }
   DesignResultsWindow* ResultsWindow() const { return results_; }
-  static bool Calculating() { return calculating_; }
-
-  bool Report(int progress) override;
-  bool IsPaused(int progress) override;
-  void ProcessWaitingEvents() override;
+  // An Auto search runs (on a worker; its progress and pair arrive by signal).
+  bool Searching() const;
 
  signals:
+  // A search ended, found or not.
+  void searchFinished();
   // Select mode for a slot's dimension; answered by EndSelectMode.
   void SelectModeRequested(const SelectRequest& request);
 
@@ -90,7 +88,8 @@ class DesignPercentilesWindow : public DialogBase, public MonteCarloProgress {
   void AdjustClicked();
   void SlotButtonClicked(int slot);
   void Calculate();
-  void AutoCalculate();
+  void ShowSearchProgress(const DesignProgress& progress);
+  void ShowSearchOutcome(const StudyOutcome<DesignReport>& outcome);
   void CalcEnd(const struct CalcEndRecord& record);
   void SetControlsEnabled(bool enabled);
   void EnableTargets();
@@ -109,8 +108,8 @@ class DesignPercentilesWindow : public DialogBase, public MonteCarloProgress {
   bool infant_;
   ResultExport export_;
   std::optional<std::int32_t> seed_;
-  std::unique_ptr<FrontEnd> frontEnd_;
-  std::unique_ptr<MonteCarloModel> model_;
+  std::unique_ptr<MonteCarloModel> model_;  // the table's dimensions, for the picks
+  DesignStudyWorker* worker_ = nullptr;
   std::array<std::array<std::string, kSlots>, 2> names_;
   std::array<std::array<float, kSlots>, 2> percentiles_{};
   // The text of a named slot that is no percentile, kept as typed and shown again with its side; the
@@ -118,19 +117,16 @@ class DesignPercentilesWindow : public DialogBase, public MonteCarloProgress {
   std::array<std::array<std::optional<QString>, kSlots>, 2> refused_;
   std::array<bool, 2> lastValid_{true, true};
   int sidesValid_ = 0;
-  bool cancelRequested_ = false;
   float autoSmall_ = -1.0f;
   float autoLarge_ = -1.0f;
   std::array<QString, 2> resultTexts_;
   QString correlationLine_;
-  MonteCarloResult searchResult_;
   SelectRequest request_;
   bool selecting_ = false;
   QPointer<DesignResultsWindow> results_;
   int shownSide_ = kSmallest;
   bool closed_ = false;
   bool updating_ = false;
-  static bool calculating_;
 
   QTabBar* tabs_ = nullptr;
   std::array<QPushButton*, kSlots> slotButtons_{};
