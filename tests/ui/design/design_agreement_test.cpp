@@ -82,7 +82,9 @@ class DesignAgreementTest : public QObject {
     };
     for (const Case& c : cases) {
       testing::UiSettingsFixture fixture(testing::UseNormalPercentiles);
-      WriteBinaryFile(fixture.data.folder.File("male.cor"), kTable);
+      // Each User correlates by its own group's table.
+      for (const char* table : {"male.cor", "female.cor", "ukfemale.cor"})
+        WriteBinaryFile(fixture.data.folder.File(table), kTable);
       Settings& settings = *fixture.settings;
 
       DesignRequest request;
@@ -127,7 +129,8 @@ class DesignAgreementTest : public QObject {
       std::vector<DesignRecord> exported;
       MonteCalcDialog results(nullptr, settings, nullptr, request,
                               [&](QWidget*, const ExportRecord& record, bool) {
-                                if (auto* design = std::get_if<DesignRecord>(&record)) exported.push_back(*design);
+                                if (auto* design = std::get_if<DesignRecord>(&record))
+                                  exported.push_back(*design);
                                 return true;
                               });
       results.show();

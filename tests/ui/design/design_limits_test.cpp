@@ -55,7 +55,8 @@ struct FinishedDesign {
                                                 });
     results->show();
     // The posted start begins the study on its worker; its report arrives by signal.
-    if (!QTest::qWaitFor([this] { return results->Finished(); }, 20000)) qWarning("the design study did not end");
+    if (!QTest::qWaitFor([this] { return results->Finished(); }, 20000))
+      qWarning("the design study did not end");
   }
 
   testing::UiSettingsFixture fixture;
@@ -103,8 +104,9 @@ class DesignLimitsTest : public QObject {
     QCOMPARE(table->item(0, 3)->text(), QString("20.0"));
     // A sampled gain is shown with its standard error (before, as if it were exact).
     const QString gain = table->item(0, 4)->text();
-    QVERIFY2(gain.contains(QString::fromUtf8("\u00b1 ")) == (method == static_cast<int>(DesignMethod::MonteCarlo)),
-             qPrintable(gain));
+    QVERIFY2(
+        gain.contains(QString::fromUtf8("\u00b1 ")) == (method == static_cast<int>(DesignMethod::MonteCarlo)),
+        qPrintable(gain));
     QCOMPARE(table->item(2, 2)->text(), QString("95"));
   }
 
