@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "core/base/engine_error.h"
+#include "core/base/number_text.h"
 #include "core/data/data_set_version.h"
+#include "core/data/measurement_format.h"
 #include "core/data/monte_carlo_matrix.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
@@ -176,6 +178,45 @@ DesignSideRequest DesignSideOf(const Settings& settings, bool infant, bool small
 std::string DesignBoxLimit::Name() const {
   return (dimension != nullptr ? dimension->name : std::string()) +
          (upper ? " (Largest User)" : " (Smallest User)");
+}
+
+namespace {
+std::string Percent(double share) { return FixedText(share, 1) + " %"; }
+}  // namespace
+
+std::string DesignBoxReport::SharesText() const {
+  std::string text;
+  for (const Share& share : groups)
+    text += (text.empty() ? "" : "; ") + share.group + " " + Percent(share.share);
+  if (groups.size() > 1) text += "; mix " + Percent(mix.share);
+  return text;
+}
+
+std::string DesignBoxReport::LeftOutText() const {
+  std::string text = Percent(byOneLimit) + " by one limit, " + Percent(byTwoOrMore) + " by two or more";
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    text += (i == 0 ? "; most together: " : ", ") + pairs[i].first + " with " + pairs[i].second + " " +
+            Percent(pairs[i].share);
+  }
+  return text;
+}
+
+std::string DesignBoxReport::RelaxGainsText() const {
+  std::string text;
+  for (const DesignBoxLimit& limit : limits) {
+    if (!limit.relaxedPercentile) continue;
+    text += (text.empty() ? "" : "; ") + limit.Name() + " " + FormatPercentile(limit.percentile) + " to " +
+            FormatPercentile(static_cast<float>(*limit.relaxedPercentile)) + ": +" +
+            FixedText(limit.gain, 1) + " +/- " + FixedText(limit.gainError, 3) + " points";
+  }
+  return text;
+}
+
+std::vector<std::string> DesignBoxReport::Lines() const {
+  std::vector<std::string> lines = {"Box accommodation: " + SharesText(), "Left out: " + LeftOutText()};
+  if (const std::string gains = RelaxGainsText(); !gains.empty()) lines.push_back("Relax gain: " + gains);
+  lines.push_back("Summary: " + summaryText);
+  return lines;
 }
 
 std::string DesignReport::MethodsText() const {

@@ -108,6 +108,15 @@ struct DesignBoxReport {
   };
   std::vector<Pair> pairs;
   std::string summaryText;  // the paragraph to paste into a report
+
+  // "UK Female 19-65 years 75.8 %; UK Male 19-65 years 76.6 %; mix 76.2 %"
+  std::string SharesText() const;
+  // "22.8 % by one limit, 1.0 % by two or more; most together: A (Largest User) with B (Largest User) 0.5 %"
+  std::string LeftOutText() const;
+  // "Stature (Largest User) 95th to 97.5th: +1.0 +/- 0.001 points; ..."
+  std::string RelaxGainsText() const;
+  // The lines the export record and the results window add after the Part's texts.
+  std::vector<std::string> Lines() const;
 };
 
 // What a design study found.

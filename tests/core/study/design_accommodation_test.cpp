@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
 #include "core/design/design_results.h"
+#include "core/study/design_record.h"
 #include "core/study/design_study.h"
 #include "data/data_fixture.h"
 
@@ -166,6 +168,14 @@ TEST_F(DesignAccommodationTest, TheReportCarriesTheBoxInRealUnits) {
     EXPECT_GT(limit.gain, 0.0);
   }
   EXPECT_EQ(box.summaryText.rfind("The design fits about ", 0), 0u);
+
+  // The record keeps the Part's lines and adds the box's after them.
+  const DesignRecord record = DesignExportRecord(*outcome);
+  const std::vector<std::string> lines = box.Lines();
+  ASSERT_GE(record.notes.size(), lines.size() + 1);
+  EXPECT_TRUE(std::equal(lines.begin(), lines.end(), record.notes.end() - lines.size()));
+  EXPECT_EQ(*(record.notes.end() - lines.size() - 1), "Data set: unknown");
+  EXPECT_EQ(lines.front().rfind("Box accommodation: UK Female 19-65 years ", 0), 0u);
 }
 
 }  // namespace
