@@ -3,8 +3,8 @@
 
 Runs each case many times and prints the median user + system time of one run, in milliseconds:
     bench/design_tool_time.py [build/default/bin/quendalrix-cli] [runs]
-The first case is the one the design goal is stated for: a 5-dimension exact design with its limit
-effects on the shipped data.
+The second case is the one the design goal is stated for: a 5-dimension exact design with its limit
+effects on the shipped data; the first is the start-up every command pays, to tell the two apart.
 """
 import os
 import statistics
@@ -18,6 +18,8 @@ DATA = ["--data", os.path.join(ROOT, "share/SYSTEM")]
 FIVE = ["Stature", "Weight", "Sitting height", "Knee height sitting", "Buttock-knee length"]
 
 CASES = {
+    # What every command pays before it computes: reading the data set.
+    "start-up only (groups)": ["groups"],
     "exact, 5 dimensions, Largest": ["design"] + [a for n in FIVE for a in ("--largest", n + "=95")],
     "exact, 3 + 3 dimensions": ["design"]
     + [a for n in FIVE[:3] for a in ("--smallest", n + "=5")]

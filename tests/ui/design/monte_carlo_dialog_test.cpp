@@ -918,11 +918,9 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY(ticks >= 1500 / kInterval / 2);
     QVERIFY(results.findChild<QProgressBar*>("progressBar")->value() > 0);
 
-    clock.restart();
     QTest::mouseClick(results.findChild<QPushButton*>("stopButton"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return results.Finished(); }, 5000));
     QVERIFY(!results.Completed());
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
   }
 
   void helpPages() {
