@@ -179,7 +179,9 @@ class DesignAgreementTest : public QObject {
       const std::string file = fixture.start.File("export");
       {
         Log log(settings, file);
-        QVERIFY(log.WriteRecord(fixture.data.frontEnd, exported.front()));
+        ExportBatch batch;
+        log.AddRecord(batch, exported.front());
+        QVERIFY(log.Write(batch).written);
       }
       QStringList exportArgs = args;
       exportArgs.removeAt(exportArgs.indexOf("--format") + 1);
