@@ -373,6 +373,17 @@ DesignBoxReport DesignBox(Models& models, const std::vector<BoxUser>& users) {
   for (const LeftOut::Pair& pair : box.mix.leftOut.pairs)
     report.pairs.push_back({nameOf(pair.first), nameOf(pair.second), pair.share});
   report.summaryText = AccommodationSummaryText(box, limits, names, gains);
+
+  for (const DesignLimit& limit : limits) report.dimensions.push_back(limit.dimension);
+  if (limits.size() >= kFewestCaseDimensions) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      BoundaryCaseRequest cases;
+      cases.group = groups[g].group;
+      cases.dimensions = report.dimensions;
+      cases.correlation = groups[g].correlation;
+      report.cases.push_back({names[g], ComputeBoundaryCases(cases)});
+    }
+  }
   return report;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/design/boundary_cases.h"
 #include "core/design/box_accommodation.h"
 #include "core/design/limit_effects.h"
 #include "core/design/monte_carlo_model.h"
@@ -108,6 +109,14 @@ struct DesignBoxReport {
   };
   std::vector<Pair> pairs;
   std::string summaryText;  // the paragraph to paste into a report
+  // The boundary cases of each measured group of the box over its dimensions (two or more), holding
+  // kDefaultCaseAccommodation percent of the group.
+  std::vector<const Measurement*> dimensions;
+  struct GroupCases {
+    std::string group;
+    BoundaryCaseSet set;
+  };
+  std::vector<GroupCases> cases;
 
   // "UK Female 19-65 years 75.8 %; UK Male 19-65 years 76.6 %; mix 76.2 %"
   std::string SharesText() const;

@@ -1,5 +1,6 @@
 #include "ui/design/monte_calc_dialog.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -285,6 +287,30 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, QObject* d
                  "calculation gives the same figures.");
   advice->setObjectName("advice");
 
+  box_ = text(QString());
+  box_->setObjectName("boxAccommodation");
+  box_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box_->hide();
+  casesCaption_ = new QLabel(tr("Boundary cases"), this);
+  casesCaption_->setObjectName("boundaryCasesCaption");
+  cases_ = new QTableWidget(0, 0, this);
+  cases_->setObjectName("boundaryCases");
+  cases_->verticalHeader()->hide();
+  cases_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  cases_->setWordWrap(false);
+  cases_->setMinimumHeight(6 * cases_->verticalHeader()->defaultSectionSize());
+  summary_ = new QPlainTextEdit(this);
+  summary_->setObjectName("summaryText");
+  summary_->setReadOnly(true);
+  summary_->setMaximumHeight(5 * summary_->fontMetrics().lineSpacing());
+  copySummary_ = new QPushButton(tr("Copy summary"), this);
+  copySummary_->setObjectName("copySummary");
+  connect(copySummary_, &QPushButton::clicked, this,
+          [this] { QGuiApplication::clipboard()->setText(summary_->toPlainText()); });
+  for (QWidget* widget : {static_cast<QWidget*>(casesCaption_), static_cast<QWidget*>(cases_),
+                          static_cast<QWidget*>(summary_), static_cast<QWidget*>(copySummary_)})
+    widget->hide();
+
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {close_, export_button_, pause_, stop_, stats_, plot_, help}) buttons->addWidget(b);
   buttons->addStretch();
@@ -292,9 +318,14 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, QObject* d
   left->addWidget(calculating_);
   left->addWidget(progress_);
   left->addLayout(grid);
+  left->addWidget(box_);
   left->addWidget(method_);
   left->addWidget(trace_);
   left->addWidget(limitTable_);
+  left->addWidget(casesCaption_);
+  left->addWidget(cases_);
+  left->addWidget(summary_);
+  left->addWidget(copySummary_, 0, Qt::AlignLeft);
   left->addWidget(statistics_);
   left->addWidget(advice);
   left->addStretch();
@@ -426,6 +457,7 @@ void MonteCalcDialog::ShowOutcome(const StudyOutcome<DesignReport>& outcome) {
   const bool pair = request_.smallest.dimensions.size() >= 2 || request_.largest.dimensions.size() >= 2;
   plot_->setEnabled(completed_ && pair);
   ShowLimitEffects();
+  ShowBox();
   QGuiApplication::restoreOverrideCursor();
   finished_ = true;
   emit calculationFinished();
@@ -454,6 +486,60 @@ void MonteCalcDialog::ShowLimitEffects() {
       }
     }
   }
+}
+
+void MonteCalcDialog::ShowBox() {
+  const DesignBoxReport* box = report_ && report_->box ? &*report_->box : nullptr;
+  QStringList lines;
+  if (box != nullptr) {
+    lines << tr("Inside the design's box: %1").arg(Q(box->SharesText()))
+          << tr("Left out: %1").arg(Q(box->LeftOutText()));
+    if (const std::string gains = box->RelaxGainsText(); !gains.empty())
+      lines << tr("Gain if relaxed one step: %1").arg(Q(gains));
+  } else if (report_ && !report_->boxNote.empty()) {
+    lines << tr("The design's box was not computed: %1").arg(Q(report_->boxNote));
+  }
+  box_->setText(lines.join("\n"));
+  box_->setVisible(!lines.isEmpty());
+
+  cases_->clear();
+  cases_->setRowCount(0);
+  const bool withCases = box != nullptr && !box->cases.empty();
+  if (withCases) {
+    QStringList headings = {tr("User Group"), tr("Case")};
+    for (const Measurement* dimension : box->dimensions) {
+      headings << QString("%1 [%2]").arg(
+          Q(dimension->name), QString::fromLatin1(UnitName(settings_.metricUnits, !dimension->IsMass())));
+    }
+    cases_->setColumnCount(headings.size());
+    cases_->setHorizontalHeaderLabels(headings);
+    for (const DesignBoxReport::GroupCases& group : box->cases) {
+      for (const BoundaryCase& person : group.set.cases) {
+        const int row = cases_->rowCount();
+        cases_->insertRow(row);
+        QStringList cells = {Q(group.group), Q(person.name)};
+        for (std::size_t i = 0; i < box->dimensions.size(); ++i) {
+          const std::optional<float>& value = person.values[i];
+          cells << (value ? Q(FormatMeasurement(*value, settings_.metricUnits, !box->dimensions[i]->IsMass()))
+                          : QStringLiteral("n/a"));
+        }
+        for (int column = 0; column < cells.size(); ++column) {
+          auto* item = new QTableWidgetItem(cells[column]);
+          if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+          cases_->setItem(row, column, item);
+        }
+      }
+    }
+    cases_->resizeColumnsToContents();
+  }
+  casesCaption_->setVisible(withCases);
+  cases_->setVisible(withCases);
+  summary_->setPlainText(box != nullptr ? Q(box->summaryText) : QString());
+  summary_->setVisible(box != nullptr);
+  copySummary_->setVisible(box != nullptr);
+  // The box's lines and cases come after the run: the window grows to hold them, never shrinks.
+  if (layout() != nullptr) layout()->activate();
+  resize(size().expandedTo(sizeHint()));
 }
 
 DesignPlotSource MonteCalcDialog::PlotSource() const {

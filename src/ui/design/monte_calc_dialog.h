@@ -16,6 +16,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -97,6 +98,7 @@ class MonteCalcDialog : public CDialog {
   void ShowOutcome(const StudyOutcome<DesignReport>& outcome);
   void ShowFailure(const std::string& reason);
   void ShowLimitEffects();
+  void ShowBox();
   struct DesignPlotSource PlotSource() const;
   void TogglePause();
   void ToggleStats();
@@ -131,6 +133,13 @@ class MonteCalcDialog : public CDialog {
   QLabel* statistics_ = nullptr;
   QLabel* method_ = nullptr;  // how the figures were reached, and whether a run settled
   QTableWidget* limitTable_ = nullptr;
+  // The design's box in real units under the Part's totals: shares, who is left out, relax gains; its
+  // boundary cases; the paragraph to paste into a report.
+  QLabel* box_ = nullptr;
+  QLabel* casesCaption_ = nullptr;
+  QTableWidget* cases_ = nullptr;
+  QPlainTextEdit* summary_ = nullptr;
+  QPushButton* copySummary_ = nullptr;
   QPushButton* plot_ = nullptr;
   QLabel* trace_ = nullptr;
 };
