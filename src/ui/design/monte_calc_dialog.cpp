@@ -555,7 +555,20 @@ DesignPlotSource MonteCalcDialog::PlotSource() const {
     double value = 0.0;
     return model->Coefficient(a, b, value) ? value : 0.0;
   };
+  if (request_.smallest.table != request_.largest.table && !request_.smallest.table.empty()) {
+    auto own = std::make_shared<MonteCarloModel>(request_.smallest.table, request_.systemFolder,
+                                                 request_.parameters);
+    source.smallestCorrelation = [own](const std::string& a, const std::string& b) {
+      double value = 0.0;
+      return own->Coefficient(a, b, value) ? value : 0.0;
+    };
+  }
   source.firstPair = MostBindingPair(LargestEffects(), SmallestEffects());
+  if (report_) {
+    source.box = report_->box;
+    source.smallestGroupName = report_->smallest.group;
+    source.largestGroupName = report_->largest.group;
+  }
   return source;
 }
 
