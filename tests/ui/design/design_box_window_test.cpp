@@ -1,10 +1,13 @@
 // The results window shows the design's box under the Part's totals: its shares, who is left out, the
 // boundary cases in a table of their own, and a summary to copy.
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -12,6 +15,8 @@
 #include "core/data/measurement_format.h"
 #include "core/data/people_data.h"
 #include "core/study/design_study.h"
+#include "temp_folder.h"
+#include "ui/design/design_plot_window.h"
 #include "ui/design/monte_calc_dialog.h"
 #include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
@@ -26,6 +31,13 @@ const char* kTable =
     "Sitting height\t0.8\t1\t0.3\n"
     "Hand breadth\t0.4\t0.3\t1\n";
 
+// The women's table: Stature and Sitting height correlate less.
+const char* kWomenTable =
+    "\tStature\tSitting height\tHand breadth\n"
+    "Stature\t1\t0.6\t0.4\n"
+    "Sitting height\t0.6\t1\t0.3\n"
+    "Hand breadth\t0.4\t0.3\t1\n";
+
 }  // namespace
 
 class DesignBoxWindowTest : public QObject {
@@ -34,8 +46,8 @@ class DesignBoxWindowTest : public QObject {
  private slots:
   void theBoxItsCasesAndItsSummaryAreShown() {
     testing::UiSettingsFixture fixture(testing::UseNormalPercentiles);
-    for (const char* table : {"male.cor", "female.cor", "ukfemale.cor"})
-      WriteBinaryFile(fixture.data.folder.File(table), kTable);
+    WriteBinaryFile(fixture.data.folder.File("male.cor"), kTable);
+    WriteBinaryFile(fixture.data.folder.File("ukfemale.cor"), kWomenTable);
     Settings& settings = *fixture.settings;
     DesignRequest request;
     request.systemFolder = settings.SystemFolder();
@@ -81,8 +93,48 @@ class DesignBoxWindowTest : public QObject {
     QTest::mouseClick(results.findChild<QPushButton*>("copySummary"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(box.summaryText));
 
-    if (const QByteArray path = qgetenv("QUENDALRIX_SNAPSHOT"); !path.isEmpty())
-      results.grab().save(QString::fromLocal8Bit(path) + "/results.png");
+    const QString snapshots = QString::fromLocal8Bit(qgetenv("QUENDALRIX_SNAPSHOT"));
+    if (!snapshots.isEmpty()) results.grab().save(snapshots + "/results.png");
+
+    // The plot: the limits' values, the caption with the box's share, each group's cases as points.
+    QPointer<DesignPlotWindow> plot = results.OpenPlot();
+    QVERIFY(plot != nullptr);
+    QVERIFY(plot->CurrentPlot().has_value());
+    const DesignPlot& picture = *plot->CurrentPlot();
+    QCOMPARE(picture.cases.size(), box.groups.size() * 5);
+    QCOMPARE(picture.cases.front().group, 0);
+    QVERIFY(picture.caption.find("Smallest User (UK Female 19-65 years): Stature 5th, Sitting height 5th") !=
+            std::string::npos);
+    QVERIFY(picture.caption.find(box.SharesText()) != std::string::npos);
+    // Each group's own table: the women's ellipses lean by the women's coefficient.
+    QCOMPARE(picture.groups.size(), std::size_t{2});
+    QCOMPARE(static_cast<float>(picture.groups[0].correlation), 0.6f);
+    QCOMPARE(static_cast<float>(picture.groups[1].correlation), 0.8f);
+    QCOMPARE(QString::fromStdString(PlotLimitText(*picture.xLower, picture.xUnit)),
+             QString::fromStdString(FormatMeasurement(box.limits[0].value, true, true)));
+
+    // Saved and copied as vectors, each file whole.
+    testing::TempFolder folder;
+    const QString svg = QString::fromStdString(folder.File("plot.svg"));
+    const QString pdf = QString::fromStdString(folder.File("plot.pdf"));
+    QVERIFY(!plot->SaveAs(svg));
+    QVERIFY(!plot->SaveAs(pdf));
+    QFile svgFile(svg), pdfFile(pdf);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly) && pdfFile.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svgFile.readAll();
+    QVERIFY(svgText.contains("<svg"));
+    QVERIFY(svgText.contains("Inside the design"));
+    QVERIFY(pdfFile.readAll().startsWith("%PDF"));
+    const std::optional<QString> refused =
+        plot->SaveAs(QString::fromStdString(folder.File("missing/plot.svg")));
+    QVERIFY(refused && refused->contains("plot.svg"));
+    plot->Copy();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied->hasImage());
+    QVERIFY(copied->data("image/svg+xml").contains("<svg"));
+    QVERIFY(copied->data("application/pdf").startsWith("%PDF"));
+    if (!snapshots.isEmpty()) plot->Picture().save(snapshots + "/plot.png");
+    plot->close();
   }
 };
 
