@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <ctime>
 #include <memory>
 
@@ -194,8 +195,11 @@ std::string DesignBoxReport::SharesText() const {
 
 std::string DesignBoxReport::LeftOutText() const {
   std::string text = Percent(byOneLimit) + " by one limit, " + Percent(byTwoOrMore) + " by two or more";
+  // Pairs that leave out (next to) nobody are not worth a word.
+  bool first = true;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
-    text += (i == 0 ? "; most together: " : ", ") + pairs[i].first + " with " + pairs[i].second + " " +
+    if (pairs[i].share < 0.05) continue;
+    text += (std::exchange(first, false) ? "; most together: " : ", ") + pairs[i].first + " with " + pairs[i].second + " " +
             Percent(pairs[i].share);
   }
   return text;

@@ -214,10 +214,11 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, QObject* d
   SetControlId(statistics_, kStatistics);
 
   // Which limit binds: one row per limit of each side, the binding one of a side first.
-  limitTable_ = new QTableWidget(0, 5, this);
+  limitTable_ = new QTableWidget(0, 6, this);
   limitTable_->setObjectName("limitTable");
-  limitTable_->setHorizontalHeaderLabels(
-      {"User", "Dimension", "Percentile", "% excluded alone", "% gained if removed"});
+  // Beside what removing a limit buys, what moving it one step outwards buys everyone in the design's box.
+  limitTable_->setHorizontalHeaderLabels({"User", "Dimension", "Percentile", "% excluded alone",
+                                          "% gained if removed", tr("% gained if relaxed")});
   limitTable_->verticalHeader()->hide();
   limitTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   limitTable_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -227,10 +228,14 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, QObject* d
   bold.setBold(true);
   const QFontMetrics boldMetrics(bold);
   // A sampled gain carries its standard error.
-  QStringList widest = {"Smallest", "Dimension", "99.999", "100.0",
+  QStringList widest = {"Smallest",
+                        "Dimension",
+                        "99.999",
+                        "100.0",
                         request_.parameters.method == DesignMethod::MonteCarlo
                             ? QString::fromUtf8("+100.0 \u00b1 10.00")
-                            : QString("+100.0")};
+                            : QString("+100.0"),
+                        QString("+100.0 to 97.5th")};
   for (const auto* list : {&request_.smallest.dimensions, &request_.largest.dimensions}) {
     for (const MonteCarloDimension& dimension : *list) {
       if (dimension.measurement == nullptr) continue;
@@ -471,9 +476,22 @@ void MonteCalcDialog::ShowLimitEffects() {
       const int row = limitTable_->rowCount();
       limitTable_->insertRow(row);
       const QString mark = Q(LimitEffectMark(effect));
-      const QStringList cells = {user, Q(effect.name) + (mark.isEmpty() ? "" : "  " + mark),
-                                 Q(FormatPercentile(effect.percentile)), OneDecimal(effect.excludedAlone),
-                                 GainText(effect)};
+      QString relaxed;
+      if (report_ && report_->box) {
+        for (const DesignBoxLimit& limit : report_->box->limits) {
+          if (limit.dimension->name != effect.name || limit.upper != (QString(user) == "Largest")) continue;
+          if (limit.relaxedPercentile) {
+            relaxed = "+" + Q(FixedText(limit.gain, 1)) + " to " +
+                      Q(OrdinalSuffix(FormatPercentile(static_cast<float>(*limit.relaxedPercentile))));
+          }
+        }
+      }
+      const QStringList cells = {user,
+                                 Q(effect.name) + (mark.isEmpty() ? "" : "  " + mark),
+                                 Q(FormatPercentile(effect.percentile)),
+                                 OneDecimal(effect.excludedAlone),
+                                 GainText(effect),
+                                 relaxed};
       for (int column = 0; column < cells.size(); ++column) {
         auto* item = new QTableWidgetItem(cells[column]);
         if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -494,8 +512,7 @@ void MonteCalcDialog::ShowBox() {
   if (box != nullptr) {
     lines << tr("Inside the design's box: %1").arg(Q(box->SharesText()))
           << tr("Left out: %1").arg(Q(box->LeftOutText()));
-    if (const std::string gains = box->RelaxGainsText(); !gains.empty())
-      lines << tr("Gain if relaxed one step: %1").arg(Q(gains));
+    // What relaxing each limit buys stands in the limit table, beside its gain if removed.
   } else if (report_ && !report_->boxNote.empty()) {
     lines << tr("The design's box was not computed: %1").arg(Q(report_->boxNote));
   }

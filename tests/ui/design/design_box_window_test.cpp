@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/base/number_text.h"
 #include "core/data/measurement_format.h"
 #include "core/data/people_data.h"
 #include "core/study/design_study.h"
@@ -72,6 +73,21 @@ class DesignBoxWindowTest : public QObject {
     QVERIFY(shares != nullptr && shares->isVisible());
     QVERIFY2(shares->text().contains(QString::fromStdString(box.SharesText())), qPrintable(shares->text()));
     QVERIFY(shares->text().contains("Left out: "));
+
+    // Beside each limit's gain if removed, its gain if relaxed one step.
+    auto* limits = results.findChild<QTableWidget*>("limitTable");
+    QCOMPARE(limits->horizontalHeaderItem(5)->text(), QString("% gained if relaxed"));
+    const DesignBoxLimit& relaxed = box.limits.back();  // Sitting height, Largest User
+    bool found = false;
+    for (int row = 0; row < limits->rowCount(); ++row) {
+      if (limits->item(row, 0)->text() == "Largest" &&
+          limits->item(row, 1)->text().startsWith("Sitting height")) {
+        QCOMPARE(limits->item(row, 5)->text(),
+                 "+" + QString::fromStdString(FixedText(relaxed.gain, 1)) + " to 97.5th");
+        found = true;
+      }
+    }
+    QVERIFY(found);
 
     // One row a case of each group: the centre and both ends of each of the two axes.
     auto* cases = results.findChild<QTableWidget*>("boundaryCases");
