@@ -10,9 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "core/study/design_record.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/help_page.h"
 #include "ui/common/registered_messages.h"
 #include "ui/design/design_plot_view.h"
@@ -312,8 +315,12 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, QObject* d
   copySummary_->setObjectName("copySummary");
   connect(copySummary_, &QPushButton::clicked, this,
           [this] { QGuiApplication::clipboard()->setText(summary_->toPlainText()); });
-  for (QWidget* widget : {static_cast<QWidget*>(casesCaption_), static_cast<QWidget*>(cases_),
-                          static_cast<QWidget*>(summary_), static_cast<QWidget*>(copySummary_)})
+  saveCases_ = new QPushButton(tr("Save cases..."), this);
+  saveCases_->setObjectName("saveCases");
+  connect(saveCases_, &QPushButton::clicked, this, &MonteCalcDialog::SaveCases);
+  for (QWidget* widget :
+       {static_cast<QWidget*>(casesCaption_), static_cast<QWidget*>(cases_), static_cast<QWidget*>(summary_),
+        static_cast<QWidget*>(copySummary_), static_cast<QWidget*>(saveCases_)})
     widget->hide();
 
   auto* buttons = new QVBoxLayout;
@@ -330,7 +337,11 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, QObject* d
   left->addWidget(casesCaption_);
   left->addWidget(cases_);
   left->addWidget(summary_);
-  left->addWidget(copySummary_, 0, Qt::AlignLeft);
+  auto* boxButtons = new QHBoxLayout;
+  boxButtons->addWidget(copySummary_);
+  boxButtons->addWidget(saveCases_);
+  boxButtons->addStretch();
+  left->addLayout(boxButtons);
   left->addWidget(statistics_);
   left->addWidget(advice);
   left->addStretch();
@@ -551,12 +562,35 @@ void MonteCalcDialog::ShowBox() {
   }
   casesCaption_->setVisible(withCases);
   cases_->setVisible(withCases);
+  saveCases_->setVisible(withCases);
   summary_->setPlainText(box != nullptr ? Q(box->summaryText) : QString());
   summary_->setVisible(box != nullptr);
   copySummary_->setVisible(box != nullptr);
   // The box's lines and cases come after the run: the window grows to hold them, never shrinks.
   if (layout() != nullptr) layout()->activate();
   resize(size().expandedTo(sizeHint()));
+}
+
+void MonteCalcDialog::SaveCases() {
+  if (!report_ || !report_->box || report_->box->cases.empty()) return;
+  const DesignBoxReport& box = *report_->box;
+  std::vector<NamedCaseSet> groups;
+  for (const DesignBoxReport::GroupCases& group : box.cases) groups.push_back({group.group, &group.set});
+  const QByteArray csv =
+      QByteArray::fromStdString(BoundaryCasesCsv(groups, box.dimensions, settings_.metricUnits));
+  FileDialogData data;
+  data.filter = "Comma separated values (*.csv)|*.csv|";
+  data.defaultExtension = "csv";
+  data.purpose = "cases";
+  OverrideSaveDialog dialog(this, data, tr("Save the boundary cases as"));
+  if (!dialog.Execute()) return;
+  // Through a temporary file in the same folder: an old file stays whole until the new one is complete.
+  QSaveFile file(data.fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+    QMessageBox::warning(
+        this, tr("Save the boundary cases"),
+        tr("Cannot save the boundary cases to %1: %2").arg(data.fileName, file.errorString()));
+  }
 }
 
 DesignPlotSource MonteCalcDialog::PlotSource() const {

@@ -99,6 +99,8 @@ class MonteCalcDialog : public CDialog {
   void ShowFailure(const std::string& reason);
   void ShowLimitEffects();
   void ShowBox();
+  // Writes the boundary cases as a spreadsheet for CAD and digital human models, to a file chosen.
+  void SaveCases();
   struct DesignPlotSource PlotSource() const;
   void TogglePause();
   void ToggleStats();
@@ -140,6 +142,7 @@ class MonteCalcDialog : public CDialog {
   QTableWidget* cases_ = nullptr;
   QPlainTextEdit* summary_ = nullptr;
   QPushButton* copySummary_ = nullptr;
+  QPushButton* saveCases_ = nullptr;
   QPushButton* plot_ = nullptr;
   QLabel* trace_ = nullptr;
 };

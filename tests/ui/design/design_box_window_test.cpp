@@ -17,6 +17,7 @@
 #include "core/data/people_data.h"
 #include "core/study/design_study.h"
 #include "temp_folder.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/design/design_plot_window.h"
 #include "ui/design/monte_calc_dialog.h"
 #include "ui/ui_settings_fixture.h"
@@ -101,6 +102,17 @@ class DesignBoxWindowTest : public QObject {
     QCOMPARE(cases->item(0, 1)->text(), QString::fromStdString(centre.name));
     QCOMPARE(cases->item(0, 2)->text(),
              QString::fromStdString(FormatMeasurement(*centre.values[0], true, true)));
+
+    // Saved for CAD and digital human models: one row a case, the group first, units in the headings.
+    testing::TempFolder saved;
+    FileDialog::SetNextFileName(QString::fromStdString(saved.File("cases.csv")));
+    QTest::mouseClick(results.findChild<QPushButton*>("saveCases"), Qt::LeftButton);
+    QFile csv(QString::fromStdString(saved.File("cases.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> csvLines = csv.readAll().split('\n');
+    QCOMPARE(csvLines.front(), QByteArray("User Group,Case,Stature [mm],Sitting height [mm]\r"));
+    QCOMPARE(csvLines.size(), cases->rowCount() + 2);  // the heading, the rows and the empty end
+    QVERIFY(csvLines[1].startsWith("UK Female 19-65 years,Centre,"));
 
     auto* summary = results.findChild<QPlainTextEdit*>("summaryText");
     QVERIFY(summary != nullptr && summary->isVisible());
