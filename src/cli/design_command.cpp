@@ -44,10 +44,9 @@ DesignSideRequest ReadDesignSide(Session& session, const Arguments& args, const 
       model.emplace(side.table, systemFolder, MonteCarloParameters{});
       RequireTable(*model, side.table, *side.group);
     }
-    if (model && !model->CorrelatesWithAll(names, dimension.name)) {
-      throw DataError(
-          "the correlation table has no coefficients of " + dimension.name +
-          (names.empty() ? std::string() : " with the other dimensions of " + std::string(option)));
+    if (model) {
+      if (const std::string problem = model->CorrelationProblem(names, dimension.name); !problem.empty())
+        throw DataError(std::string(option) + ": " + problem);
     }
     MonteCarloDimension entry;
     entry.measurement = &dimension;
