@@ -307,19 +307,6 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
     }
     limits_[i] = ZAtPercentile(dimensions[i].percentile, kNormalColumn, *dimensions[i].measurement, 0.0f);
   }
-  // A table whose two halves disagree is damaged; neither half can be trusted, and a matrix built from
-  // both is no correlation matrix at all (the exact method could wander near singular ones for minutes).
-  for (std::int32_t i = 0; i < n; ++i) {
-    for (std::int32_t j = i + 1; j < n; ++j) {
-      const double upper = correlation_[static_cast<std::size_t>(i) * n + j];
-      const double lower = correlation_[static_cast<std::size_t>(j) * n + i];
-      if (std::fabs(upper - lower) > 1e-6) {
-        throw EngineError("The correlation table " + tableFileName_ + " is damaged: " + names_[i] + " with " +
-                          NameOf(dimensions[j]) + " is " + GeneralText(upper) + ", but " +
-                          NameOf(dimensions[j]) + " with " + names_[i] + " is " + GeneralText(lower));
-      }
-    }
-  }
   // Coefficients that cannot belong together (from a table that is no correlation matrix) give negative
   // quadratic forms; nearly dependent ones give weights that crowd into a sliver of the box. Either way
   // the figures would have no meaning.
