@@ -33,7 +33,7 @@ DesignRecord DesignExportRecord(const DesignReport& report) {
   if (!methods.empty()) record.notes.push_back("Method: " + methods);
   if (report.stopped) record.notes.push_back(kDesignStoppedText);
   for (const std::string& note : report.TraceNotes()) record.notes.push_back(note);
-  // The design's box comes after the Part's texts, so the record's layout stays as it was.
+  // The design's box comes after the design's own lines, so the record's layout stays as it was.
   if (report.box) {
     for (const std::string& line : report.box->Lines()) record.notes.push_back(line);
   } else if (!report.boxNote.empty()) {

@@ -519,7 +519,7 @@ StudyOutcome<DesignReport> Study(const DesignRequest& request, const DesignProgr
     try {
       report.box = DesignBox(models, users);
     } catch (const EngineError& error) {
-      // The Part's figures stand without the box; the note says why it is missing.
+      // The design figures stand without the box; the note says why it is missing.
       report.boxNote = error.what();
     }
   }

@@ -124,7 +124,7 @@ struct DesignBoxReport {
   std::string LeftOutText() const;
   // "Stature (Largest User) 95th to 97.5th: +1.0 +/- 0.001 points; ..."
   std::string RelaxGainsText() const;
-  // The lines the export record and the results window add after the Part's texts.
+  // The lines the export record and the results window add after the design's own lines.
   std::vector<std::string> Lines() const;
 };
 

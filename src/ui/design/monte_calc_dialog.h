@@ -135,7 +135,7 @@ class MonteCalcDialog : public CDialog {
   QLabel* statistics_ = nullptr;
   QLabel* method_ = nullptr;  // how the figures were reached, and whether a run settled
   QTableWidget* limitTable_ = nullptr;
-  // The design's box in real units under the Part's totals: shares, who is left out, relax gains; its
+  // The design's box in real units under the design totals: shares, who is left out, relax gains; its
   // boundary cases; the paragraph to paste into a report.
   QLabel* box_ = nullptr;
   QLabel* casesCaption_ = nullptr;

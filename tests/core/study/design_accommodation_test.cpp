@@ -169,7 +169,7 @@ TEST_F(DesignAccommodationTest, TheReportCarriesTheBoxInRealUnits) {
   }
   EXPECT_EQ(box.summaryText.rfind("The design fits about ", 0), 0u);
 
-  // The record keeps the Part's lines and adds the box's after them.
+  // The record keeps the design's own lines and adds the box's after them.
   const DesignRecord record = DesignExportRecord(*outcome);
   const std::vector<std::string> lines = box.Lines();
   ASSERT_GE(record.notes.size(), lines.size() + 1);

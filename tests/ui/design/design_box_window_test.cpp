@@ -1,4 +1,4 @@
-// The results window shows the design's box under the Part's totals: its shares, who is left out, the
+// The results window shows the design's box under the design totals: its shares, who is left out, the
 // boundary cases in a table of their own, and a summary to copy.
 #include <QClipboard>
 #include <QFile>
