@@ -14,6 +14,7 @@
 #include "data_compiler/bootstrap.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/numerics.h"
+#include "data_compiler/own_population.h"
 #include "data_compiler/recipe.h"
 #include "data_compiler/stages.h"
 #include "data_compiler/subjects.h"
@@ -91,6 +92,9 @@ struct DataSet {
   std::vector<std::string> dropped;                       // report lines
   std::vector<Exclusion> excluded;
   std::vector<std::string> charted;  // report lines of the figures taken from a growth chart
+  // A user's own survey is smaller than ours: it sets its own floors.
+  std::size_t minimumSubjects = kMinimumSubjects;
+  std::size_t minimumPairs = kMinimumPairs;
 };
 
 bool HasMicrodata(const PopulationSpec& population) { return population.survey != Survey::Published; }
@@ -194,7 +198,7 @@ void Screen(DataSet& set) {
         (all ? with : without).push_back(s);
       }
       auto screen = [&](const std::vector<std::size_t>& subjects, bool regress) {
-        if (subjects.size() < kMinimumSubjects / 2) return;
+        if (subjects.size() < set.minimumSubjects / 2) return;
         std::vector<std::vector<double>> x;
         std::vector<double> y;
         for (const std::size_t s : subjects) {
@@ -341,7 +345,7 @@ void ComputeCells(DataSet& set) {
       }
       cell.count = sample.size();
       cell.eligible = eligible;
-      if (sample.size() < kMinimumSubjects ||
+      if (sample.size() < set.minimumSubjects ||
           static_cast<double>(sample.size()) < kMinimumCoverage * eligible) {
         if (sample.size() > 0) {
           set.dropped.push_back("| " + population.name + " | " + population.age + " | " + dimension.name +
@@ -941,9 +945,9 @@ Correlation FromStrata(const DataSet& set, const std::vector<std::size_t>& strat
   };
   std::vector<int> unpaired;  // left out only for want of subjects measured with another table dimension
   for (std::size_t d = 0; d < n; ++d) {
-    if (pairs[d * n + d] < kMinimumPairs) continue;
+    if (pairs[d * n + d] < set.minimumPairs) continue;
     bool allPaired = true;
-    for (const int e : dims) allPaired = allPaired && pairs[d * n + e] >= kMinimumPairs;
+    for (const int e : dims) allPaired = allPaired && pairs[d * n + e] >= set.minimumPairs;
     if (!allPaired) {
       unpaired.push_back(static_cast<int>(d));
       continue;
@@ -968,7 +972,7 @@ Correlation FromStrata(const DataSet& set, const std::vector<std::size_t>& strat
     std::vector<std::string> estimated;
     std::string reason;
     for (int a = 0; a < k; ++a) {
-      measured[a] = pairs[static_cast<std::size_t>(d) * n + dims[a]] >= kMinimumPairs;
+      measured[a] = pairs[static_cast<std::size_t>(d) * n + dims[a]] >= set.minimumPairs;
       if (measured[a]) row[a] = coefficient(d, dims[a]);
     }
     for (int a = 0; a < k && reason.empty(); ++a) {
@@ -1608,6 +1612,61 @@ DataSet LoadSet(const std::string& key, const std::string& rawFolder, const std:
 }
 
 }  // namespace
+
+OwnCompilation CompileOwnRecords(const std::vector<std::string>& dimensionNames, std::vector<Subject> subjects,
+                                 const std::string& name, const std::string& age, std::size_t minimumSubjects) {
+  DataSet set;
+  set.key = "adult";
+  set.minimumSubjects = minimumSubjects;
+  set.minimumPairs = minimumSubjects;
+  for (const std::string& dimension : dimensionNames) {
+    DimensionSpec spec;
+    spec.name = dimension;
+    spec.sourceColumns = {dimension, dimension, dimension};
+    set.catalogue.dimensions.push_back(spec);
+  }
+  PopulationSpec population;
+  population.name = name;
+  population.age = age;
+  // The compiler's path for a survey of plain records: no survey design, no cycles, no pregnancy rule.
+  population.survey = Survey::Ansur2;
+  population.stratum = true;
+  set.populations.push_back(population);
+  set.subjects.subjects = std::move(subjects);
+  for (Subject& subject : set.subjects.subjects) subject.survey = Survey::Ansur2;
+  set.subjects.nhanesCycles.assign(dimensionNames.size(), {});
+  set.subjects.pregnancyAffected.assign(dimensionNames.size(), false);
+  set.members.assign(1, {});
+  for (std::size_t s = 0; s < set.subjects.subjects.size(); ++s) set.members[0].push_back(s);
+  Screen(set);
+  ComputeCells(set);
+  FitTailShapes(set);
+  OwnCompilation result;
+  for (std::size_t d = 0; d < dimensionNames.size(); ++d) {
+    const Cell& cell = set.cells[0][d];
+    OwnCell own;
+    own.dimension = dimensionNames[d];
+    own.kept = cell.kept;
+    own.count = cell.count;
+    own.effectiveCount = cell.effectiveCount;
+    own.mean = cell.mean;
+    own.sd = cell.sd;
+    own.lowerShape = cell.lowerShape;
+    own.upperShape = cell.upperShape;
+    own.medianZ = cell.medianZ;
+    own.empirical = cell.empirical;
+    own.standardError = cell.standardError;
+    result.cells.push_back(own);
+  }
+  for (const Exclusion& exclusion : set.excluded)
+    result.review.push_back(exclusion.subject + "\t" + exclusion.dimension + "\t" + exclusion.value + "\t" +
+                            exclusion.reason);
+  const Correlation table = FromStrata(set, {0});
+  for (const int d : table.dimensions) result.tableDimensions.push_back(dimensionNames[d]);
+  result.table = table.values;
+  result.leftOut = table.leftOut;
+  return result;
+}
 
 void Derive(const std::string& rawFolder, const std::string& dataFolder) {
   DataSet adults = LoadSet("adult", rawFolder, dataFolder, kAdultCatalogueFile, kAdultPopulationsFile);
