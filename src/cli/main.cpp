@@ -186,9 +186,15 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
     return 0;
   }
   // The user's own populations join the installed data set; --data names a data folder as it is.
-  const std::string dataFolder =
-      data_compiler::OwnPopulations(data_compiler::DefaultPopulationsFolder(), defaultDataFolder)
-          .DataFolder();
+  std::string dataFolder = defaultDataFolder;
+  if (!args.Value("--data")) {
+    try {
+      dataFolder = data_compiler::OwnPopulations(data_compiler::DefaultPopulationsFolder(), defaultDataFolder)
+                       .Refresh();
+    } catch (const data_compiler::ImportError& error) {
+      throw DataError(std::string("the own populations cannot join the data set: ") + error.what());
+    }
+  }
   Session session(args, dataFolder);
   if (computing == "summary") {
     if (format == OutputFormat::Text) {

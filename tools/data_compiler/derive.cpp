@@ -777,17 +777,26 @@ void FitTailShapes(DataSet& set) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
       Cell& cell = set.cells[p][d];
       if (!cell.kept || !(cell.sd > 0.0)) continue;
-      cell.medianZ = RoundTo((cell.empirical.at(50) - cell.mean) / cell.sd, 4);
+      // A published table may give only some percentiles: each tail is fitted to those it has.
+      cell.medianZ =
+          cell.empirical.count(50) ? RoundTo((cell.empirical.at(50) - cell.mean) / cell.sd, 4) : 0.0;
       cell.medianZ =
           std::clamp(cell.medianZ, -static_cast<double>(kMedianZLimit), static_cast<double>(kMedianZLimit));
       for (const bool lower : {true, false}) {
         double best = 0.0, bestError = INFINITY;
+        const bool given = std::any_of(
+            std::begin(kTwoTailPercentiles), std::end(kTwoTailPercentiles),
+            [&](double percent) { return (percent < 50) == lower && cell.empirical.count(percent); });
+        if (!given) {
+          (lower ? cell.lowerShape : cell.upperShape) = 0.0;
+          continue;
+        }
         const int steps = static_cast<int>(std::lround(kLargestTailShape / kTailShapeStep));
         for (int k = -steps; k <= steps; ++k) {
           const double shape = k * kTailShapeStep;
           double error = 0.0;
           for (const double percent : kTwoTailPercentiles) {
-            if ((percent < 50) != lower) continue;
+            if ((percent < 50) != lower || !cell.empirical.count(percent)) continue;
             const double normalZ = InverseNormal(percent / 100.0);
             const double predicted = cell.mean + cell.sd * TailShapeZ(shape, cell.medianZ, normalZ);
             const double se = cell.fromGrowthChart ? cell.sd : cell.standardError.at(percent);
@@ -1613,8 +1622,9 @@ DataSet LoadSet(const std::string& key, const std::string& rawFolder, const std:
 
 }  // namespace
 
-OwnCompilation CompileOwnRecords(const std::vector<std::string>& dimensionNames, std::vector<Subject> subjects,
-                                 const std::string& name, const std::string& age, std::size_t minimumSubjects) {
+OwnCompilation CompileOwnRecords(const std::vector<std::string>& dimensionNames,
+                                 std::vector<Subject> subjects, const std::string& name,
+                                 const std::string& age, std::size_t minimumSubjects) {
   DataSet set;
   set.key = "adult";
   set.minimumSubjects = minimumSubjects;
@@ -1666,6 +1676,45 @@ OwnCompilation CompileOwnRecords(const std::vector<std::string>& dimensionNames,
   result.table = table.values;
   result.leftOut = table.leftOut;
   return result;
+}
+
+void FitOwnTailShapes(OwnCell& own) {
+  DataSet set;
+  set.catalogue.dimensions.push_back({});
+  set.catalogue.dimensions[0].name = own.dimension;
+  set.populations.push_back({});
+  Cell cell;
+  cell.kept = true;
+  cell.mean = own.mean;
+  cell.sd = own.sd;
+  cell.empirical = own.empirical;
+  cell.standardError = own.standardError;
+  set.cells = {{cell}};
+  FitTailShapes(set);
+  const Cell& fitted = set.cells[0][0];
+  own.medianZ = fitted.medianZ;
+  // A table gives few points per tail, and a log-normal tail can pass through one of them at more than one
+  // shape: a tail stays normal unless it has two points and fits clearly better (by more than one unit of
+  // the squared standard errors) than the normal does.
+  for (const bool lower : {true, false}) {
+    const double shape = lower ? fitted.lowerShape : fitted.upperShape;
+    auto misfit = [&](double trial) {
+      double error = 0.0;
+      for (const double percent : kTwoTailPercentiles) {
+        if ((percent < 50) != lower || !own.empirical.count(percent)) continue;
+        const double predicted =
+            own.mean + own.sd * TailShapeZ(trial, own.medianZ, InverseNormal(percent / 100.0));
+        const double se = own.standardError.at(percent);
+        error +=
+            (predicted - own.empirical.at(percent)) * (predicted - own.empirical.at(percent)) / (se * se);
+      }
+      return error;
+    };
+    const auto points = std::count_if(std::begin(kTwoTailPercentiles), std::end(kTwoTailPercentiles),
+                                      [&](double p) { return (p < 50) == lower && own.empirical.count(p); });
+    const bool normal = points < 2 || misfit(0.0) - misfit(shape) <= 1.0;
+    (lower ? own.lowerShape : own.upperShape) = normal ? 0.0 : shape;
+  }
 }
 
 void Derive(const std::string& rawFolder, const std::string& dataFolder) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "core/base/ignore_case.h"
+#include "core/data/data_set_version.h"
 #include "core/data/database_writer.h"
 #include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
@@ -455,18 +456,29 @@ ImportOutcome ImportSummary(const ImportRequest& request, const PeopleData& ship
     if (n < static_cast<double>(kMinimumOwnValues) || n != std::floor(n))
       Refuse(path, line, nColumn + 1,
              "n is not a whole number of at least " + std::to_string(kMinimumOwnValues));
+    OwnCell cell;
+    cell.dimension = dimension;
+    cell.mean = mean * *factor;
+    cell.sd = sd * *factor;
     double previous = -INFINITY;
     for (const auto& [percent, c] : percentiles) {
       if (Trim(row[c]).empty()) continue;
       const double value = Number(row[c], path, line, c + 1, "the percentile");
       if (value < previous) Refuse(path, line, c + 1, "the percentiles decrease");
       previous = value;
+      cell.empirical[percent] = value * *factor;
+      cell.standardError[percent] = std::max(NormalPercentileError(cell.sd, percent, n), 1e-3);
     }
+    // The tails' shapes where the table gives percentiles to fit them to.
+    if (cell.sd > 0.0) FitOwnTailShapes(cell);
     dimensions.push_back(dimension);
-    const double scaledSd = sd * *factor;
-    group.figures.push_back({dimension, mean * *factor, scaledSd, static_cast<std::size_t>(n), n,
-                             NormalPercentileError(scaledSd, 5, n), NormalPercentileError(scaledSd, 95, n),
-                             0.0, 0.0, 0.0});
+    group.figures.push_back({dimension, cell.mean, cell.sd, static_cast<std::size_t>(n), n,
+                             NormalPercentileError(cell.sd, 5, n), NormalPercentileError(cell.sd, 95, n),
+                             cell.lowerShape, cell.upperShape, cell.medianZ});
+    cell.kept = true;
+    cell.count = static_cast<std::size_t>(n);
+    cell.effectiveCount = n;
+    outcome.cells.push_back(std::move(cell));
   }
   if (group.figures.empty()) Refuse(path, 0, 0, "no row names a dimension of the data set");
   group.name = GroupName(request);
@@ -657,7 +669,8 @@ void BuildDataSet(const std::string& shippedFolder, const std::vector<OwnGroup>&
                   const std::string& folder) {
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(shippedFolder)) {
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), folder + entry.path().filename().string());
+    // The pictures' folders too: the built set is the whole data folder the program reads.
+    fs::copy(entry.path(), folder + entry.path().filename().string(), fs::copy_options::recursive);
   }
   PeopleData shipped(shippedFolder, false);
   DatabaseSource source = SourceOf(shipped);
@@ -711,6 +724,36 @@ OwnPopulations::OwnPopulations(std::string folder, std::string shippedFolder)
 std::string OwnPopulations::DataFolder() const {
   const std::string built = folder_ + kCurrentFolder + kSystemFolder;
   return fs::is_regular_file(built + kAdultDataFile) ? built : shipped_;
+}
+
+namespace {
+
+constexpr const char* kShippedStamp = "shipped.txt";
+
+// What the built set was made from: the shipped data set's version and its database's size and time.
+std::string ShippedStamp(const std::string& shipped) {
+  std::string stamp;
+  std::error_code error;
+  if (fs::is_regular_file(shipped + kDataSetVersionFile, error))
+    stamp = ReadTextFile(shipped + kDataSetVersionFile);
+  for (const char* file : {kAdultDataFile, kAdultIndexFile, kCorrelationListFile}) {
+    const auto size = fs::file_size(shipped + file, error);
+    stamp += std::string(file) + " " + std::to_string(error ? 0 : size) + "\n";
+  }
+  return stamp;
+}
+
+}  // namespace
+
+std::string OwnPopulations::Refresh() {
+  const std::string built = folder_ + kCurrentFolder;
+  if (fs::is_regular_file(built + kSystemFolder + kAdultDataFile)) {
+    std::error_code error;
+    const bool same = fs::is_regular_file(built + kShippedStamp, error) &&
+                      ReadTextFile(built + kShippedStamp) == ShippedStamp(shipped_);
+    if (!same) Commit(List());
+  }
+  return DataFolder();
 }
 
 std::vector<OwnGroup> OwnPopulations::List() const {
@@ -771,7 +814,10 @@ void OwnPopulations::Commit(const std::vector<OwnGroup>& groups) {
       WriteTextFile(fresh + kGroupsFolder + key + kGroupExtension, GroupText(group));
       if (group.ownTable) WriteTextFile(fresh + kGroupsFolder + key + ".cor", CorText(group));
     }
-    if (!groups.empty()) BuildDataSet(shipped_, groups, fresh + kSystemFolder);
+    if (!groups.empty()) {
+      BuildDataSet(shipped_, groups, fresh + kSystemFolder);
+      WriteTextFile(fresh + kShippedStamp, ShippedStamp(shipped_));
+    }
   } catch (...) {
     fs::remove_all(fresh);
     throw;

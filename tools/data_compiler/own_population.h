@@ -40,6 +40,11 @@ OwnCompilation CompileOwnRecords(const std::vector<std::string>& dimensionNames,
                                  std::vector<Subject> subjects, const std::string& name,
                                  const std::string& age, std::size_t minimumSubjects);
 
+// The tail shapes and median z of a dimension known by its mean, SD and some tabulated percentiles (with
+// their standard errors), fitted as FitTailShapes fits the surveys' own; a tail without percentiles stays
+// normal.
+void FitOwnTailShapes(OwnCell& cell);
+
 // The nearest correlation matrix to a symmetric matrix of unit diagonal (alternating projections with
 // Dykstra's correction), its eigenvalues kept at or above floor.
 std::vector<double> NearestCorrelationMatrix(const std::vector<double>& matrix, int n, double floor);
@@ -104,6 +109,9 @@ class OwnPopulations {
 
   // The data folder to load: the built set when there are own populations, the shipped folder otherwise.
   std::string DataFolder() const;
+  // DataFolder, after building the set again when the shipped data set changed since it was built (a new
+  // version of the program); throws ImportError when that fails.
+  std::string Refresh();
   std::vector<OwnGroup> List() const;
   // Compiles and adds (or replaces) the group; throws ImportError and writes nothing on bad input.
   ImportOutcome Import(const ImportRequest& request);

@@ -77,6 +77,8 @@ TEST(OwnPopulation, IndividualsMatchTheirOwnPercentilesAndCorrelation) {
   EXPECT_EQ(outcome.unknownColumns, std::vector<std::string>{"Shoe size"});
 
   ASSERT_NE(own.DataFolder(), kShipped);
+  // The whole data folder, the pictures' folders with it.
+  EXPECT_TRUE(fs::is_regular_file(own.DataFolder() + "MALE/GIRTHS.bmp"));
   PeopleData data(own.DataFolder(), false);
   Population& group = Find(data, "Sample Female", "17-58 years");
   EXPECT_EQ(group.sexCode, kSexFemale);
@@ -144,10 +146,11 @@ TEST(OwnPopulation, SummaryGivesMeanPlusZTimesSd) {
   ImportRequest request;
   request.kind = ImportKind::Summary;
   request.file = Write(home, "table.csv",
-                       "dimension,unit,mean,sd,n,P5,P50,P95\n"
-                       "Stature,cm,175.0,7.0,2000,163.5,175.0,186.5\n"
-                       "Weight,kg,78.0,12.0,2000,,,\n"
-                       "Eye colour,-,1,1,100,,,\n");
+                       "dimension,unit,mean,sd,n,P2,P5,P50,P95,P98\n"
+                       "Stature,cm,175.0,7.0,2000,,163.5,175.0,186.5,\n"
+                       "Weight,kg,78.0,12.0,2000,,,,,\n"
+                       "Eye colour,-,1,1,100,,,,,\n"
+                       "Hip breadth sitting,mm,400,30,2000,342,353,397,453,470\n");
   request.name = "National Male";
   request.age = "18-65 years";
   request.sex = "male";
@@ -166,9 +169,36 @@ TEST(OwnPopulation, SummaryGivesMeanPlusZTimesSd) {
       EXPECT_NEAR(*value, mean + table.Find(percent)->normalZ * sd, 1e-3 * mean) << name << " P" << percent;
     }
   }
+  // Tabulated percentiles of a long upper tail: the tails are fitted to them.
+  const Measurement& hip = data.FindDimension("Hip breadth sitting");
+  for (const auto& [percent, value] :
+       std::vector<std::pair<float, double>>{{2.0f, 342.0}, {5.0f, 353.0}, {95.0f, 453.0}, {98.0f, 470.0}})
+    EXPECT_NEAR(*GroupValueAtPercentile(group, hip, percent, ToleranceMode::Graded), value, 3.0)
+        << "P" << percent;
   EXPECT_NE(
       data.FindDimension("Stature").SampleAt(group.column).source.find("correlations borrowed from male.cor"),
       std::string::npos);
+}
+
+TEST(OwnPopulation, ANewShippedDataSetIsJoinedAgain) {
+  TempFolder home, shipped;
+  for (const auto& entry : fs::directory_iterator(kShipped)) {
+    if (entry.is_regular_file() && entry.path().extension() != ".bmp")
+      fs::copy_file(entry.path(), shipped.File(entry.path().filename()));
+  }
+  OwnPopulations own(home.Path(), shipped.Path());
+  ImportRequest request;
+  request.kind = ImportKind::Summary;
+  request.file = Write(home, "table.csv", "dimension,unit,mean,sd,n\nStature,mm,1700,70,500\n");
+  request.name = "Own";
+  request.age = "all";
+  own.Import(request);
+  EXPECT_EQ(own.Refresh(), own.DataFolder());
+  std::ofstream(shipped.File("dataset_version.txt"), std::ios::app) << "a later version\n";
+  const std::string folder = own.Refresh();
+  EXPECT_EQ(ReadTextFile(folder + "dataset_version.txt"), ReadTextFile(shipped.File("dataset_version.txt")));
+  PeopleData data(folder, false);
+  EXPECT_NE(data.FindPopulation("Own", "all"), nullptr);
 }
 
 TEST(OwnPopulation, BadInputIsRefusedWholeWithItsPlace) {
