@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "cli/cli_fixture.h"
+#include "core/data/people_data.h"
+#include "core/settings/settings.h"
 
 namespace quendalrix::testing {
 namespace {
@@ -53,11 +55,35 @@ TEST(CliImport, SummaryTableBecomesAGroupOfEveryCommand) {
   run = RunCli(from, work.Path());
   EXPECT_EQ(run.status, 0) << run.err;
 
+  // A settings file whose Users are the imported group.
+  {
+    const std::string folder = home.Path() + "quendalrix/populations/current/SYSTEM/";
+    PeopleData adults(folder, false);
+    PeopleData infants(folder, true);
+    SettingsEnvironment environment;
+    environment.systemFolder = folder;
+    environment.startFolder = work.Path();
+    Settings settings(adults, infants, environment);
+    Population* own = adults.FindPopulation("National Male", "18-65 years");
+    ASSERT_NE(own, nullptr);
+    settings.SmallestSideForEdit(false).population = own;
+    settings.LargestSideForEdit(false).population = own;
+    ASSERT_TRUE(settings.SaveTo(work.File("own.qdx")));
+  }
+  const std::vector<std::string> fromSettings = {"--settings", "own.qdx", "from", "--dimension", "Stature"};
+  run = RunCli(fromSettings, work.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("National Male 18-65 years"), std::string::npos) << run.out;
+
   run = RunCli({"import", "--remove", "National Male", "--age", "18-65 years"}, work.Path());
   ASSERT_EQ(run.status, 0) << run.err;
   run = RunCli(from, work.Path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("unknown User Group \"National Male\""), std::string::npos) << run.err;
+  run = RunCli(fromSettings, work.Path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("group 'National Male 18-65 years' is not in the data set"), std::string::npos)
+      << run.err;
   unsetenv("XDG_DATA_HOME");
 }
 
