@@ -97,6 +97,8 @@ ui::TPeopleWin& MainWindowFixture::Start() {
   application = std::make_unique<ui::RAvurudEvo>();
   application->SetSystemFolder(QString::fromStdString(data.folder.Path()));
   application->SetStartFolder(QString::fromStdString(start.Path()));
+  // Never the user's own populations.
+  application->SetPopulationsFolder(QString::fromStdString(start.Path() + "populations/"));
   ui::TPeopleWin& window = application->CreateMainWindow("");
   Settle();
   return window;

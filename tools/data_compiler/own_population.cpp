@@ -773,7 +773,14 @@ std::vector<OwnGroup> OwnPopulations::List() const {
   return groups;
 }
 
-ImportOutcome OwnPopulations::Import(const ImportRequest& request) {
+double ModelValue(const OwnGroup::Figures& figures, double percent) {
+  const double z = InverseNormal(percent / 100.0);
+  const double shape = z < 0.0 ? figures.lowerShape : figures.upperShape;
+  return figures.mean + figures.sd * (StandardisedLogNormalAt(shape, z) - StandardisedLogNormalAt(shape, 0.0) +
+                                      figures.medianZ);
+}
+
+ImportOutcome OwnPopulations::Preview(const ImportRequest& request) const {
   PeopleData shipped(shipped_, false);
   ImportOutcome outcome = request.kind == ImportKind::Individuals ? ImportIndividuals(request, shipped)
                                                                   : ImportSummary(request, shipped);
@@ -784,6 +791,12 @@ ImportOutcome OwnPopulations::Import(const ImportRequest& request) {
   group.sex = request.sex;
   group.source = fs::absolute(request.file).string();
   group.date = request.date.empty() ? Today() : request.date;
+  return outcome;
+}
+
+ImportOutcome OwnPopulations::Import(const ImportRequest& request) {
+  ImportOutcome outcome = Preview(request);
+  const OwnGroup& group = outcome.group;
   std::vector<OwnGroup> groups = List();
   std::erase_if(groups, [&](const OwnGroup& g) { return g.name == group.name && g.age == group.age; });
   groups.push_back(group);

@@ -113,6 +113,8 @@ class OwnPopulations {
   // version of the program); throws ImportError when that fails.
   std::string Refresh();
   std::vector<OwnGroup> List() const;
+  // Compiles the group as Import would, and writes nothing.
+  ImportOutcome Preview(const ImportRequest& request) const;
   // Compiles and adds (or replaces) the group; throws ImportError and writes nothing on bad input.
   ImportOutcome Import(const ImportRequest& request);
   // Throws ImportError when there is no own group of that name and age.
@@ -124,6 +126,9 @@ class OwnPopulations {
   std::string folder_;
   std::string shipped_;
 };
+
+// The group's measurement at a percentile (0 < percent < 100) by its own model: mean, SD and tail shapes.
+double ModelValue(const OwnGroup::Figures& figures, double percent);
 
 // The populations folder of the tool: $XDG_DATA_HOME/quendalrix/populations/, else
 // ~/.local/share/quendalrix/populations/.

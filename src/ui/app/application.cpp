@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include "core/base/engine_error.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/settings/settings.h"
+#include "data_compiler/own_population.h"
 #include "ui/app/correlation_checks.h"
 #include "ui/app/dialog_wiring.h"
 #include "ui/app/main_window.h"
@@ -46,11 +48,25 @@ QString RAvurudEvo::SystemFolder() const {
   return systemFolder_.isEmpty() ? AppFolders::SystemFolder() : systemFolder_;
 }
 
+QString RAvurudEvo::PopulationsFolder() const {
+  if (!populationsFolder_.isEmpty()) return populationsFolder_;
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/populations/";
+}
+
 Settings* RAvurudEvo::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }
 
 TPeopleWin& RAvurudEvo::CreateMainWindow(const QString& commandLineFile, bool show) {
   SettingsEnvironment environment;
   environment.systemFolder = SystemFolder().toStdString();
+  // The user's own populations join the shipped data set; when they cannot, the program runs on the
+  // shipped one and says why.
+  try {
+    environment.systemFolder =
+        data_compiler::OwnPopulations(PopulationsFolder().toStdString(), environment.systemFolder).Refresh();
+  } catch (const data_compiler::ImportError& error) {
+    frontEnd_->Show({std::string("Your own populations cannot be used: ") + error.what(), "Own Populations",
+                     MessageIcon::Warning});
+  }
   environment.startFolder =
       QDir::toNativeSeparators(startFolder_.isEmpty() ? QDir::currentPath() : startFolder_).toStdString();
   environment.commandLineFile = commandLineFile.toStdString();

@@ -40,6 +40,9 @@ class RAvurudEvo : public QObject {
   // The data folder beside the program, or the one set (tests; an empty text goes back).
   QString SystemFolder() const;
   void SetSystemFolder(const QString& folder) { systemFolder_ = folder; }
+  // The user's own populations: AppDataLocation + "/populations/", or the folder set (tests).
+  QString PopulationsFolder() const;
+  void SetPopulationsFolder(const QString& folder) { populationsFolder_ = folder; }
   // The working folder at start, where "default.qdx" is looked for; empty: the process's own.
   void SetStartFolder(const QString& folder) { startFolder_ = folder; }
 
@@ -58,6 +61,7 @@ class RAvurudEvo : public QObject {
   std::unique_ptr<TPeopleWin> mainWindow_;
   QString systemFolder_;
   QString startFolder_;
+  QString populationsFolder_;
 };
 
 }  // namespace quendalrix::ui

@@ -21,11 +21,14 @@
 #include "core/app/dialog_placement.h"
 #include "core/app/main_window_rules.h"
 #include "core/base/front_end.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/export/log.h"
+#include "data_compiler/own_population.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/application.h"
 #include "ui/app/dialog_wiring.h"
+#include "ui/app/own_populations_dialog.h"
 #include "ui/app/select_mode_dialogs.h"
 #include "ui/calc/output_dialog.h"
 #include "ui/common/file_dialogs.h"
@@ -165,6 +168,9 @@ void TPeopleWin::BuildMenus() {
   AddCommand(file, "Save Current Export File &As...", kCmdSaveExportFileAs, "saveExportFileAsAction");
   AddCommand(file, "&Change Export File...", kCmdChangeExportFile, "changeExportFileAction");
   file->addSeparator();
+  AddCommand(file, tr("&Import Population..."), kCmdImportPopulation, "importPopulationAction");
+  AddCommand(file, tr("Own &Populations..."), kCmdOwnPopulations, "ownPopulationsAction");
+  file->addSeparator();
   AddCommand(file, "E&xit\tAlt+F4", kCmdExit, "exitAction");
 
   QMenu* edit = menuBar()->addMenu("Edit");
@@ -243,6 +249,10 @@ void TPeopleWin::RunCommand(int command) {
       break;
     case kCmdAbout:
       About();
+      break;
+    case kCmdImportPopulation:
+    case kCmdOwnPopulations:
+      ManageOwnPopulations(command == kCmdImportPopulation);
       break;
     default:
       break;
@@ -666,6 +676,22 @@ void TPeopleWin::ShowPercentileWindow() {
   if (percentileWindow_ == nullptr) return;
   PostRegisteredMessage(percentileWindow_, MessageRegistry::Register(kUpdatePercentileDialog));
   if (percentileWindow_->isHidden()) percentileWindow_->show();
+}
+
+void TPeopleWin::ManageOwnPopulations(bool importFirst) {
+  RAvurudEvo* application = RAvurudEvo::Instance();
+  const std::string shipped = application->SystemFolder().toStdString();
+  data_compiler::OwnPopulations own(application->PopulationsFolder().toStdString(), shipped);
+  std::vector<std::string> tables;
+  for (const name_pair& entry : ReadCorrelationTableList(shipped + kCorrelationListFile))
+    tables.push_back(entry.fileName);
+  if (importFirst) {
+    ImportPopulationWizard wizard(own, tables, this);
+    wizard.exec();
+  } else {
+    OwnPopulationsDialog dialog(own, tables, this);
+    dialog.exec();
+  }
 }
 
 }  // namespace quendalrix::ui

@@ -43,6 +43,8 @@ enum Command : int {
   kCmdExit = 24310,
   kCmdSaveExportFileAs = 51682,
   kCmdArrange = 51683,
+  kCmdImportPopulation = 51690,
+  kCmdOwnPopulations = 51691,
 };
 
 // The program's main window: the picture windows in its client area, the two data sets and the one
@@ -139,6 +141,8 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   // The chooser and the intro kept inside the client area.
   void KeepPicturesInView();
   void About();
+  // File > Import Population... and File > Own Populations...
+  void ManageOwnPopulations(bool importFirst);
 
   FrontEnd& frontEnd_;
   std::unique_ptr<PeopleData> adultData_;
