@@ -50,7 +50,9 @@ QString RAvurudEvo::SystemFolder() const {
 
 QString RAvurudEvo::PopulationsFolder() const {
   if (!populationsFolder_.isEmpty()) return populationsFolder_;
-  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/populations/";
+  // The tool's folder: the application's own data folder would be named after "Quendalrix", with its
+  // capital, and a group imported by one would be missing in the other.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/quendalrix/populations/";
 }
 
 Settings* RAvurudEvo::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }

@@ -40,7 +40,8 @@ class RAvurudEvo : public QObject {
   // The data folder beside the program, or the one set (tests; an empty text goes back).
   QString SystemFolder() const;
   void SetSystemFolder(const QString& folder) { systemFolder_ = folder; }
-  // The user's own populations: AppDataLocation + "/populations/", or the folder set (tests).
+  // The user's own populations, the tool's folder ($XDG_DATA_HOME/quendalrix/populations/), or the folder
+  // set (tests).
   QString PopulationsFolder() const;
   void SetPopulationsFolder(const QString& folder) { populationsFolder_ = folder; }
   // The working folder at start, where "default.qdx" is looked for; empty: the process's own.

@@ -1,10 +1,12 @@
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <fstream>
@@ -147,6 +149,24 @@ class OwnPopulationsTest : public QObject {
     TPeopleWin& window = application.CreateMainWindow("", false);
     QVERIFY(window.AdultData().FindPopulation("Plant", "all") != nullptr);
     QVERIFY(window.AdultData().FindPopulation("US Army Male 2012", "17-58 years") != nullptr);
+  }
+
+  void TheWindowAndTheToolShareTheFolder() {
+    testing::TempFolder data;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path()));
+    QStandardPaths::setTestModeEnabled(false);
+    RAvurudEvo application;
+    const QString window = QDir::cleanPath(application.PopulationsFolder());
+    const QString tool = QDir::cleanPath(QString::fromStdString(data_compiler::DefaultPopulationsFolder()));
+    QStandardPaths::setTestModeEnabled(true);
+    if (before.isNull()) {
+      qunsetenv("XDG_DATA_HOME");
+    } else {
+      qputenv("XDG_DATA_HOME", before);
+    }
+    QCOMPARE(window, tool);
+    QVERIFY(tool.startsWith(QDir::cleanPath(QString::fromStdString(data.Path()))));
   }
 
   void FileMenuOffersBoth() {
