@@ -114,7 +114,7 @@ std::string KnownDimension(const PeopleData& data, const std::string& name) {
   return "";
 }
 
-std::map<std::string, std::string> ReadMap(const std::string& path) {
+std::map<std::string, std::string> ReadMap(const std::string& path, const PeopleData& data) {
   std::map<std::string, std::string> map;
   if (path.empty()) return map;
   const CsvTable table = ReadCsv(path);
@@ -122,7 +122,10 @@ std::map<std::string, std::string> ReadMap(const std::string& path) {
   if (table.Header().size() != 2) Refuse(path, 1, 0, "a mapping file has two columns: column, dimension");
   for (std::size_t r = 0; r < table.Rows().size(); ++r) {
     const std::string key = Lower(SplitHeader(table.Rows()[r][0]).first);
-    if (!map.emplace(key, Trim(table.Rows()[r][1])).second)
+    const std::string dimension = KnownDimension(data, Trim(table.Rows()[r][1]));
+    if (dimension.empty())
+      Refuse(path, table.RowLine(r), 2, "\"" + table.Rows()[r][1] + "\" is no dimension of the data set");
+    if (!map.emplace(key, dimension).second)
       Refuse(path, table.RowLine(r), 1, "the column \"" + table.Rows()[r][0] + "\" is mapped twice");
   }
   return map;
@@ -257,7 +260,8 @@ void ReadCorrelations(const std::string& path, const std::vector<std::string>& k
   CheckRagged(table, path);
   const auto& header = table.Header();
   const std::size_t n = header.size() - 1;
-  if (header.empty() || n != table.Rows().size()) {
+  if (n == 0) Refuse(path, 1, 0, "the matrix names no dimension");
+  if (n != table.Rows().size()) {
     Refuse(path, 0, 0,
            "the matrix is not square: " + std::to_string(n) + " columns and " +
                std::to_string(table.Rows().size()) + " rows");
@@ -292,6 +296,10 @@ void ReadCorrelations(const std::string& path, const std::vector<std::string>& k
         Refuse(path, table.RowLine(r), c + 2, "the matrix is not symmetric");
     }
   }
+  for (const std::string& dimension : known) {
+    if (std::find(names.begin(), names.end(), dimension) == names.end())
+      Refuse(path, 1, 0, "the matrix lacks " + dimension + ", which the summary table gives");
+  }
   if (!CholeskyFactor(values, static_cast<int>(n), 1e-4, nullptr))
     values = NearestCorrelationMatrix(values, static_cast<int>(n), 1e-3);
   group.tableDimensions = names;
@@ -301,7 +309,7 @@ void ReadCorrelations(const std::string& path, const std::vector<std::string>& k
 ImportOutcome ImportIndividuals(const ImportRequest& request, const PeopleData& shipped) {
   const std::string& path = request.file;
   const CsvTable table = ReadCsv(path);
-  const std::map<std::string, std::string> map = ReadMap(request.mapFile);
+  const std::map<std::string, std::string> map = ReadMap(request.mapFile, shipped);
   ImportOutcome outcome;
   const auto& header = table.Header();
   int sexColumn = -1, weightColumn = -1;
@@ -322,8 +330,6 @@ ImportOutcome ImportIndividuals(const ImportRequest& request, const PeopleData& 
     const auto mapped = map.find(key);
     const std::string dimension = KnownDimension(shipped, mapped != map.end() ? mapped->second : title);
     if (dimension.empty()) {
-      if (mapped != map.end())
-        Refuse(request.mapFile, 0, 0, "\"" + mapped->second + "\" is no dimension of the data set");
       outcome.unknownColumns.push_back(Trim(header[c]));
       continue;
     }
@@ -745,18 +751,18 @@ std::string ShippedStamp(const std::string& shipped) {
 
 }  // namespace
 
-std::string OwnPopulations::Refresh() {
+std::string OwnPopulations::RefreshUnguarded() {
   const std::string built = folder_ + kCurrentFolder;
   if (fs::is_regular_file(built + kSystemFolder + kAdultDataFile)) {
     std::error_code error;
     const bool same = fs::is_regular_file(built + kShippedStamp, error) &&
                       ReadTextFile(built + kShippedStamp) == ShippedStamp(shipped_);
-    if (!same) Commit(List());
+    if (!same) Commit(ListUnguarded());
   }
   return DataFolder();
 }
 
-std::vector<OwnGroup> OwnPopulations::List() const {
+std::vector<OwnGroup> OwnPopulations::ListUnguarded() const {
   std::vector<OwnGroup> groups;
   const fs::path folder = folder_ + kCurrentFolder + kGroupsFolder;
   std::error_code error;
@@ -776,11 +782,11 @@ std::vector<OwnGroup> OwnPopulations::List() const {
 double ModelValue(const OwnGroup::Figures& figures, double percent) {
   const double z = InverseNormal(percent / 100.0);
   const double shape = z < 0.0 ? figures.lowerShape : figures.upperShape;
-  return figures.mean + figures.sd * (StandardisedLogNormalAt(shape, z) - StandardisedLogNormalAt(shape, 0.0) +
-                                      figures.medianZ);
+  return figures.mean + figures.sd * (StandardisedLogNormalAt(shape, z) -
+                                      StandardisedLogNormalAt(shape, 0.0) + figures.medianZ);
 }
 
-ImportOutcome OwnPopulations::Preview(const ImportRequest& request) const {
+ImportOutcome OwnPopulations::PreviewUnguarded(const ImportRequest& request) const {
   PeopleData shipped(shipped_, false);
   ImportOutcome outcome = request.kind == ImportKind::Individuals ? ImportIndividuals(request, shipped)
                                                                   : ImportSummary(request, shipped);
@@ -794,17 +800,17 @@ ImportOutcome OwnPopulations::Preview(const ImportRequest& request) const {
   return outcome;
 }
 
-ImportOutcome OwnPopulations::Import(const ImportRequest& request) {
-  ImportOutcome outcome = Preview(request);
+ImportOutcome OwnPopulations::ImportUnguarded(const ImportRequest& request) {
+  ImportOutcome outcome = PreviewUnguarded(request);
   const OwnGroup& group = outcome.group;
-  std::vector<OwnGroup> groups = List();
+  std::vector<OwnGroup> groups = ListUnguarded();
   std::erase_if(groups, [&](const OwnGroup& g) { return g.name == group.name && g.age == group.age; });
   groups.push_back(group);
   Commit(groups);
   return outcome;
 }
 
-void OwnPopulations::Remove(const std::string& name, const std::string& age) {
+void OwnPopulations::RemoveUnguarded(const std::string& name, const std::string& age) {
   std::vector<OwnGroup> groups = List();
   const std::size_t before = groups.size();
   std::erase_if(groups, [&](const OwnGroup& g) { return g.name == name && g.age == age; });
@@ -835,13 +841,55 @@ void OwnPopulations::Commit(const std::vector<OwnGroup>& groups) {
     fs::remove_all(fresh);
     throw;
   }
-  if (fs::exists(current)) fs::rename(current, old);
-  if (groups.empty()) {
+  const bool had = fs::exists(current);
+  if (had) fs::rename(current, old);
+  try {
+    if (groups.empty()) {
+      fs::remove_all(fresh);
+    } else {
+      fs::rename(fresh, current);
+    }
+  } catch (...) {
+    // The earlier set stays in use.
+    if (had) fs::rename(old, current);
     fs::remove_all(fresh);
-  } else {
-    fs::rename(fresh, current);
+    throw;
   }
-  fs::remove_all(old);
+  std::error_code ignored;
+  fs::remove_all(old, ignored);
+}
+
+namespace {
+
+// Whatever else goes wrong on the way (a file that cannot be written, a data set that cannot be read)
+// reaches the front ends as an import error too, with its own text.
+template <typename Work>
+auto Guarded(Work work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const ImportError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw ImportError(error.what());
+  }
+}
+
+}  // namespace
+
+std::string OwnPopulations::Refresh() {
+  return Guarded([&] { return RefreshUnguarded(); });
+}
+std::vector<OwnGroup> OwnPopulations::List() const {
+  return Guarded([&] { return ListUnguarded(); });
+}
+ImportOutcome OwnPopulations::Preview(const ImportRequest& request) const {
+  return Guarded([&] { return PreviewUnguarded(request); });
+}
+ImportOutcome OwnPopulations::Import(const ImportRequest& request) {
+  return Guarded([&] { return ImportUnguarded(request); });
+}
+void OwnPopulations::Remove(const std::string& name, const std::string& age) {
+  Guarded([&] { RemoveUnguarded(name, age); });
 }
 
 std::string DefaultPopulationsFolder() {

@@ -101,7 +101,8 @@ struct ImportOutcome {
 };
 
 // The user's own populations: readable group files in `folder`/current/groups and the data set built from
-// the shipped one with them, in `folder`/current/SYSTEM. Every change is built beside and swapped in whole.
+// the shipped one with them, in `folder`/current/SYSTEM. Every change is built beside and swapped in whole;
+// every failure, bad input or not, is an ImportError.
 class OwnPopulations {
  public:
   // Both folders end in a separator; the shipped folder is only read.
@@ -121,6 +122,11 @@ class OwnPopulations {
   void Remove(const std::string& name, const std::string& age);
 
  private:
+  std::string RefreshUnguarded();
+  std::vector<OwnGroup> ListUnguarded() const;
+  ImportOutcome PreviewUnguarded(const ImportRequest& request) const;
+  ImportOutcome ImportUnguarded(const ImportRequest& request);
+  void RemoveUnguarded(const std::string& name, const std::string& age);
   void Commit(const std::vector<OwnGroup>& groups);
 
   std::string folder_;

@@ -241,6 +241,10 @@ TEST(OwnPopulation, BadInputIsRefusedWholeWithItsPlace) {
        "cor.csv line 3 column 2: the matrix is not symmetric"},
       {"diagonal not 1", ImportKind::Summary, summary, ",Stature,Weight\nStature,1,0.5\nWeight,0.5,0.9\n",
        "cor.csv line 3 column 3: the diagonal is not 1"},
+      {"matrix lacks a dimension", ImportKind::Summary, summary, ",Stature\nStature,1\n",
+       "cor.csv line 1: the matrix lacks Weight, which the summary table gives"},
+      {"mapped to no dimension", ImportKind::Individuals, "Height [mm],Weight [kg]\n" + rows,
+       "column,dimension\nHeight,Body height\n", "cor.csv line 2 column 2: \"Body height\" is no dimension"},
       {"coefficient beyond 1", ImportKind::Summary, summary, ",Stature,Weight\nStature,1,1.5\nWeight,1.5,1\n",
        "cor.csv line 2 column 3: the coefficient is not within -1..1"},
   };
@@ -251,7 +255,10 @@ TEST(OwnPopulation, BadInputIsRefusedWholeWithItsPlace) {
     ImportRequest request;
     request.kind = test.kind;
     request.file = Write(home, "data.csv", test.file);
-    if (!test.correlations.empty()) request.correlationsFile = Write(home, "cor.csv", test.correlations);
+    if (!test.correlations.empty()) {
+      (test.kind == ImportKind::Individuals ? request.mapFile : request.correlationsFile) =
+          Write(home, "cor.csv", test.correlations);
+    }
     request.name = "Bad";
     request.age = "all";
     const auto before = Listing(home.Path());
@@ -265,6 +272,24 @@ TEST(OwnPopulation, BadInputIsRefusedWholeWithItsPlace) {
   }
 }
 
+TEST(OwnPopulation, AMappingFileNamesTheColumns) {
+  TempFolder home;
+  OwnPopulations own(home.Path(), kShipped);
+  std::string rows = "Height [cm],Mass [kg]\n";
+  for (int i = 0; i < 40; ++i) rows += std::to_string(160 + i % 20) + "," + std::to_string(60 + i % 7) + "\n";
+  ImportRequest request;
+  request.file = Write(home, "data.csv", rows);
+  request.mapFile = Write(home, "map.csv", "column,dimension\nheight,stature\nMass [kg],Weight\n");
+  request.name = "Mapped";
+  request.age = "all";
+  const ImportOutcome outcome = own.Import(request);
+  EXPECT_TRUE(outcome.unknownColumns.empty());
+  ASSERT_EQ(outcome.group.figures.size(), 2u);
+  EXPECT_EQ(outcome.group.figures[0].dimension, "Stature");
+  EXPECT_NEAR(outcome.group.figures[0].mean, 1695.0, 0.01);
+  EXPECT_EQ(outcome.group.figures[1].dimension, "Weight");
+}
+
 TEST(OwnPopulation, NearestCorrelationMatrixIsPositiveDefinite) {
   // Each pair plausible, the three together impossible.
   const std::vector<double> given = {1, 0.9, 0.9, 0.9, 1, -0.9, 0.9, -0.9, 1};
@@ -275,6 +300,28 @@ TEST(OwnPopulation, NearestCorrelationMatrixIsPositiveDefinite) {
     EXPECT_DOUBLE_EQ(nearest[i * 3 + i], 1.0);
     for (int j = 0; j < 3; ++j) EXPECT_DOUBLE_EQ(nearest[i * 3 + j], nearest[j * 3 + i]);
   }
+  // A summary's matrix like it is moved to the nearest one before it is stored.
+  TempFolder home;
+  OwnPopulations own(home.Path(), kShipped);
+  ImportRequest request;
+  request.kind = ImportKind::Summary;
+  request.file = Write(home, "table.csv",
+                       "dimension,unit,mean,sd,n\nStature,mm,1700,70,500\nSitting height,mm,900,35,500\n"
+                       "Weight,kg,70,10,500\n");
+  request.correlationsFile = Write(home, "cor.csv",
+                                   ",Stature,Sitting height,Weight\nStature,1,0.9,0.9\n"
+                                   "Sitting height,0.9,1,-0.9\nWeight,0.9,-0.9,1\n");
+  request.name = "Impossible";
+  request.age = "all";
+  own.Import(request);
+  PeopleData data(own.DataFolder(), false);
+  const MonteCarloMatrix stored(own.DataFolder() + data.FindPopulation("Impossible", "all")->correlationFile);
+  const std::vector<std::string> names = {"Stature", "Sitting height", "Weight"};
+  std::vector<double> cells;
+  for (const auto& a : names)
+    for (const auto& b : names) cells.push_back(stored.Lookup(a, b));
+  EXPECT_GT(SmallestEigenvalue(cells, 3), 0.0);
+
   // Higham's published example: the nearest to this matrix has 0.7607 off the diagonal's neighbours.
   const std::vector<double> higham = {1, 1, 0, 1, 1, 1, 0, 1, 1};
   const std::vector<double> near = NearestCorrelationMatrix(higham, 3, 0.0);
