@@ -158,7 +158,7 @@ mm, cm, m, in, kg, g, lb), "sex" (male/female) and "weight" (a survey weight) ar
 are missing; --map FILE.csv maps column names to dimension names (two columns: column, dimension).
 Columns that are no dimension are listed and left out. --summary: one row a dimension with the columns
 dimension, unit, mean, sd, n and any of P1, P2, P5, P10, P25, P50, P75, P90, P95, P98, P99;
---correlations gives its correlation matrix (a CSV with dimension names across and down), else
+--correlations gives its correlation matrix (a CSV naming every dimension across and down), else
 --borrow names a shipped table (default male.cor, female.cor or mixed.cor by sex). --sex keeps the rows
 of that sex and adds "Male" or "Female" to a name without it. Bad input is refused whole, naming the
 file, line and column; nothing is written then. The groups live in
