@@ -709,6 +709,9 @@ void BuildDataSet(const std::string& shippedFolder, const std::vector<OwnGroup>&
       list += "Own " + group.name + " " + group.age + "\t" + key + ".cor\n";
     }
   }
+  // Records and reports name the data set they come from: the shipped version, with the user's own groups.
+  const std::string version = ReadDataSetVersion(shippedFolder) + " + own populations";
+  if (version.size() <= 64) WriteTextFile(folder + kDataSetVersionFile, version + "\n");
   WriteDatabase(folder, false, source);
   WriteTextFile(folder + kAdultSkewFile, skew);
   WriteTextFile(folder + kAdultSampleFile, sample);

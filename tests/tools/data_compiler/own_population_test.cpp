@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/data/data_set_version.h"
 #include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
@@ -194,9 +195,10 @@ TEST(OwnPopulation, ANewShippedDataSetIsJoinedAgain) {
   request.age = "all";
   own.Import(request);
   EXPECT_EQ(own.Refresh(), own.DataFolder());
-  std::ofstream(shipped.File("dataset_version.txt"), std::ios::app) << "a later version\n";
+  EXPECT_EQ(ReadDataSetVersion(own.DataFolder()), ReadDataSetVersion(shipped.Path()) + " + own populations");
+  std::ofstream(shipped.File("dataset_version.txt")) << "9.9\n";
   const std::string folder = own.Refresh();
-  EXPECT_EQ(ReadTextFile(folder + "dataset_version.txt"), ReadTextFile(shipped.File("dataset_version.txt")));
+  EXPECT_EQ(ReadDataSetVersion(folder), "9.9 + own populations");
   PeopleData data(folder, false);
   EXPECT_NE(data.FindPopulation("Own", "all"), nullptr);
 }
