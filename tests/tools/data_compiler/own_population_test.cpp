@@ -125,6 +125,19 @@ TEST(OwnPopulation, IndividualsMatchTheirOwnPercentilesAndCorrelation) {
   const double share = BoxProbability({1.0, tableR, tableR, 1.0}, {-INFINITY, -INFINITY}, {z, z}).probability;
   EXPECT_NEAR(share, BivariateNormalCdf(z, z, r), 1e-4);
 
+  // A composite of the own group and a shipped one lies between the two.
+  MultiplePopulation& mix = data.CreateComposite("Mixed own");
+  mix.AddConstituent("Sample Female", "17-58 years", 50);
+  mix.AddConstituent("US Army Male 2012", "17-58 years", 50);
+  const Measurement& stature = data.FindDimension("Stature");
+  const float own50 = *GroupValueAtPercentile(group, stature, 50.0f, ToleranceMode::Graded);
+  const float army50 = *GroupValueAtPercentile(Find(data, "US Army Male 2012", "17-58 years"), stature, 50.0f,
+                                               ToleranceMode::Graded);
+  const auto mixed50 = GroupValueAtPercentile(mix, stature, 50.0f, ToleranceMode::Graded);
+  ASSERT_TRUE(mixed50.has_value());
+  EXPECT_GT(*mixed50, own50);
+  EXPECT_LT(*mixed50, army50);
+
   // The shipped groups keep their figures.
   PeopleData shipped(kShipped, false);
   const Measurement& before = shipped.FindDimension("Stature");
