@@ -402,7 +402,7 @@ ImportOutcome ImportIndividuals(const ImportRequest& request, const PeopleData& 
     }
     group.figures.push_back({cell.dimension, cell.mean, cell.sd, cell.count, cell.effectiveCount,
                              cell.standardError.at(5), cell.standardError.at(95), cell.lowerShape,
-                             cell.upperShape, cell.medianZ});
+                             cell.upperShape, cell.medianZ, cell.lowerScale, cell.upperScale});
   }
   if (group.figures.empty()) Refuse(path, 0, 0, "no dimension has enough values");
   for (const std::string& reason : compiled.leftOut)
@@ -480,7 +480,8 @@ ImportOutcome ImportSummary(const ImportRequest& request, const PeopleData& ship
     dimensions.push_back(dimension);
     group.figures.push_back({dimension, cell.mean, cell.sd, static_cast<std::size_t>(n), n,
                              NormalPercentileError(cell.sd, 5, n), NormalPercentileError(cell.sd, 95, n),
-                             cell.lowerShape, cell.upperShape, cell.medianZ});
+                             cell.lowerShape, cell.upperShape, cell.medianZ, cell.lowerScale,
+                             cell.upperScale});
     cell.kept = true;
     cell.count = static_cast<std::size_t>(n);
     cell.effectiveCount = n;
@@ -516,12 +517,13 @@ std::string GroupText(const OwnGroup& group) {
       << group.kind << "\nsource\t" << group.source << "\nimported\t" << group.date << "\ntable\t"
       << (group.ownTable ? "own" : group.table) << "\n";
   out << "# dimension\tmean\tsd\tn\teffective n\tSE of P5\tSE of P95\tlower skew shape\tupper skew "
-         "shape\tmedian z\n";
+         "shape\tmedian z\tlower scale\tupper scale\n";
   for (const auto& f : group.figures) {
     out << "figures\t" << f.dimension << '\t' << Fixed(f.mean, 3) << '\t' << Fixed(f.sd, 3) << '\t' << f.count
         << '\t' << Fixed(f.effectiveCount, 1) << '\t' << Fixed(f.standardErrorP5, 3) << '\t'
         << Fixed(f.standardErrorP95, 3) << '\t' << Fixed(f.lowerShape, 3) << '\t' << Fixed(f.upperShape, 3)
-        << '\t' << Fixed(f.medianZ, 4) << '\n';
+        << '\t' << Fixed(f.medianZ, 4) << '\t' << Fixed(f.lowerScale, 3) << '\t' << Fixed(f.upperScale, 3)
+        << '\n';
   }
   return out.str();
 }
@@ -563,16 +565,16 @@ OwnGroup ReadGroup(const std::string& path) {
     const std::string& key = cells[0];
     auto damaged = [&] { throw ImportError(path + " line " + std::to_string(number) + ": damaged"); };
     if (key == "figures") {
-      if (cells.size() != 11) damaged();
+      if (cells.size() != 13) damaged();
       OwnGroup::Figures f;
       f.dimension = cells[1];
-      double v[9];
-      for (int i = 0; i < 9; ++i) {
+      double v[11];
+      for (int i = 0; i < 11; ++i) {
         if (!ParseNumber(cells[i + 2], v[i])) damaged();
       }
       f.mean = v[0], f.sd = v[1], f.count = static_cast<std::size_t>(v[2]), f.effectiveCount = v[3];
       f.standardErrorP5 = v[4], f.standardErrorP95 = v[5], f.lowerShape = v[6], f.upperShape = v[7];
-      f.medianZ = v[8];
+      f.medianZ = v[8], f.lowerScale = v[9], f.upperScale = v[10];
       group.figures.push_back(f);
       continue;
     }
@@ -682,7 +684,9 @@ void BuildDataSet(const std::string& shippedFolder, const std::vector<OwnGroup>&
   DatabaseSource source = SourceOf(shipped);
   std::string skew = ReadTextFile(shippedFolder + kAdultSkewFile);
   std::string sample = ReadTextFile(shippedFolder + kAdultSampleFile);
-  if (!skew.starts_with(kTailShapesHeading) || !sample.starts_with(kSourcedSampleHeading))
+  // Older shipped sets have no scales: the own groups' lines follow the set's heading.
+  const bool scaled = skew.starts_with(kScaledTailShapesHeading);
+  if ((!scaled && !skew.starts_with(kTailShapesHeading)) || !sample.starts_with(kSourcedSampleHeading))
     throw ImportError("the shipped data set is older than own populations allow");
   std::string list = ReadTextFile(shippedFolder + kCorrelationListFile);
   if (!list.empty() && list.back() != '\n') list += '\n';
@@ -699,8 +703,9 @@ void BuildDataSet(const std::string& shippedFolder, const std::vector<OwnGroup>&
     const std::string source = SourceText(group);
     for (const auto& f : group.figures) {
       const std::string who = group.name + "\t" + group.age + "\t" + f.dimension + "\t";
-      skew +=
-          who + Fixed(f.lowerShape, 3) + "\t" + Fixed(f.upperShape, 3) + "\t" + Fixed(f.medianZ, 4) + "\n";
+      skew += who + Fixed(f.lowerShape, 3) + "\t" + Fixed(f.upperShape, 3) + "\t" + Fixed(f.medianZ, 4);
+      if (scaled) skew += "\t" + Fixed(f.lowerScale, 3) + "\t" + Fixed(f.upperScale, 3);
+      skew += "\n";
       sample += who + std::to_string(f.count) + "\t" + Fixed(f.effectiveCount, 1) + "\t" +
                 Fixed(f.standardErrorP5, 2) + "\t" + Fixed(f.standardErrorP95, 2) + "\t" + source + "\n";
     }
@@ -785,8 +790,9 @@ std::vector<OwnGroup> OwnPopulations::ListUnguarded() const {
 double ModelValue(const OwnGroup::Figures& figures, double percent) {
   const double z = InverseNormal(percent / 100.0);
   const double shape = z < 0.0 ? figures.lowerShape : figures.upperShape;
-  return figures.mean + figures.sd * (StandardisedLogNormalAt(shape, z) -
-                                      StandardisedLogNormalAt(shape, 0.0) + figures.medianZ);
+  const double scale = z < 0.0 ? figures.lowerScale : figures.upperScale;
+  return figures.mean + figures.sd * (figures.medianZ + scale * (StandardisedLogNormalAt(shape, z) -
+                                                                 StandardisedLogNormalAt(shape, 0.0)));
 }
 
 ImportOutcome OwnPopulations::PreviewUnguarded(const ImportRequest& request) const {

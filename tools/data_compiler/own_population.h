@@ -22,6 +22,8 @@ struct OwnCell {
   double lowerShape = 0.0;
   double upperShape = 0.0;
   double medianZ = 0.0;
+  double lowerScale = 1.0;
+  double upperScale = 1.0;
   std::map<double, double> empirical;      // percentile -> value of the records
   std::map<double, double> standardError;  // percentile -> its standard error
 };
@@ -82,6 +84,7 @@ struct OwnGroup {
     std::size_t count = 0;
     double effectiveCount = 0.0, standardErrorP5 = 0.0, standardErrorP95 = 0.0;
     double lowerShape = 0.0, upperShape = 0.0, medianZ = 0.0;
+    double lowerScale = 1.0, upperScale = 1.0;
   };
   std::string name, age, sex, kind, source, date;
   std::string table;  // the correlation table's file name: the group's own or a borrowed shipped one
@@ -133,7 +136,8 @@ class OwnPopulations {
   std::string shipped_;
 };
 
-// The group's measurement at a percentile (0 < percent < 100) by its own model: mean, SD and tail shapes.
+// The group's measurement at a percentile (0 < percent < 100) by its own model: mean, SD, tail shapes and
+// scales.
 double ModelValue(const OwnGroup::Figures& figures, double percent);
 
 // The populations folder of the tool: $XDG_DATA_HOME/quendalrix/populations/, else

@@ -105,6 +105,11 @@ TEST(OwnPopulation, IndividualsMatchTheirOwnPercentilesAndCorrelation) {
       const auto value = GroupValueAtPercentile(group, dimension, percent, ToleranceMode::Graded);
       ASSERT_TRUE(value.has_value());
       EXPECT_NEAR(*value, column.Percentile(percent), 2.0 * error) << "P" << percent;
+      // The preview's figure is the program's.
+      const auto figures = std::find_if(outcome.group.figures.begin(), outcome.group.figures.end(),
+                                        [&](const OwnGroup::Figures& f) { return f.dimension == name; });
+      ASSERT_NE(figures, outcome.group.figures.end());
+      EXPECT_NEAR(ModelValue(*figures, percent), *value, 0.05);
     }
   }
 
