@@ -292,6 +292,29 @@ TEST(OwnPopulation, BadInputIsRefusedWholeWithItsPlace) {
   }
 }
 
+TEST(OwnPopulation, ImportingAgainReplacesTheGroup) {
+  TempFolder home;
+  OwnPopulations own(home.Path(), kShipped);
+  ImportRequest request;
+  request.kind = ImportKind::Summary;
+  request.name = "Plant";
+  request.age = "all";
+  request.file = Write(home, "first.csv", "dimension,unit,mean,sd,n\nStature,mm,1700,70,500\n");
+  own.Import(request);
+  request.file = Write(home, "second.csv", "dimension,unit,mean,sd,n\nStature,mm,1720,60,800\n");
+  own.Import(request);
+  request.age = "18-30 years";
+  own.Import(request);
+  const std::vector<OwnGroup> groups = own.List();
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].age, "18-30 years");
+  EXPECT_EQ(groups[1].age, "all");
+  EXPECT_EQ(groups[1].figures[0].mean, 1720.0);
+  EXPECT_NE(groups[1].source.find("second.csv"), std::string::npos);
+  PeopleData data(own.DataFolder(), false);
+  EXPECT_EQ(data.FindDimension("Stature").MeanAt(data.FindPopulation("Plant", "all")->column), 1720.0f);
+}
+
 TEST(OwnPopulation, AMappingFileNamesTheColumns) {
   TempFolder home;
   OwnPopulations own(home.Path(), kShipped);
