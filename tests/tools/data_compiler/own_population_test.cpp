@@ -106,8 +106,9 @@ TEST(OwnPopulation, IndividualsMatchTheirOwnPercentilesAndCorrelation) {
       ASSERT_TRUE(value.has_value());
       EXPECT_NEAR(*value, column.Percentile(percent), 2.0 * error) << "P" << percent;
       // The preview's figure is the program's.
+      const std::string& wanted = dimension.name;
       const auto figures = std::find_if(outcome.group.figures.begin(), outcome.group.figures.end(),
-                                        [&](const OwnGroup::Figures& f) { return f.dimension == name; });
+                                        [&](const OwnGroup::Figures& f) { return f.dimension == wanted; });
       ASSERT_NE(figures, outcome.group.figures.end());
       EXPECT_NEAR(ModelValue(*figures, percent), *value, 0.05);
     }
