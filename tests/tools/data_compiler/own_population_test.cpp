@@ -15,6 +15,7 @@
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
 #include "core/stats/box_probability.h"
+#include "core/study/design_study.h"
 #include "data_compiler/csv_table.h"
 #include "temp_folder.h"
 
@@ -130,6 +131,21 @@ TEST(OwnPopulation, IndividualsMatchTheirOwnPercentilesAndCorrelation) {
   const double z = 1.6448536;
   const double share = BoxProbability({1.0, tableR, tableR, 1.0}, {-INFINITY, -INFINITY}, {z, z}).probability;
   EXPECT_NEAR(share, BivariateNormalCdf(z, z, r), 1e-4);
+  // The design study itself: the Largest User at the 95th percentile of both.
+  DesignRequest design;
+  design.systemFolder = own.DataFolder();
+  design.smallest.calculate = false;
+  design.largest.group = &group;
+  design.largest.table = group.correlationFile;
+  design.largest.dimensions = {{95.0f, &data.FindDimension("Stature")},
+                               {95.0f, &data.FindDimension("Sitting height")}};
+  design.parameters.method = DesignMethod::Exact;
+  design.seed = 1;
+  design.limitEffects = false;
+  const auto report = RunDesignStudy(design, [](const DesignProgress&) {});
+  ASSERT_TRUE(report.HasReport());
+  ASSERT_TRUE(report.Value().largest.done);
+  EXPECT_NEAR(report.Value().largest.percentile, 100.0 * BivariateNormalCdf(z, z, r), 0.02);
 
   // A composite of the own group and a shipped one lies between the two.
   MultiplePopulation& mix = data.CreateComposite("Mixed own");
