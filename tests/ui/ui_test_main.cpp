@@ -3,7 +3,6 @@
 #include "ui/ui_test_main.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +36,6 @@ int main(int argc, char** argv) {
   qputenv("QT_FONT_DPI", "96");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication application(argc, argv);
-  // The user's own folders (own populations among them) stay out of the windows' tests.
-  QStandardPaths::setTestModeEnabled(true);
   int failures = 0;
   for (const auto& factory : quendalrix::testing::UiTests()) {
     const std::unique_ptr<QObject> test = factory();

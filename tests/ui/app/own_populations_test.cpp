@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <fstream>
@@ -142,11 +141,12 @@ class OwnPopulationsTest : public QObject {
     request.name = "Plant";
     request.age = "all";
     own.Import(request);
-    RAvurudEvo application;
+    Application application;
     application.SetSystemFolder(QString::fromStdString(kShipped));
-    application.SetStartFolder(QString::fromStdString(start.Path()));
+    application.SetUserFolder(QString::fromStdString(start.Path()));
+    application.SetOldSettingsFolder(QString::fromStdString(start.Path()));
     application.SetPopulationsFolder(QString::fromStdString(home.Path() + "populations/"));
-    TPeopleWin& window = application.CreateMainWindow("", false);
+    MainWindow& window = application.CreateMainWindow("", false);
     QVERIFY(window.AdultData().FindPopulation("Plant", "all") != nullptr);
     QVERIFY(window.AdultData().FindPopulation("US Army Male 2012", "17-58 years") != nullptr);
   }
@@ -155,11 +155,9 @@ class OwnPopulationsTest : public QObject {
     testing::TempFolder data;
     const QByteArray before = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path()));
-    QStandardPaths::setTestModeEnabled(false);
-    RAvurudEvo application;
+    Application application;
     const QString window = QDir::cleanPath(application.PopulationsFolder());
     const QString tool = QDir::cleanPath(QString::fromStdString(data_compiler::DefaultPopulationsFolder()));
-    QStandardPaths::setTestModeEnabled(true);
     if (before.isNull()) {
       qunsetenv("XDG_DATA_HOME");
     } else {
@@ -171,7 +169,7 @@ class OwnPopulationsTest : public QObject {
 
   void FileMenuOffersBoth() {
     testing::MainWindowFixture fixture;
-    TPeopleWin& window = fixture.Start();
+    MainWindow& window = fixture.Start();
     QVERIFY(window.findChild<QAction*>("importPopulationAction") != nullptr);
     QVERIFY(window.findChild<QAction*>("ownPopulationsAction") != nullptr);
   }
