@@ -143,7 +143,7 @@ TEST(OwnPopulation, IndividualsMatchTheirOwnPercentilesAndCorrelation) {
   design.seed = 1;
   design.limitEffects = false;
   const auto report = RunDesignStudy(design, [](const DesignProgress&) {});
-  ASSERT_TRUE(report.HasReport());
+  ASSERT_TRUE(report.Ok());
   ASSERT_TRUE(report.Value().largest.done);
   EXPECT_NEAR(report.Value().largest.percentile, 100.0 * BivariateNormalCdf(z, z, r), 0.02);
 
