@@ -3,8 +3,12 @@
 #include <QMdiArea>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
+#include "core/data/people_data.h"
+#include "core/export/export_writer_owner.h"
 #include "core/settings/settings.h"
+#include "recording_front_end.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
 #include "ui/common/file_dialogs.h"
@@ -49,6 +53,35 @@ class MainWindowStartTest : public QObject {
   void cleanup() {
     fixture.reset();
     window = nullptr;
+  }
+
+  // A data file the program cannot run without ends it with a failure status, after one message: a
+  // desktop or a script that started it must not take it for a normal end.
+  void aDataFileThatCannotBeReadEndsTheProgramWithAFailure_data() {
+    QTest::addColumn<QString>("removed");
+    QTest::newRow("index") << QString::fromLatin1(kAdultIndexFile);
+    QTest::newRow("percentile table") << QString::fromLatin1(kPercentileTableFile);
+  }
+  void aDataFileThatCannotBeReadEndsTheProgramWithAFailure() {
+    QFETCH(QString, removed);
+    const std::string folder = fixture->data.folder.Path();
+    std::filesystem::remove(folder + removed.toStdString());
+    PercentileTable::Process().Clear();
+    testing::RecordingFrontEnd front;
+    ExportWriterOwner exportWriter([] { return nullptr; });
+    SettingsEnvironment environment;
+    environment.systemFolder = folder;
+    environment.startFolder = fixture->start.Path();
+    int status = -1;
+    try {
+      MainWindow started(front, exportWriter, environment);
+      QFAIL("the program went on without its data");
+    } catch (const testing::ProgramEnded& ended) {
+      status = ended.status;
+    }
+    QCOMPARE(status, 1);
+    QCOMPARE(front.messages.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(front.messages[0].caption), QString("QUENDALRIX CANNOT RUN:"));
   }
 
   // The start size is that of the whole window, frame included, and it never reaches past the free part
