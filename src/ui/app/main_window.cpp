@@ -36,6 +36,7 @@
 #include "ui/common/select_request.h"
 #include "ui/common/window_factory.h"
 #include "ui/export/clipboard_export.h"
+#include "ui/pictures/dimension_finder.h"
 #include "ui/pictures/t_choose_icon.h"
 #include "ui/pictures/t_intro_bitmap.h"
 #include "ui/pictures/t_view_bitmap.h"
@@ -122,6 +123,7 @@ TPeopleWin::~TPeopleWin() {
   delete percentileWindow_.data();
   delete cancelWindow_;
   cancelWindow_ = nullptr;
+  delete finder_.data();
   ClosePictures();
   CloseIntro();
   delete clientArea_;
@@ -184,6 +186,11 @@ void TPeopleWin::BuildMenus() {
   AddCommand(settings, "&Save Settings...\tCtrl+S", kCmdSaveSettings, "saveSettingsAction")
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
+  QMenu* dimensions = menuBar()->addMenu(tr("&Dimensions"));
+  dimensions->setObjectName("dimensionsMenu");
+  AddCommand(dimensions, tr("&Find...\tCtrl+F"), kCmdFindDimension, "findDimensionAction")
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+
   QMenu* window = menuBar()->addMenu("&Window");
   window->setObjectName("windowMenu");
   AddCommand(window, "&Arrange", kCmdArrange, "arrangeAction");
@@ -237,6 +244,9 @@ void TPeopleWin::RunCommand(int command) {
       break;
     case kCmdArrange:
       Arrange();
+      break;
+    case kCmdFindDimension:
+      FindDimension();
       break;
     case kCmdHelpIndex:
       OpenHelpPage(this, "intro.htm");
@@ -452,6 +462,20 @@ void TPeopleWin::SetUp() {
   intro_ = Built(new TIntroBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
   if (intro_ != nullptr) AddPictureFrame(intro_, false, true)->setObjectName("introFrame");
   KeepPicturesInView();
+  // Without the icons the list of dimensions is the way forward.
+  if (iconChooser_ == nullptr) FindDimension();
+}
+
+DimensionFinder* TPeopleWin::Finder() const { return finder_; }
+
+void TPeopleWin::FindDimension() {
+  if (finder_ == nullptr) {
+    finder_ = new DimensionFinder(*this, *settings_, this);
+    finder_->SetSelectMode(selectMode_, selectRequest_);
+  }
+  finder_->show();
+  finder_->raise();
+  finder_->activateWindow();
 }
 
 void TPeopleWin::OpenIllustration() {
@@ -556,6 +580,7 @@ void TPeopleWin::BeginSelectMode(SelectRequest* request) {
   }
   if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(true, request);
   if (illustration_ != nullptr) illustration_->SetSelectMode(true, request);
+  if (finder_ != nullptr) finder_->SetSelectMode(true, request);
 }
 
 void TPeopleWin::EndSelectMode() {
@@ -566,6 +591,7 @@ void TPeopleWin::EndSelectMode() {
   setEnabled(false);
   if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(false, nullptr);
   if (illustration_ != nullptr) illustration_->SetSelectMode(false, nullptr);
+  if (finder_ != nullptr) finder_->SetSelectMode(false, nullptr);
   delete cancelWindow_;
   cancelWindow_ = nullptr;
 }

@@ -22,6 +22,7 @@ class PeopleData;
 namespace quendalrix::ui {
 
 class CancelDialog;
+class DimensionFinder;
 class OutputDialog;
 class TChooseIcon;
 class TIntroBitmap;
@@ -43,6 +44,7 @@ enum Command : int {
   kCmdExit = 24310,
   kCmdSaveExportFileAs = 51682,
   kCmdArrange = 51683,
+  kCmdFindDimension = 51684,
 };
 
 // The program's main window: the picture windows in its client area, the two data sets and the one
@@ -83,6 +85,8 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   OutputDialog* OutputWindow() const { return outputWindow_; }
   QWidget* PercentileWindow() const { return percentileWindow_; }
   CancelDialog* CancelWindow() const { return cancelWindow_; }
+  // The list of every dimension (Dimensions > Find...), or null while it has not been opened.
+  DimensionFinder* Finder() const;
   bool PictureOpen() const { return pictureOpen_; }
   bool SelectMode() const { return selectMode_; }
   SelectRequest* CurrentRequest() const { return selectRequest_; }
@@ -133,6 +137,7 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   void LoadForwardedSettings(const QString& settingsFile);
   void EditSettings();
   void Arrange();
+  void FindDimension();
   // The Measurements FROM percentiles window placed where it leaves the chooser free.
   void PlaceOutputWindow();
   void KeepOutputWindowClearOfChooser();
@@ -157,6 +162,7 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   OutputDialog* outputWindow_ = nullptr;
   QPointer<QWidget> percentileWindow_;
   CancelDialog* cancelWindow_ = nullptr;
+  QPointer<DimensionFinder> finder_;
   std::map<int, QAction*> actions_;
 };
 
