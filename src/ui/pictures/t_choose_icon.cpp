@@ -15,6 +15,7 @@
 #include "ui/common/select_request.h"
 #include "ui/common/window_factory.h"
 #include "ui/pictures/picture_host.h"
+#include "ui/pictures/sharp_pictures.h"
 
 namespace quendalrix::ui {
 
@@ -37,6 +38,7 @@ TChooseIcon::TChooseIcon(PictureHost& host, Settings& settings, QWidget* parent)
   }
   available_.assign(static_cast<std::size_t>(icons_.IconCount()), 0);
   Load(QString::fromStdString(folder + kIconGridFile), host_.MessageParent());
+  SetSharpSource([this](double ratio) { return SharpIconGrid(ratio, Image().size()); });
   // The grid decides the size, whatever the icon picture's own.
   setFixedSize(icons_.columns * kIconSize, icons_.rows * kIconSize);
 }

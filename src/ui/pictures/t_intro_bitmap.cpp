@@ -5,6 +5,7 @@
 #include "core/pictures/icon_list.h"
 #include "ui/common/registered_messages.h"
 #include "ui/pictures/picture_host.h"
+#include "ui/pictures/sharp_pictures.h"
 
 namespace quendalrix::ui {
 
@@ -12,6 +13,7 @@ TIntroBitmap::TIntroBitmap(PictureHost& host, const QString& systemFolder, QWidg
     : DibWindow(parent), host_(host) {
   setObjectName("introPicture");
   Load(systemFolder + kIntroPictureFile, host_.MessageParent());
+  SetSharpSource([this](double ratio) { return SharpPicture("intro", ratio, Image().size()); });
 }
 
 void TIntroBitmap::mousePressEvent(QMouseEvent* event) {
@@ -24,6 +26,7 @@ TMapBitmap::TMapBitmap(PictureHost& host, const QString& systemFolder, QWidget* 
     : DibWindow(parent), host_(host) {
   setObjectName("mapPicture");
   Load(systemFolder + kMapPictureFile, host_.MessageParent());
+  SetSharpSource([this](double ratio) { return SharpPicture("map", ratio, Image().size()); });
 }
 
 void TMapBitmap::mousePressEvent(QMouseEvent* event) {

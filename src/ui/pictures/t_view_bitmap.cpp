@@ -20,6 +20,7 @@
 #include "ui/common/window_factory.h"
 #include "ui/pictures/picture_host.h"
 #include "ui/pictures/picture_painting.h"
+#include "ui/pictures/sharp_pictures.h"
 
 namespace quendalrix::ui {
 
@@ -45,6 +46,9 @@ TViewBitmap::TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent)
   // Without its picture the window cannot be built: the main window drops it at once.
   if (!Load(PictureFile(), host_.MessageParent())) return;
   LoadTriangleFile();
+  SetSharpSource([this, name = host_.PictureName()](double ratio) {
+    return SharpIllustration(name, style_, ratio, Image().size(), file_);
+  });
   RefreshAvailability();
   ResetTriangles();
   flashTimer_.setInterval(kFlashInterval);
@@ -344,6 +348,9 @@ void TViewBitmap::mouseReleaseEvent(QMouseEvent* event) {
 void TViewBitmap::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintPicture(painter);
+  // On a screen of more pixels the triangles get smooth edges like the picture's; at a ratio of 1 they
+  // stay as the copied picture has them.
+  if (devicePixelRatioF() > 1.0) painter.setRenderHint(QPainter::Antialiasing);
   const bool flashing = awaitingSecond_ && flashOn_;
   DrawTriangles(painter, file_, false, flashing);
   // The triangle under the pointer and the ends it links to.
