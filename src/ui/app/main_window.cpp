@@ -427,10 +427,15 @@ QMdiSubWindow* TPeopleWin::AddPictureFrame(QWidget* picture, bool captionBar, bo
   auto* frame = new PictureFrame(clientArea_, closable);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWidget(picture);
+  // A screen reader on the frame hears the picture's own name and description.
+  frame->setAccessibleName(picture->accessibleName());
+  frame->setAccessibleDescription(picture->accessibleDescription());
   if (captionBar) {
     frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   } else {
     frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    // Never shown, but it is what a screen reader reads on the frame.
+    frame->setWindowTitle(picture->accessibleName());
   }
   clientArea_->addSubWindow(frame);
   frame->adjustSize();
@@ -458,6 +463,8 @@ void TPeopleWin::SetUp() {
     chooserFrame->setObjectName("iconChooserFrame");
     chooserFrame->setWindowTitle(TChooseIcon::kIdleTitle);
     chooserFrame->move(kChooserX, 0);
+    // The keyboard starts on the icons.
+    iconChooser_->setFocus();
   }
   intro_ = Built(new TIntroBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
   if (intro_ != nullptr) AddPictureFrame(intro_, false, true)->setObjectName("introFrame");

@@ -22,6 +22,7 @@
 #include "core/study/dimension_results.h"
 #include "ui/calc/click_edit.h"
 #include "ui/calc/field_sizes.h"
+#include "ui/calc/from_window_accessibility.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
@@ -281,6 +282,11 @@ void OutputDialog::Create() {
 }
 
 void OutputDialog::Refresh(bool resetOptionalItem) {
+  FillFields(resetOptionalItem);
+  DescribeFromWindowControls(this);
+}
+
+void OutputDialog::FillFields(bool resetOptionalItem) {
   if (!settings_.DimensionName()) return;
   BusyCursor busy(frontEnd_);
   const bool metric = settings_.metricUnits;

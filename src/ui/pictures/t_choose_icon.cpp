@@ -1,7 +1,9 @@
 #include "ui/pictures/t_choose_icon.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <fstream>
 
 #include "core/base/engine_error.h"
@@ -41,6 +43,9 @@ TChooseIcon::TChooseIcon(PictureHost& host, Settings& settings, QWidget* parent)
   SetSharpSource([this](double ratio) { return SharpIconGrid(ratio, Image().size()); });
   // The grid decides the size, whatever the icon picture's own.
   setFixedSize(icons_.columns * kIconSize, icons_.rows * kIconSize);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(tr("Pictures"));
+  MoveTo(0);
 }
 
 void TChooseIcon::SetSelectMode(bool on, SelectRequest* request) {
@@ -52,7 +57,7 @@ void TChooseIcon::SetSelectMode(bool on, SelectRequest* request) {
   } else {
     host_.SetFrameTitle(this, kIdleTitle);
   }
-  update();
+  MoveTo(current_);
 }
 
 void TChooseIcon::ComputeAvailability() {
@@ -114,6 +119,71 @@ void TChooseIcon::ClickAt(QPoint point) {
   host_.OpenIllustration();
 }
 
+QString TChooseIcon::CellName(int cell) const {
+  if (cell == icons_.MapCell()) return tr("the map of the pictures");
+  const std::string& name = icons_.names[static_cast<std::size_t>(cell)];
+  return name.empty() ? tr("an empty cell") : QString::fromStdString(name);
+}
+
+void TChooseIcon::MoveTo(int cell) {
+  if (icons_.IconCount() <= 0) return;
+  current_ = std::clamp(cell, 0, icons_.IconCount() - 1);
+  QString description =
+      tr("On %1. The arrow keys choose a picture, Enter opens it; Ctrl+F finds a dimension by name.")
+          .arg(CellName(current_));
+  if (Hatched() && available_[static_cast<std::size_t>(current_)] == 0)
+    description += ' ' + tr("Nothing on this picture can be chosen now.");
+  setAccessibleDescription(description);
+  update();
+}
+
+void TChooseIcon::keyPressEvent(QKeyEvent* event) {
+  const int columns = std::max(1, icons_.columns);
+  switch (event->key()) {
+    case Qt::Key_Left:
+      MoveTo(current_ - 1);
+      break;
+    case Qt::Key_Right:
+      MoveTo(current_ + 1);
+      break;
+    case Qt::Key_Up:
+      if (current_ >= columns) MoveTo(current_ - columns);
+      break;
+    case Qt::Key_Down:
+      if (current_ + columns < icons_.IconCount()) MoveTo(current_ + columns);
+      break;
+    case Qt::Key_Home:
+      MoveTo(0);
+      break;
+    case Qt::Key_End:
+      MoveTo(icons_.IconCount() - 1);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      ClickAt(QPoint((current_ % columns) * kIconSize + kIconSize / 2,
+                     (current_ / columns) * kIconSize + kIconSize / 2));
+      break;
+    case Qt::Key_Escape:
+      if (selectMode_ && request_ != nullptr) {
+        PostRegisteredMessage(request_->requester, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
+      }
+      break;
+    default:
+      DibWindow::keyPressEvent(event);
+  }
+}
+
+void TChooseIcon::focusInEvent(QFocusEvent* event) {
+  DibWindow::focusInEvent(event);
+  update();
+}
+
+void TChooseIcon::focusOutEvent(QFocusEvent* event) {
+  DibWindow::focusOutEvent(event);
+  update();
+}
+
 void TChooseIcon::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     ClickAt(event->position().toPoint());
@@ -125,6 +195,13 @@ void TChooseIcon::mousePressEvent(QMouseEvent* event) {
 void TChooseIcon::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintPicture(painter);
+  if (hasFocus() && icons_.columns > 0) {
+    // The cell the keyboard is on.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect((current_ % icons_.columns) * kIconSize + 2, (current_ / icons_.columns) * kIconSize + 2,
+                     kIconSize - 4, kIconSize - 4);
+  }
   if (!Hatched()) return;
   // Unavailable cells are hatched: the pattern's black pixels over the icon, the rest left as it is.
   painter.setPen(Qt::NoPen);

@@ -14,6 +14,8 @@ TIntroBitmap::TIntroBitmap(PictureHost& host, const QString& systemFolder, QWidg
   setObjectName("introPicture");
   Load(systemFolder + kIntroPictureFile, host_.MessageParent());
   SetSharpSource([this](double ratio) { return SharpPicture("intro", ratio, Image().size()); });
+  setAccessibleName(tr("Introduction"));
+  setAccessibleDescription(tr("The opening picture; it closes when a picture is chosen"));
 }
 
 void TIntroBitmap::mousePressEvent(QMouseEvent* event) {
@@ -27,6 +29,8 @@ TMapBitmap::TMapBitmap(PictureHost& host, const QString& systemFolder, QWidget* 
   setObjectName("mapPicture");
   Load(systemFolder + kMapPictureFile, host_.MessageParent());
   SetSharpSource([this](double ratio) { return SharpPicture("map", ratio, Image().size()); });
+  setAccessibleName(tr("Map of the pictures"));
+  setAccessibleDescription(tr("Which picture shows which part of the body; a click closes it"));
 }
 
 void TMapBitmap::mousePressEvent(QMouseEvent* event) {

@@ -39,6 +39,11 @@ TViewBitmap::TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent)
     : DibWindow(parent), host_(host), settings_(settings) {
   setObjectName("illustration");
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(tr("Illustration %1").arg(QString::fromStdString(host_.PictureName())));
+  setAccessibleDescription(
+      tr("The dimensions of this picture are lines between two triangles. With the keyboard, "
+         "find a dimension by name with Dimensions, Find (Ctrl+F)."));
   BusyCursor busy(host_.Front());
   // One picture reads many dimension records; a data file that fails for each of them is told once.
   const NoticeList::Hold oneNoticeEach(settings_.CurrentData().Notices());
