@@ -12,23 +12,23 @@ namespace quendalrix::ui {
 namespace {
 
 // The model on the Largest User's correlation table; the table itself is cached process-wide.
-std::unique_ptr<MonteCarloModel> ModelFor(const Settings& settings, FrontEnd& frontEnd) {
+std::unique_ptr<MonteCarloModel> ModelFor(const Settings& settings) {
   const Population* group = settings.CurrentLargest().population;
   if (group == nullptr) return nullptr;
-  return std::make_unique<MonteCarloModel>(frontEnd, DefaultCorrelationFile(*group), settings.SystemFolder(),
+  return std::make_unique<MonteCarloModel>(DefaultCorrelationFile(*group), settings.SystemFolder(),
                                            settings.DesignParameters());
 }
 
 }  // namespace
 
-void InstallCorrelationChecks(WindowFactory& windows, FrontEnd& frontEnd) {
-  windows.hasCorrelations = [&frontEnd](const Settings& settings, const std::string& dimension) {
-    const auto model = ModelFor(settings, frontEnd);
+void InstallCorrelationChecks(WindowFactory& windows, FrontEnd& /*the table reader reports by value now*/) {
+  windows.hasCorrelations = [](const Settings& settings, const std::string& dimension) {
+    const auto model = ModelFor(settings);
     return model != nullptr && model->HasCorrelations(dimension);
   };
-  windows.acceptsInSelectMode = [&frontEnd](const Settings& settings, const std::string& dimension,
-                                            const std::vector<std::string>& chosen) {
-    const auto model = ModelFor(settings, frontEnd);
+  windows.acceptsInSelectMode = [](const Settings& settings, const std::string& dimension,
+                                   const std::vector<std::string>& chosen) {
+    const auto model = ModelFor(settings);
     if (model == nullptr) return false;
     std::vector<std::string> names;
     model->ListDimensionNames(names);

@@ -81,10 +81,9 @@ CorrelationSource MonteCarloCorrelations() {
   return [](const Settings& settings) -> CorrelationLookup {
     const Population* group = settings.CurrentLargest().population;
     if (group == nullptr) return {};
-    auto frontEnd = std::make_shared<QtFrontEnd>();
     std::shared_ptr<MonteCarloModel> model;
     try {
-      model = std::make_shared<MonteCarloModel>(*frontEnd, DefaultCorrelationFile(*group),
+      model = std::make_shared<MonteCarloModel>(DefaultCorrelationFile(*group),
                                                 settings.SystemFolder(), settings.DesignParameters());
       model->Table();
     } catch (const EngineError& error) {
@@ -92,7 +91,7 @@ CorrelationSource MonteCarloCorrelations() {
                        "Connected dimension:", MessageIcon::Warning, MessageButtons::Ok);
       return {};
     }
-    return [frontEnd, model](const std::string& row, const std::string& column) -> std::optional<double> {
+    return [model](const std::string& row, const std::string& column) -> std::optional<double> {
       double value = 0.0;
       try {
         if (model->Coefficient(row, column, value)) return value;

@@ -12,9 +12,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <tuple>
 
 #include "core/base/engine_error.h"
 #include "core/base/number_text.h"
@@ -23,16 +24,16 @@
 #include "core/data/monte_carlo_matrix.h"
 #include "core/data/population.h"
 #include "core/design/design_results.h"
-#include "core/design/design_trace.h"
 #include "core/settings/export_options.h"
 #include "core/settings/settings.h"
+#include "core/study/design_record.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
-#include "ui/common/qt_front_end.h"
 #include "ui/common/registered_messages.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/design/design_plot_window.h"
+#include "ui/design/design_study_worker.h"
 
 namespace quendalrix::ui {
 
@@ -44,19 +45,55 @@ constexpr int kStatistics = 150;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-std::string TableFile(const Settings& settings, bool infant) {
-  const Population* group = settings.LargestSide(infant).population;
-  return group != nullptr ? DefaultCorrelationFile(*group) : std::string(kDefaultCorrelationFile);
+// The study the Design percentiles window asks for: the sides of `mode` at their percentiles, with the
+// settings' groups, table and parameters.
+DesignRequest RequestOf(const Settings& settings, bool infant, std::vector<MonteCarloDimension> smallList,
+                        std::vector<MonteCarloDimension> largeList, int mode,
+                        std::optional<std::int32_t> seed) {
+  DesignRequest request;
+  request.systemFolder = settings.SystemFolder();
+  request.parameters = settings.DesignParameters();
+  request.seed = seed;
+  request.smallest = DesignSideOf(settings, infant, true);
+  request.smallest.dimensions = std::move(smallList);
+  request.smallest.calculate = mode == kCalcBoth || (mode & kCalcSmallest) != 0;
+  request.largest = DesignSideOf(settings, infant, false);
+  request.largest.dimensions = std::move(largeList);
+  request.largest.calculate = mode == kCalcBoth || (mode & kCalcLargest) != 0;
+  return request;
 }
 
-std::vector<ExportDimension> Exported(const std::vector<MonteCarloDimension>& list) {
-  std::vector<ExportDimension> dimensions;
-  for (const MonteCarloDimension& dimension : list) {
-    dimensions.push_back(
-        {dimension.measurement != nullptr ? dimension.measurement->name : "", dimension.percentile});
-  }
-  return dimensions;
+int ModeOf(const DesignRequest& request) {
+  if (request.smallest.calculate && request.largest.calculate) return kCalcBoth;
+  return request.smallest.calculate ? kCalcSmallest : kCalcLargest;
 }
+
+// The statistics line of a side that ran: what its method reports, the exact method's error estimate
+// and no samples, or the Monte Carlo standard error and its samples.
+QString SideStatistics(const char* user, const DesignSideReport& side) {
+  if (!side.done) return QString();
+  if (!side.run)
+    return QString::asprintf("%s: Percentile = %3.2f, one dimension, no calculation", user, side.percentile);
+  const MonteCarloResult& run = *side.run;
+  if (run.method == DesignMethod::Exact) {
+    return QString::asprintf(
+        "%s: Percentile = %3.2f, error estimate = %2.2f (exact method), no samples, time = %ld", user,
+        run.percentile, run.standardError, static_cast<long>(run.seconds));
+  }
+  return QString::asprintf("%s: Percentile = %3.2f, standard error = %2.2f, sample count = %ld, time = %ld",
+                           user, run.percentile, run.standardError, static_cast<long>(run.sampleCount),
+                           static_cast<long>(run.seconds));
+}
+
+// A gain as the limit table shows it: with its standard error when sampled.
+QString GainText(const LimitEffect& effect) {
+  QString text = "+" + QString::fromStdString(FixedText(effect.gainIfRemoved, 1));
+  if (effect.sampled)
+    text += QString::fromUtf8(" \u00b1 ") + QString::fromStdString(FixedText(effect.gainError, 2));
+  return text;
+}
+
+const std::vector<LimitEffect> kNoEffects;
 
 // The two dimensions a plot shows first: the most binding of the first side with two or more.
 std::vector<std::string> MostBindingPair(const std::vector<LimitEffect>& large,
@@ -75,16 +112,19 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
                                  std::vector<MonteCarloDimension> smallList,
                                  std::vector<MonteCarloDimension> largeList, int mode,
                                  std::optional<std::int32_t> seed, ResultExport resultExport)
+    : MonteCalcDialog(parent, settings, designWindow,
+                      RequestOf(settings, infant, std::move(smallList), std::move(largeList), mode, seed),
+                      std::move(resultExport)) {}
+
+MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, QObject* designWindow,
+                                 DesignRequest request, ResultExport resultExport)
     : CDialog(parent, kPlaceCentred),
       settings_(settings),
-      infant_(infant),
       designWindow_(designWindow),
-      smallList_(std::move(smallList)),
-      largeList_(std::move(largeList)),
-      mode_(mode),
-      seed_(seed),
+      request_(std::move(request)),
+      mode_(ModeOf(request_)),
       export_(std::move(resultExport)),
-      frontEnd_(std::make_unique<QtFrontEnd>(this)) {
+      worker_(new DesignStudyWorker(this)) {
   setObjectName("monteCalcDialog");
   setWindowTitle("Design Percentile, results");
   // Modal over the Design window (whose controls wait for it anyway), so that window managers keep it
@@ -165,6 +205,7 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   statistics_->hide();
   // Room for its three lines from the start, so that View stats moves nothing.
   statistics_->setText("1\n2\n3");
+  statistics_->setWordWrap(true);
   statistics_->setFixedHeight(statistics_->sizeHint().height());
   statistics_->clear();
   KeepRoomWhenHidden(statistics_);
@@ -183,11 +224,15 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   QFont bold = limitTable_->font();
   bold.setBold(true);
   const QFontMetrics boldMetrics(bold);
-  QStringList widest = {"Smallest", "Dimension", "99.999", "100.0", "+100.0"};
-  for (const auto* list : {&smallList_, &largeList_}) {
+  // A sampled gain carries its standard error.
+  QStringList widest = {"Smallest", "Dimension", "99.999", "100.0",
+                        request_.parameters.method == DesignMethod::MonteCarlo
+                            ? QString::fromUtf8("+100.0 \u00b1 10.00")
+                            : QString("+100.0")};
+  for (const auto* list : {&request_.smallest.dimensions, &request_.largest.dimensions}) {
     for (const MonteCarloDimension& dimension : *list) {
       if (dimension.measurement == nullptr) continue;
-      const QString marked = Q(dimension.measurement->name) + "  (binding)";
+      const QString marked = Q(dimension.measurement->name) + "  (binding, tied)";
       if (boldMetrics.horizontalAdvance(marked) > boldMetrics.horizontalAdvance(widest[1]))
         widest[1] = marked;
     }
@@ -205,7 +250,8 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   limitTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   limitTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Room for every limit from the start, so the window keeps its size when the figures arrive.
-  const int limitRows = static_cast<int>(smallList_.size() + largeList_.size());
+  const int limitRows =
+      static_cast<int>(request_.smallest.dimensions.size() + request_.largest.dimensions.size());
   limitTable_->setFixedHeight(limitTable_->horizontalHeader()->sizeHint().height() +
                               2 * limitTable_->frameWidth() +
                               limitRows * limitTable_->verticalHeader()->defaultSectionSize());
@@ -232,7 +278,7 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
 
   // The advice on random figures holds only for the method that samples.
   auto* advice =
-      text(settings_.designMethod == DesignMethod::MonteCarlo
+      text(request_.parameters.method == DesignMethod::MonteCarlo
                ? "The Design Percentiles are estimates from a random sample of the User Group; a "
                  "second calculation may differ slightly in the last figure."
                : "The Design Percentiles are computed from the User Group's correlations; a second "
@@ -260,9 +306,9 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   stop_->setEnabled(false);
   connect(close_, &QPushButton::clicked, this, [this] { done(1); });
   connect(help, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "designpercentileresults.htm"); });
-  connect(stop_, &QPushButton::clicked, this, [this] {
-    if (running_) stopRequested_ = true;
-  });
+  connect(stop_, &QPushButton::clicked, worker_, &DesignStudyWorker::Stop);
+  connect(worker_, &DesignStudyWorker::progressed, this, &MonteCalcDialog::ShowProgress);
+  connect(worker_, &DesignStudyWorker::finished, this, &MonteCalcDialog::ShowOutcome);
   connect(pause_, &QPushButton::clicked, this, &MonteCalcDialog::TogglePause);
   connect(stats_, &QPushButton::clicked, this, &MonteCalcDialog::ToggleStats);
   connect(export_button_, &QPushButton::clicked, this, &MonteCalcDialog::Export);
@@ -274,127 +320,128 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
 
 MonteCalcDialog::~MonteCalcDialog() = default;
 
+bool MonteCalcDialog::Running() const { return worker_->Running(); }
+
+const std::vector<LimitEffect>& MonteCalcDialog::LargestEffects() const {
+  return report_ ? report_->largest.effects : kNoEffects;
+}
+
+const std::vector<LimitEffect>& MonteCalcDialog::SmallestEffects() const {
+  return report_ ? report_->smallest.effects : kNoEffects;
+}
+
 void MonteCalcDialog::Calculate() {
-  if (running_) {
-    stopRequested_ = true;
+  if (worker_->Running()) {
+    worker_->Stop();
     return;
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  running_ = true;
-  stopRequested_ = false;
   paused_ = false;
+  worker_->SetPaused(false);
   pause_->setText("Pause");
   calculating_->setEnabled(true);
   pause_->setEnabled(true);
   stop_->setEnabled(true);
   close_->setEnabled(false);
   export_button_->setEnabled(false);
+  plot_->setEnabled(false);
   progress_->setValue(0);
   progress_->show();
-  completed_ = true;
+  completed_ = false;
+  finished_ = false;
   firstHalf_ = true;
-  lowerRun_.reset();
-  upperRun_.reset();
+  report_.reset();
+  failure_.clear();
+  for (QLineEdit* field : {lower_, upper_, covered_}) field->clear();
   method_->clear();
   trace_->clear();
-
-  try {
-    if (!model_) {
-      const std::string table = TableFile(settings_, infant_);
-      const MonteCarloParameters parameters = settings_.DesignParameters();
-      model_ =
-          seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters,
-                                                    *seed_)
-                : std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters);
-    }
-    if (mode_ == kCalcBoth || (mode_ & kCalcLargest) != 0) {
-      completed_ = RunSide(true, upperResult_, upper_);
-    }
-    if (completed_ && (mode_ == kCalcBoth || (mode_ & kCalcSmallest) != 0)) {
-      firstHalf_ = false;
-      completed_ = RunSide(false, lowerResult_, lower_);
-    }
-    if (completed_ && mode_ == kCalcBoth) covered_->setText(Q(AccommodatedText(upperResult_, lowerResult_)));
-    if (completed_) completed_ = FindLimitEffects();
-  } catch (const EngineError& error) {
-    // A table that cannot be used: the reason stays readable in the statistics line.
-    completed_ = false;
-    ShowFailure(error.what());
+  // A side of one dimension needs no run: its figure shows at once.
+  for (const auto& [side, field] :
+       {std::pair{&request_.smallest, lower_}, std::pair{&request_.largest, upper_}}) {
+    if (side->calculate && side->dimensions.size() == 1 && !side->search)
+      field->setText(Q(DesignPercentileText(side->dimensions.front().percentile)));
   }
-  method_->setText(
-      Q(DesignMethodsText(lowerRun_ ? &*lowerRun_ : nullptr, upperRun_ ? &*upperRun_ : nullptr)));
-  // The table, the seed of a sampled run and the data set: enough to make the figures again.
-  const std::string table = TableFile(settings_, infant_);
-  const std::string description = DescriptionOfTable(settings_.SystemFolder(), table);
-  QStringList trace{"Correlation table: " + Q(description.empty() ? table : description)};
-  for (const std::string& note : TraceNotes()) trace << Q(note);
-  trace_->setText(trace.join("; "));
+  worker_->Start(request_);
+}
 
+void MonteCalcDialog::ShowProgress(const DesignProgress& report) {
+  int progress = report.percent;
+  // With both sides the Largest fills the first half of the bar and the Smallest the second.
+  if (report.smallest) firstHalf_ = false;
+  if (mode_ == kCalcBoth) progress = progress / 2 + (firstHalf_ ? 0 : 50);
+  progress_->setValue(progress);
+  const MonteCarloResult& r = report.figures;
+  if (r.method == DesignMethod::Exact) {
+    statistics_->setText(QString::asprintf(
+        "Percentile = %3.2f,\nerror estimate = %2.2f (exact method),\nno samples, time = %ld", r.percentile,
+        r.standardError, static_cast<long>(r.seconds)));
+  } else {
+    statistics_->setText(QString::asprintf(
+        "Percentile = %3.2f,\nstandard error = %2.2f,\nsample count = %ld, time = %ld", r.percentile,
+        r.standardError, static_cast<long>(r.sampleCount), static_cast<long>(r.seconds)));
+  }
+}
+
+void MonteCalcDialog::ShowOutcome(const StudyOutcome<DesignReport>& outcome) {
   progress_->hide();
   pause_->setEnabled(false);
   stop_->setEnabled(false);
   close_->setEnabled(true);
   export_button_->setEnabled(true);
-  plot_->setEnabled(completed_ && (smallList_.size() >= 2 || largeList_.size() >= 2));
-  ShowLimitEffects();
   calculating_->setEnabled(false);
-  running_ = false;
-  stopRequested_ = false;
   paused_ = false;
-  QGuiApplication::restoreOverrideCursor();
-}
-
-bool MonteCalcDialog::RunSide(bool largest, float& outcome, QLineEdit* field) {
-  const std::vector<MonteCarloDimension>& list = largest ? largeList_ : smallList_;
-  if (list.empty()) return true;
-  if (list.size() == 1) {
-    outcome = list.front().percentile;
+  if (!outcome) {
+    // A request or table the figures cannot come from: the reason stays readable in the statistics line.
+    failure_ = outcome.Error().text;
+    const DesignReport blank = BlankDesignReport(request_);
+    trace_->setText(Q(blank.TraceLine()));
+    ShowFailure(failure_);
   } else {
-    result_ = MonteCarloResult{};
-    if (!model_->Run(*this, list, result_, !largest)) {
-      // A stop says nothing; a matrix the figures cannot come from says why.
-      if (!model_->FailureText().empty()) ShowFailure(model_->FailureText());
-      return false;
+    report_ = *outcome;
+    const DesignReport& report = *report_;
+    for (const auto& [side, field, figure] : {std::tuple{&report.smallest, lower_, &lowerResult_},
+                                              std::tuple{&report.largest, upper_, &upperResult_}}) {
+      if (side->done) {
+        *figure = static_cast<float>(side->percentile);
+        field->setText(Q(DesignPercentileText(side->percentile)));
+      } else if (side->calculated && report.stopped) {
+        field->setText("stopped");
+      }
     }
-    outcome = static_cast<float>(result_.percentile);
-    (largest ? upperRun_ : lowerRun_) = result_;
-  }
-  field->setText(Q(DesignPercentileText(outcome)));
-  return true;
-}
-
-bool MonteCalcDialog::FindLimitEffects() {
-  largeEffects_.clear();
-  smallEffects_.clear();
-  const bool largest = mode_ == kCalcBoth || (mode_ & kCalcLargest) != 0;
-  const bool smallest = mode_ == kCalcBoth || (mode_ & kCalcSmallest) != 0;
-  if (largest && !largeList_.empty()) {
-    const auto effects = LimitEffects(largeList_, false, upperResult_, ModelSideShare(*model_, *this, false));
-    if (!effects) return false;
-    largeEffects_ = *effects;
-  }
-  if (smallest && !smallList_.empty()) {
-    const auto effects =
-        LimitEffects(smallList_, true, 100.0 - lowerResult_, ModelSideShare(*model_, *this, true));
-    if (!effects) {
-      largeEffects_.clear();
-      return false;
+    if (report.accommodated) covered_->setText(Q(DesignPercentileText(*report.accommodated)));
+    completed_ = !report.stopped;
+    QStringList method;
+    if (!report.MethodsText().empty()) method << Q(report.MethodsText());
+    if (report.stopped) method << kDesignStoppedText;
+    method_->setText(method.join("\n"));
+    trace_->setText(Q(report.TraceLine()));
+    QStringList statistics;
+    for (const auto& [user, side] :
+         {std::pair{"Lower", &report.smallest}, std::pair{"Upper", &report.largest}}) {
+      if (side->done) statistics << SideStatistics(user, *side);
     }
-    smallEffects_ = *effects;
+    if (report.stopped) statistics << "Stopped";
+    statistics_->setText(statistics.join("\n"));
   }
-  return true;
+  const bool pair = request_.smallest.dimensions.size() >= 2 || request_.largest.dimensions.size() >= 2;
+  plot_->setEnabled(completed_ && pair);
+  ShowLimitEffects();
+  QGuiApplication::restoreOverrideCursor();
+  finished_ = true;
+  emit calculationFinished();
 }
 
 void MonteCalcDialog::ShowLimitEffects() {
   limitTable_->setRowCount(0);
   for (const auto& [user, effects] :
-       {std::pair{"Largest", &largeEffects_}, std::pair{"Smallest", &smallEffects_}}) {
+       {std::pair{"Largest", &LargestEffects()}, std::pair{"Smallest", &SmallestEffects()}}) {
     for (const LimitEffect& effect : *effects) {
       const int row = limitTable_->rowCount();
       limitTable_->insertRow(row);
-      const QStringList cells = {user, Q(effect.name) + (effect.binding ? "  (binding)" : ""),
+      const QString mark = Q(LimitEffectMark(effect));
+      const QStringList cells = {user, Q(effect.name) + (mark.isEmpty() ? "" : "  " + mark),
                                  Q(FormatPercentile(effect.percentile)), OneDecimal(effect.excludedAlone),
-                                 "+" + OneDecimal(effect.gainIfRemoved)};
+                                 GainText(effect)};
       for (int column = 0; column < cells.size(); ++column) {
         auto* item = new QTableWidgetItem(cells[column]);
         if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -409,24 +456,20 @@ void MonteCalcDialog::ShowLimitEffects() {
   }
 }
 
-std::vector<std::string> MonteCalcDialog::TraceNotes() const {
-  return DesignTraceNotes(lowerRun_ ? &*lowerRun_ : nullptr, upperRun_ ? &*upperRun_ : nullptr,
-                          model_ ? model_->Seed() : 0, settings_.SystemFolder());
-}
-
 DesignPlotSource MonteCalcDialog::PlotSource() const {
   DesignPlotSource source;
-  source.smallList = smallList_;
-  source.largeList = largeList_;
-  source.smallestGroup = settings_.SmallestSide(infant_).population;
-  source.largestGroup = settings_.LargestSide(infant_).population;
+  source.smallList = report_ ? report_->smallest.dimensions : request_.smallest.dimensions;
+  source.largeList = report_ ? report_->largest.dimensions : request_.largest.dimensions;
+  source.smallestGroup = request_.smallest.group;
+  source.largestGroup = request_.largest.group;
   source.metric = settings_.metricUnits;
-  MonteCarloModel* model = model_.get();
+  auto model =
+      std::make_shared<MonteCarloModel>(request_.largest.table, request_.systemFolder, request_.parameters);
   source.correlation = [model](const std::string& a, const std::string& b) {
     double value = 0.0;
-    return model != nullptr && model->Coefficient(a, b, value) ? value : 0.0;
+    return model->Coefficient(a, b, value) ? value : 0.0;
   };
-  source.firstPair = MostBindingPair(largeEffects_, smallEffects_);
+  source.firstPair = MostBindingPair(LargestEffects(), SmallestEffects());
   return source;
 }
 
@@ -436,42 +479,6 @@ DesignPlotWindow* MonteCalcDialog::OpenPlot() {
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
   return window;
-}
-
-bool MonteCalcDialog::Report(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 0, progress) != 0;
-}
-
-bool MonteCalcDialog::IsPaused(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 1, progress) != 0;
-}
-
-void MonteCalcDialog::ProcessWaitingEvents() {
-  QCoreApplication::processEvents();
-  // While paused the engine asks again at once; a short rest keeps the processor free.
-  if (paused_) QThread::msleep(5);
-}
-
-qintptr MonteCalcDialog::ProgressAnswer(bool pausedQuery, int progress) {
-  if (pausedQuery) return paused_ ? 1 : 0;
-  if (paused_) return stopRequested_ ? 1 : 0;
-  if ((mode_ & kCalcSmallest) != 0 && (mode_ & kCalcLargest) != 0) {
-    progress = progress / 2 + (firstHalf_ ? 0 : 50);
-  }
-  progress_->setValue(progress);
-  statistics_->setText(QString::asprintf(
-      "Percentile = %3.2f,\nstandard error = %2.2f,\nsample count = %ld, time = %ld", result_.percentile,
-      result_.standardError, static_cast<long>(result_.sampleCount), static_cast<long>(result_.seconds)));
-  ProcessWaitingEvents();
-  return stopRequested_ ? 1 : 0;
-}
-
-bool MonteCalcDialog::event(QEvent* event) {
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloProgress))) {
-    message->answer = ProgressAnswer(message->wParam != 0, static_cast<int>(message->lParam));
-    return true;
-  }
-  return CDialog::event(event);
 }
 
 void MonteCalcDialog::ShowFailure(const std::string& reason) {
@@ -486,6 +493,7 @@ void MonteCalcDialog::ShowFailure(const std::string& reason) {
 
 void MonteCalcDialog::TogglePause() {
   paused_ = !paused_;
+  worker_->SetPaused(paused_);
   pause_->setText(paused_ ? "Restart" : "Pause");
 }
 
@@ -496,22 +504,9 @@ void MonteCalcDialog::ToggleStats() {
 }
 
 DesignRecord MonteCalcDialog::MakeRecord() const {
-  DesignRecord record;
-  const Population* group = settings_.LargestSide(infant_).population;
-  if (group != nullptr) record.group = group->name + " " + group->age;
-  record.smallDimensions = Exported(smallList_);
-  record.largeDimensions = Exported(largeList_);
-  if (!lower_->text().isEmpty()) record.lowerPercentile = lowerResult_;
-  if (!upper_->text().isEmpty()) record.upperPercentile = upperResult_;
-  record.correlationTable = DescriptionOfTable(settings_.SystemFolder(), TableFile(settings_, infant_));
-  for (const auto* effects : {&largeEffects_, &smallEffects_}) {
-    for (const LimitEffect& effect : *effects) {
-      record.notes.push_back((effects == &largeEffects_ ? "Largest user limit " : "Smallest user limit ") +
-                             LimitEffectLine(effect));
-    }
-  }
-  if (!method_->text().isEmpty()) record.notes.push_back("Method: " + method_->text().toStdString());
-  for (const std::string& note : TraceNotes()) record.notes.push_back(note);
+  // From the report's figures; a failed study names its design and why it has no figures.
+  DesignRecord record = DesignExportRecord(report_ ? *report_ : BlankDesignReport(request_));
+  if (!report_ && !failure_.empty()) record.notes.insert(record.notes.end() - 1, "Failed: " + failure_);
   if (plot_->isEnabled()) {
     const DesignPlotSource source = PlotSource();
     if (source.firstPair.size() >= 2) {
@@ -526,7 +521,7 @@ DesignRecord MonteCalcDialog::MakeRecord() const {
 }
 
 void MonteCalcDialog::Export() {
-  if (running_) return;
+  if (Running()) return;
   const ExportOptions& options = settings_.exportOptions;
   const bool withIllustration = !options.toFile || (options.format & kFormatIllustrations) != 0;
   if (export_) export_(this, MakeRecord(), withIllustration);
@@ -534,7 +529,7 @@ void MonteCalcDialog::Export() {
 }
 
 void MonteCalcDialog::closeEvent(QCloseEvent* event) {
-  if (running_) {
+  if (Running()) {
     event->ignore();
     return;
   }
@@ -543,14 +538,19 @@ void MonteCalcDialog::closeEvent(QCloseEvent* event) {
 
 void MonteCalcDialog::done(int result) {
   // Escape and the title bar's close wait for the calculation to end.
-  if (running_) return;
+  if (Running()) return;
   CDialog::done(result);
   if (notified_) return;
   notified_ = true;
   CalcEndRecord record;
   record.completed = completed_;
-  record.lowerText = lower_->text().toStdString();
-  record.upperText = upper_->text().toStdString();
+  // The figures of the report, as the fields show them; nothing for a side the study did not finish.
+  const auto shown = [this](const DesignSideReport DesignReport::*side) {
+    return report_ && ((*report_).*side).done ? DesignPercentileText(((*report_).*side).percentile)
+                                              : std::string();
+  };
+  record.lowerText = shown(&DesignReport::smallest);
+  record.upperText = shown(&DesignReport::largest);
   record.lowerResult = lowerResult_;
   record.upperResult = upperResult_;
   record.mode = mode_;

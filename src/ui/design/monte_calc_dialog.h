@@ -9,8 +9,8 @@
 
 #include "core/design/limit_effects.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/design/monte_carlo_progress.h"
 #include "core/export/export_record.h"
+#include "core/study/design_study.h"
 #include "ui/common/dialog_base.h"
 #include "ui/common/result_export_step.h"
 
@@ -22,7 +22,6 @@ class QTableWidget;
 
 namespace quendalrix {
 class Settings;
-class FrontEnd;
 }  // namespace quendalrix
 
 namespace quendalrix::ui {
@@ -42,11 +41,14 @@ inline constexpr int kCalcSmallest = 1;
 inline constexpr int kCalcLargest = 2;
 inline constexpr int kCalcBoth = 7;
 
-// Design Percentile, results: runs the calculation of the Smallest and/or the Largest side once it is on
-// screen, with Pause, Restart and Stop now, shows the Lower and Upper Design Percentiles and the share
-// accommodated, and exports them. Modeless; when it closes it sends "MonteCarloCalcEnd" to the design
-// window with the address of a CalcEndRecord that lives only during that call.
-class MonteCalcDialog : public CDialog, public MonteCarloProgress {
+class DesignStudyWorker;
+
+// Design Percentile, results: runs the design study of the Smallest and/or the Largest side on a worker
+// once it is on screen, with Pause, Restart and Stop now, shows the Lower and Upper Design Percentiles
+// and the share accommodated from its report, and exports the record made from that report. When it
+// closes it sends "MonteCarloCalcEnd" to the design window with the address of a CalcEndRecord that
+// lives only during that call.
+class MonteCalcDialog : public CDialog {
   Q_OBJECT
 
  public:
@@ -54,71 +56,67 @@ class MonteCalcDialog : public CDialog, public MonteCarloProgress {
   MonteCalcDialog(QWidget* parent, Settings& settings, bool infant, QObject* designWindow,
                   std::vector<MonteCarloDimension> smallList, std::vector<MonteCarloDimension> largeList,
                   int mode, std::optional<std::int32_t> seed, ResultExport resultExport);
+  // Any design request: searches included.
+  MonteCalcDialog(QWidget* parent, Settings& settings, QObject* designWindow, DesignRequest request,
+                  ResultExport resultExport);
   ~MonteCalcDialog() override;
 
-  // The calculation (also what the command posted at set-up runs); while running, a stop request.
+  // Starts the study (also what the command posted at set-up runs); while running, a stop request.
   void Calculate();
-  bool Running() const { return running_; }
+  bool Running() const;
   bool Paused() const { return paused_; }
   bool Completed() const { return completed_; }
+  // The study ended (completed, stopped or failed) and the window shows its outcome.
+  bool Finished() const { return finished_; }
   float LowerResult() const { return lowerResult_; }
   float UpperResult() const { return upperResult_; }
+  // The report of the last study; none before it ended or when it failed.
+  const std::optional<DesignReport>& Report() const { return report_; }
   // The record the export button hands over.
   DesignRecord MakeRecord() const;
   // What each limit of the sides costs, binding first; empty until a calculation completed.
-  const std::vector<LimitEffect>& LargestEffects() const { return largeEffects_; }
-  const std::vector<LimitEffect>& SmallestEffects() const { return smallEffects_; }
+  const std::vector<LimitEffect>& LargestEffects() const;
+  const std::vector<LimitEffect>& SmallestEffects() const;
   // The plot of the design over two of its dimensions (the two most binding first); null until the
   // calculation completed with a side of two or more dimensions.
   class DesignPlotWindow* OpenPlot();
 
-  bool Report(int progress) override;
-  bool IsPaused(int progress) override;
-  void ProcessWaitingEvents() override;
+ signals:
+  // The study ended and its outcome is shown.
+  void calculationFinished();
 
  public slots:
   void done(int result) override;
 
  protected:
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  qintptr ProgressAnswer(bool pausedQuery, int progress);
-  bool RunSide(bool largest, float& outcome, QLineEdit* field);
+  void SetUp();
+  void ShowProgress(const DesignProgress& progress);
+  void ShowOutcome(const StudyOutcome<DesignReport>& outcome);
   void ShowFailure(const std::string& reason);
-  bool FindLimitEffects();
   void ShowLimitEffects();
   struct DesignPlotSource PlotSource() const;
-  std::vector<std::string> TraceNotes() const;
   void TogglePause();
   void ToggleStats();
   void Export();
 
   Settings& settings_;
-  bool infant_;
   QPointer<QObject> designWindow_;
-  std::vector<MonteCarloDimension> smallList_;
-  std::vector<MonteCarloDimension> largeList_;
+  DesignRequest request_;
   int mode_;
-  std::optional<std::int32_t> seed_;
   ResultExport export_;
-  std::unique_ptr<FrontEnd> frontEnd_;
-  std::unique_ptr<MonteCarloModel> model_;
-  MonteCarloResult result_;
-  // The figures of each side's finished run, for the method line and the export.
-  std::optional<MonteCarloResult> lowerRun_;
-  std::optional<MonteCarloResult> upperRun_;
+  DesignStudyWorker* worker_ = nullptr;
+  std::optional<DesignReport> report_;
+  std::string failure_;  // why the last study failed
   bool paused_ = false;
-  bool stopRequested_ = false;
-  bool running_ = false;
   bool firstHalf_ = true;
   bool completed_ = false;
+  bool finished_ = false;
   bool notified_ = false;
   float upperResult_ = 0.0f;
   float lowerResult_ = 0.0f;
-  std::vector<LimitEffect> largeEffects_;
-  std::vector<LimitEffect> smallEffects_;
 
   QPushButton* close_ = nullptr;
   QPushButton* stop_ = nullptr;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -32,14 +31,12 @@
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
 #include "ui/common/percentile_box.h"
-#include "ui/common/qt_front_end.h"
 #include "ui/common/registered_messages.h"
+#include "ui/design/design_study_worker.h"
 #include "ui/design/monte_calc_dialog.h"
 #include "ui/design/monte_carlo_page.h"
 
 namespace quendalrix::ui {
-
-bool MonteCarloDialog::calculating_ = false;
 
 namespace {
 
@@ -68,7 +65,7 @@ MonteCarloDialog::MonteCarloDialog(QWidget* parent, QObject* mainWindow, Setting
       infant_(infant),
       export_(std::move(resultExport)),
       seed_(seed),
-      frontEnd_(std::make_unique<QtFrontEnd>(this)) {
+      worker_(new DesignStudyWorker(this)) {
   setObjectName("monteCarloDialog");
   setWindowTitle("Design Percentiles");
 
@@ -233,11 +230,12 @@ MonteCarloDialog::MonteCarloDialog(QWidget* parent, QObject* mainWindow, Setting
     });
   }
   connect(calculate_, &QPushButton::clicked, this, &MonteCarloDialog::Calculate);
+  connect(worker_, &DesignStudyWorker::progressed, this, &MonteCarloDialog::ShowSearchProgress);
+  connect(worker_, &DesignStudyWorker::finished, this, &MonteCarloDialog::ShowSearchOutcome);
   connect(close_, &QPushButton::clicked, this, [this] { done(2); });
   connect(advanced_, &QPushButton::clicked, this, [this] {
     MonteCarloPage page(this, settings_);
     page.exec();
-    if (model_) model_->SetParameters(settings_.DesignParameters());
   });
   connect(help_, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "designpercentiles.htm"); });
   connect(howTo_, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "selectingdims.htm"); });
@@ -254,9 +252,7 @@ void MonteCarloDialog::SetUp() {
   const std::string table =
       largestGroup != nullptr ? DefaultCorrelationFile(*largestGroup) : std::string(kDefaultCorrelationFile);
   const MonteCarloParameters parameters = settings_.DesignParameters();
-  model_ = seed_ ? std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters,
-                                                     *seed_)
-                 : std::make_unique<MonteCarloModel>(*frontEnd_, table, settings_.SystemFolder(), parameters);
+  model_ = std::make_unique<MonteCarloModel>(table, settings_.SystemFolder(), parameters);
   const float smallest = settings_.SmallestSide(infant_).percentile;
   const float largest = settings_.LargestSide(infant_).percentile;
 
@@ -264,7 +260,9 @@ void MonteCarloDialog::SetUp() {
     percentiles_[kSmallest][0] = smallest;
     percentiles_[kLargest][0] = largest;
     std::vector<std::string> available;
+    // A table that cannot be used has no names to offer; the reader's reason goes on the message line.
     try {
+      model_->Table();
       model_->ListDimensionNames(available);
     } catch (const EngineError& error) {
       AppendMessage(Q(error.what()));
@@ -317,6 +315,8 @@ void MonteCarloDialog::SetUp() {
     update_->setChecked(true);
     update_->setEnabled(anyAuto);
   }
+  // What reading the table noticed but could use, once, on the message line.
+  for (const Notice& notice : model_->TableNotices()) AppendMessage(Q(notice.caption + ": " + notice.text));
   AppendMessage(Q("Correlation file being used is: " + DescriptionOfTable(settings_.SystemFolder(), table)));
   correlationLine_ = messages_->toPlainText();
   calculate_->setEnabled(false);
@@ -551,9 +551,11 @@ void MonteCarloDialog::SetControlsEnabled(bool enabled) {
   }
 }
 
+bool MonteCarloDialog::Searching() const { return worker_->Running(); }
+
 void MonteCarloDialog::Calculate() {
-  if (calculating_) {
-    cancelRequested_ = true;
+  if (worker_->Running()) {
+    worker_->Stop();
     return;
   }
   Validate();
@@ -570,58 +572,28 @@ void MonteCarloDialog::Calculate() {
   autoSmall_ = autoLarge_ = -1.0f;
 
   if (adjust_->isChecked()) {
+    // The searches alone: each side's Auto percentiles and the people percentile they reach.
+    DesignRequest request;
+    request.systemFolder = settings_.SystemFolder();
+    request.parameters = settings_.DesignParameters();
+    request.seed = seed_;
+    request.designRun = false;
+    request.limitEffects = false;
+    for (int side : {kSmallest, kLargest}) {
+      DesignSideRequest& wanted = side == kSmallest ? request.smallest : request.largest;
+      wanted = DesignSideOf(settings_, infant_, side == kSmallest);
+      wanted.dimensions = side == kSmallest ? smallList : largeList;
+      wanted.calculate = (side == kSmallest ? calcSmall_ : calcLarge_)->isChecked();
+      wanted.search = true;
+      wanted.target = Target(side);
+    }
+    if (!worker_->Start(std::move(request))) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    calculating_ = true;
-    cancelRequested_ = false;
     SetControlsEnabled(false);
     calculate_->setEnabled(true);
     calculate_->setText("Cancel calculation");
     progress_->setValue(0);
     progress_->show();
-    bool succeeded = true;
-    // The message line ends with the pair found on each side: the percentile set and what it reaches.
-    QStringList found;
-    auto search = [this, &found](int side, std::vector<MonteCarloDimension>& list, float& autoValue) {
-      float achieved = 0.0f;
-      searchResult_ = MonteCarloResult{};
-      if (!model_->AutoSearch(*this, list, Target(side), achieved, searchResult_, side == kSmallest))
-        return false;
-      found << SearchLine(searchResult_, true);
-      for (const MonteCarloDimension& dimension : list) {
-        if (dimension.percentile < 0.0f || dimension.measurement == nullptr) continue;
-        for (int slot = 0; slot < kSlots; ++slot) {
-          if (names_[side][slot] == dimension.measurement->name) {
-            percentiles_[side][slot] = dimension.percentile;
-            autoValue = dimension.percentile;
-          }
-        }
-      }
-      return true;
-    };
-    try {
-      if (calcSmall_->isChecked()) succeeded = search(kSmallest, smallList, autoSmall_);
-      if (succeeded && calcLarge_->isChecked()) succeeded = search(kLargest, largeList, autoLarge_);
-      if (succeeded && !found.isEmpty()) messages_->setPlainText(found.join("\n"));
-    } catch (const EngineError& error) {
-      succeeded = false;
-      Beep();
-      messages_->setPlainText(Q(error.what()));
-    }
-    ShowSide(shownSide_);
-    progress_->hide();
-    SetControlsEnabled(true);
-    if (succeeded) {
-      calculate_->setText("Complete");
-      calculate_->setEnabled(false);
-      adjust_->setChecked(false);
-      close_->setText("&Close");
-    } else {
-      calculate_->setText("Calculate...");
-      close_->setText("&Cancel");
-    }
-    calculating_ = false;
-    cancelRequested_ = false;
-    QGuiApplication::restoreOverrideCursor();
     return;
   }
 
@@ -636,6 +608,52 @@ void MonteCarloDialog::Calculate() {
   results_->show();
 }
 
+void MonteCarloDialog::ShowSearchProgress(const DesignProgress& progress) {
+  progress_->setValue(progress.percent);
+  messages_->setPlainText(SearchLine(progress.figures, true));
+}
+
+void MonteCarloDialog::ShowSearchOutcome(const StudyOutcome<DesignReport>& outcome) {
+  bool succeeded = false;
+  if (!outcome) {
+    Beep();
+    messages_->setPlainText(Q(outcome.Error().text));
+  } else if (!outcome->stopped) {
+    succeeded = true;
+    // The message line ends with the pair found on each side: the percentile set and what it reaches.
+    QStringList found;
+    for (int side : {kSmallest, kLargest}) {
+      const DesignSideReport& report = side == kSmallest ? outcome->smallest : outcome->largest;
+      if (!report.search) continue;
+      found << SearchLine(*report.search, true);
+      for (const MonteCarloDimension& dimension : report.dimensions) {
+        if (dimension.percentile < 0.0f || dimension.measurement == nullptr) continue;
+        for (int slot = 0; slot < kSlots; ++slot) {
+          if (names_[side][slot] == dimension.measurement->name) {
+            percentiles_[side][slot] = dimension.percentile;
+            (side == kSmallest ? autoSmall_ : autoLarge_) = dimension.percentile;
+          }
+        }
+      }
+    }
+    if (!found.isEmpty()) messages_->setPlainText(found.join("\n"));
+  }
+  ShowSide(shownSide_);
+  progress_->hide();
+  SetControlsEnabled(true);
+  if (succeeded) {
+    calculate_->setText("Complete");
+    calculate_->setEnabled(false);
+    adjust_->setChecked(false);
+    close_->setText("&Close");
+  } else {
+    calculate_->setText("Calculate...");
+    close_->setText("&Cancel");
+  }
+  QGuiApplication::restoreOverrideCursor();
+  emit searchFinished();
+}
+
 QString MonteCarloDialog::SearchLine(const MonteCarloResult& r, bool adjust) {
   return adjust
              ? QString::asprintf(
@@ -646,16 +664,6 @@ QString MonteCarloDialog::SearchLine(const MonteCarloResult& r, bool adjust) {
                                  r.standardError, static_cast<long>(r.sampleCount),
                                  static_cast<long>(r.seconds));
 }
-
-bool MonteCarloDialog::Report(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 0, progress) != 0;
-}
-
-bool MonteCarloDialog::IsPaused(int progress) {
-  return SendRegisteredMessage(this, MessageRegistry::Register(kMonteCarloProgress), 1, progress) != 0;
-}
-
-void MonteCarloDialog::ProcessWaitingEvents() { QCoreApplication::processEvents(); }
 
 void MonteCarloDialog::CalcEnd(const CalcEndRecord& record) {
   SetControlsEnabled(true);
@@ -675,17 +683,6 @@ void MonteCarloDialog::CalcEnd(const CalcEndRecord& record) {
 }
 
 bool MonteCarloDialog::event(QEvent* event) {
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloProgress))) {
-    if (message->wParam != 0) {
-      message->answer = 0;  // a search is never paused
-      return true;
-    }
-    progress_->setValue(static_cast<int>(message->lParam));
-    messages_->setPlainText(SearchLine(searchResult_, adjust_->isChecked()));
-    ProcessWaitingEvents();
-    message->answer = cancelRequested_ ? 1 : 0;
-    return true;
-  }
   if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
     EndSelectMode(message->wParam == 1);
     return true;
@@ -698,7 +695,7 @@ bool MonteCarloDialog::event(QEvent* event) {
 }
 
 void MonteCarloDialog::closeEvent(QCloseEvent* event) {
-  if (calculating_ || (results_ && results_->Running())) {
+  if (Searching() || (results_ && results_->Running())) {
     event->ignore();
     return;
   }
@@ -706,7 +703,7 @@ void MonteCarloDialog::closeEvent(QCloseEvent* event) {
 }
 
 void MonteCarloDialog::done(int result) {
-  if (calculating_ || (results_ && results_->Running())) return;
+  if (Searching() || (results_ && results_->Running())) return;
   if (results_) results_->done(1);
   if (!closed_) {
     closed_ = true;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/design/monte_carlo_model.h"
-#include "core/design/monte_carlo_progress.h"
+#include "core/study/design_study.h"
 #include "ui/common/dialog_base.h"
 #include "ui/common/result_export_step.h"
 #include "ui/common/select_request.h"
@@ -25,7 +25,6 @@ class QPushButton;
 class QTabBar;
 
 namespace quendalrix {
-class FrontEnd;
 class Settings;
 }  // namespace quendalrix
 
@@ -37,7 +36,9 @@ namespace quendalrix::ui {
 //   design mode: opened from Measurements FROM percentiles, starting with the current dimension;
 //   automatic mode: opened from the User settings, the slots kept in the settings of that data set.
 // The dimensions are picked on the illustration in select mode, through `mainWindow`.
-class MonteCarloDialog : public CDialog, public MonteCarloProgress {
+class DesignStudyWorker;
+
+class MonteCarloDialog : public CDialog {
   Q_OBJECT
 
  public:
@@ -59,11 +60,12 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   float AutoLarge() const { return autoLarge_; }
   const SelectRequest& Request() const { return request_; }
   MonteCalcDialog* ResultsWindow() const { return results_; }
-  static bool Calculating() { return calculating_; }
+  // An Auto search runs (on a worker; its progress and pair arrive by signal).
+  bool Searching() const;
 
-  bool Report(int progress) override;
-  bool IsPaused(int progress) override;
-  void ProcessWaitingEvents() override;
+ signals:
+  // A search ended, found or not.
+  void searchFinished();
 
  public slots:
   void done(int result) override;
@@ -83,7 +85,8 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   void SlotButtonClicked(int slot);
   void EndSelectMode(bool picked);
   void Calculate();
-  void AutoCalculate();
+  void ShowSearchProgress(const DesignProgress& progress);
+  void ShowSearchOutcome(const StudyOutcome<DesignReport>& outcome);
   void CalcEnd(const struct CalcEndRecord& record);
   void SetControlsEnabled(bool enabled);
   void EnableTargets();
@@ -102,8 +105,8 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   bool infant_;
   ResultExport export_;
   std::optional<std::int32_t> seed_;
-  std::unique_ptr<FrontEnd> frontEnd_;
-  std::unique_ptr<MonteCarloModel> model_;
+  std::unique_ptr<MonteCarloModel> model_;  // the table's dimensions, for the picks
+  DesignStudyWorker* worker_ = nullptr;
   std::array<std::array<std::string, kSlots>, 2> names_;
   std::array<std::array<float, kSlots>, 2> percentiles_{};
   // The text of a named slot that is no percentile, kept as typed and shown again with its side; the
@@ -111,18 +114,15 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   std::array<std::array<std::optional<QString>, kSlots>, 2> refused_;
   std::array<bool, 2> lastValid_{true, true};
   int sidesValid_ = 0;
-  bool cancelRequested_ = false;
   float autoSmall_ = -1.0f;
   float autoLarge_ = -1.0f;
   std::array<QString, 2> resultTexts_;
   QString correlationLine_;
-  MonteCarloResult searchResult_;
   SelectRequest request_;
   QPointer<MonteCalcDialog> results_;
   int shownSide_ = kSmallest;
   bool closed_ = false;
   bool updating_ = false;
-  static bool calculating_;
 
   QTabBar* tabs_ = nullptr;
   std::array<QPushButton*, kSlots> slotButtons_{};

@@ -54,7 +54,8 @@ struct FinishedDesign {
                                                   return true;
                                                 });
     results->show();
-    QCoreApplication::processEvents();  // the posted start runs the calculation
+    // The posted start begins the study on its worker; its report arrives by signal.
+    if (!QTest::qWaitFor([this] { return results->Finished(); }, 20000)) qWarning("the design study did not end");
   }
 
   testing::UiSettingsFixture fixture;
@@ -100,6 +101,10 @@ class DesignLimitsTest : public QObject {
     QCOMPARE(table->item(0, 1)->text(), QString("Hand breadth  (binding)"));
     QVERIFY(table->item(0, 1)->font().bold());
     QCOMPARE(table->item(0, 3)->text(), QString("20.0"));
+    // A sampled gain is shown with its standard error (before, as if it were exact).
+    const QString gain = table->item(0, 4)->text();
+    QVERIFY2(gain.contains(QString::fromUtf8("\u00b1 ")) == (method == static_cast<int>(DesignMethod::MonteCarlo)),
+             qPrintable(gain));
     QCOMPARE(table->item(2, 2)->text(), QString("95"));
   }
 

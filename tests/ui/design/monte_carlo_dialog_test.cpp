@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include "core/design/monte_carlo_model.h"
 #include "core/export/export_record.h"
 #include "core/settings/monte_carlo_settings.h"
+#include "core/study/design_record.h"
 #include "ui/app/main_window.h"
 #include "ui/calc/output_dialog.h"
 #include "ui/common/beep.h"
@@ -79,8 +81,6 @@ class SelectHost : public QObject {
 // Answers every report with "go on".
 struct Silent : MonteCarloProgress {
   bool Report(int) override { return false; }
-  bool IsPaused(int) override { return false; }
-  void ProcessWaitingEvents() override {}
 };
 
 constexpr std::int32_t kSeed = 4242;
@@ -153,9 +153,13 @@ struct DesignWindow {
   MonteCalcDialog* WaitForResults() {
     MonteCalcDialog* results = dialog->ResultsWindow();
     if (results == nullptr) return nullptr;
-    // The posted start runs the whole calculation.
-    QCoreApplication::processEvents();
+    // The posted start begins the study on its worker; its report arrives by signal.
+    if (!QTest::qWaitFor([results] { return results->Finished(); }, 20000)) return nullptr;
     return results;
+  }
+  // A search runs on the worker; the window answers until it ends.
+  bool WaitForSearch() {
+    return QTest::qWaitFor([this] { return !dialog->Searching(); }, 20000);
   }
 
   testing::UiSettingsFixture fixture;
@@ -377,8 +381,7 @@ class MonteCarloDialogTest : public QObject {
 
     // The same figures as the engine gives for that seed: the Largest side first, then the Smallest.
     testing::DataFixture& data = w.fixture.data;
-    MonteCarloModel model(data.frontEnd, "male.cor", data.folder.Path(),
-                          w.fixture.settings->DesignParameters(), kSeed);
+    MonteCarloModel model("male.cor", data.folder.Path(), w.fixture.settings->DesignParameters(), kSeed);
     PeopleData& adults = *w.fixture.adults;
     Silent silent;
     MonteCarloResult upper, lower;
@@ -402,12 +405,23 @@ class MonteCarloDialogTest : public QObject {
         "Upper: exact method, error below 0.001 percentage points");
     QCOMPARE(results->findChild<QLabel*>("method")->text(), method);
 
-    // View stats shows the last figures.
+    // View stats shows what the method reports for both sides: the exact method's error estimate and no
+    // samples (before, "standard error = 0.00, sample count = 0" of the last side alone).
     QTest::mouseClick(results->findChild<QPushButton*>("statsButton"), Qt::LeftButton);
     QVERIFY(results->findChild<QLabel*>("statistics")->isVisible());
-    QVERIFY(results->findChild<QLabel*>("statistics")->text().startsWith("Percentile = "));
+    const QStringList statistics = results->findChild<QLabel*>("statistics")->text().split('\n');
+    QCOMPARE(statistics.size(), 2);
+    for (int side = 0; side < 2; ++side) {
+      const QString& line = statistics[side];
+      QVERIFY2(line.startsWith(side == 0 ? "Lower: Percentile = " : "Upper: Percentile = "),
+               qPrintable(line));
+      QVERIFY2(line.contains("error estimate = 0.00 (exact method), no samples"), qPrintable(line));
+      QVERIFY2(!line.contains("sample count"), qPrintable(line));
+    }
     QCOMPARE(results->findChild<QPushButton*>("statsButton")->text(), QString("Hide stats"));
 
+    const QString trace = results->findChild<QLabel*>("trace")->text();
+    const std::string table = results->Report()->largest.TableName();
     const QString lowerText = ResultText(results, "lowerPercentile");
     const QString upperText = ResultText(results, "upperPercentile");
     const float upperResult = results->UpperResult();
@@ -426,6 +440,13 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(QString::fromStdString(DesignPercentileText(*record.lowerPercentile)), lowerText);
     QCOMPARE(QString::fromStdString(DesignPercentileText(*record.upperPercentile)), upperText);
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), "Method: " + method.toStdString()) == 1);
+    // Mixed Users: each side's group and table is named, in the trace and the record (before, only the
+    // Largest User's).
+    for (const std::string& side : {"Smallest User: UK Female 19-65 years, correlation table: " + table,
+                                    "Largest User: UK Male 19-65 years, correlation table: " + table}) {
+      QVERIFY2(trace.contains(QString::fromStdString(side)), qPrintable(trace));
+      QVERIFY2(std::count(record.notes.begin(), record.notes.end(), side) == 1, side.c_str());
+    }
 
     // Back in the design window: the combined percentile of the side shown, and Close.
     QVERIFY(w.Find<QPushButton>("calculateButton")->isEnabled());
@@ -473,7 +494,7 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY(std::count(notes.begin(), notes.end(), "Method: " + method.toStdString()) == 1);
   }
 
-  void pauseThenStopEndsTheRunWithNoFigures() {
+  void pauseThenStopEndsTheRunAndSaysSo() {
     DesignWindow w(true, "Stature", [](Settings& settings) {
       settings.designMethod = DesignMethod::MonteCarlo;
       settings.numberOfSamples = 1000;
@@ -511,12 +532,23 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY2(enabledDuringTheRun.isEmpty(), qPrintable(enabledDuringTheRun.join(", ")));
     QVERIFY(!results->Completed());
     QVERIFY(results->isVisible());
-    QCOMPARE(ResultText(results, "lowerPercentile"), QString(""));
+    // A stop says so, in the figure, the method line and the record, and the seed stays in the trace
+    // (before, the fields were blank, the seed went, and the record had empty figures and no method).
+    QCOMPARE(ResultText(results, "lowerPercentile"), QString("stopped"));
+    QVERIFY2(results->findChild<QLabel*>("method")->text().contains(kDesignStoppedText),
+             qPrintable(results->findChild<QLabel*>("method")->text()));
+    QVERIFY2(results->findChild<QLabel*>("trace")->text().contains("Seed: 4242"),
+             qPrintable(results->findChild<QLabel*>("trace")->text()));
     // Close and Export come back after a stop.
     QVERIFY(results->findChild<QPushButton*>("exportButton")->isEnabled());
     QVERIFY(results->findChild<QPushButton*>("closeButton")->isEnabled());
-    QTest::mouseClick(results->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    QTest::mouseClick(results->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
+    QCOMPARE(w.exported.size(), std::size_t{1});
+    const DesignRecord& record = w.exported.front();
+    QVERIFY(!record.lowerPercentile.has_value());
+    QVERIFY(std::count(record.notes.begin(), record.notes.end(), std::string(kDesignStoppedText)) == 1);
+    QVERIFY(std::count(record.notes.begin(), record.notes.end(), std::string("Seed: 4242")) == 1);
     QCOMPARE(w.Text("closeButton"), QString("&Cancel"));
     QVERIFY(!w.Find<QLineEdit>("combinedPercentile")->isVisible());
   }
@@ -541,7 +573,8 @@ class MonteCarloDialogTest : public QObject {
     w.ShowSide(MonteCarloDialog::kLargest);
     QCOMPARE(w.Text("slotPercentile1"), QString("Auto"));
     w.Click("calculateButton");
-    QVERIFY(!MonteCarloDialog::Calculating());
+    QVERIFY(w.dialog->Searching());
+    QVERIFY(w.WaitForSearch());
     QCOMPARE(w.Text("calculateButton"), QString("Complete"));
     QVERIFY(!w.Find<QPushButton>("calculateButton")->isEnabled());
     QCOMPARE(w.Text("closeButton"), QString("&Close"));
@@ -564,6 +597,24 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(saved.dimensionPercentiles[kLargestRow][1], found);
     QCOMPARE(saved.targetTo, 90.0f);
     QVERIFY(!saved.adjustAuto);
+  }
+
+  // One Auto dimension needs no run; the line names the pair set (before, "Dim percentile = 0.00,
+  // People percentile = 0.00" while the slot became 90).
+  void anAutoSearchOfOneDimensionReportsThePairItSet() {
+    DesignWindow w(false, "", [](Settings& settings) {
+      MonteCarloSettings& saved = settings.MonteCarloFor(false);
+      saved.largestCount = 1;
+      saved.dimensionNames[kLargestRow][0] = "Stature";
+      saved.dimensionPercentiles[kLargestRow][0] = -1.0f;
+      saved.targetTo = 90.0f;
+      saved.TakeSnapshot(settings);
+    });
+    w.Click("calculateButton");
+    QVERIFY(w.WaitForSearch());
+    QCOMPARE(w.dialog->AutoLarge(), 90.0f);
+    QVERIFY2(w.Text("messages").startsWith("Dim percentile = 90.00, People percentile = 90.00"),
+             qPrintable(w.Text("messages")));
   }
 
   void thePeoplePagesAutoButtonSearchesAndReloadsThePercentiles() {
@@ -601,6 +652,8 @@ class MonteCarloDialogTest : public QObject {
         dialog->findChild<QTabBar*>("sideTabs")->setCurrentIndex(MonteCarloDialog::kLargest);
         canSelect = dialog->findChild<QPushButton*>("slotButton3")->isEnabled();
         QTest::mouseClick(dialog->findChild<QPushButton*>("calculateButton"), Qt::LeftButton);
+        if (!QTest::qWaitFor([dialog] { return !dialog->Searching(); }, 20000))
+          qWarning("the search did not end");
         QTest::mouseClick(dialog->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
       }
     });
@@ -634,7 +687,7 @@ class MonteCarloDialogTest : public QObject {
       w.Click("calculateButton");
     });
     w.Click("calculateButton");
-    QVERIFY(!MonteCarloDialog::Calculating());
+    QVERIFY(w.WaitForSearch());
     QCOMPARE(w.Text("slotPercentile1"), QString("Auto"));
     QCOMPARE(w.Text("calculateButton"), QString("Calculate..."));
     QCOMPARE(w.Text("closeButton"), QString("&Cancel"));
@@ -802,6 +855,68 @@ class MonteCarloDialogTest : public QObject {
     QCoreApplication::processEvents();
     clipped = testing::TextsThatDoNotFit(&page);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(" | ")));
+  }
+
+  // The study runs on a worker: a timer on the window thread keeps its time while five dimensions are
+  // sampled, and Stop ends the run at once.
+  void theWindowAnswersThroughoutAFiveDimensionRun() {
+    testing::UiSettingsFixture fixture([](testing::DataFixture& data) {
+      testing::UseNormalPercentiles(data);
+      data.adults.dimensions.push_back({"Foot length",
+                                        5,
+                                        0.0f,
+                                        0.0f,
+                                        0,
+                                        {"", "", "", "", ""},
+                                        {265.0f, 240.0f, 0.0f},
+                                        {12.0f, 11.0f, 0.0f},
+                                        ""});
+    });
+    WriteBinaryFile(fixture.data.folder.File("male.cor"),
+                    "\tStature\tSitting height\tWeight\tHand breadth\tFoot length\n"
+                    "Stature\t1\t0.8\t0.5\t0.4\t0.7\n"
+                    "Sitting height\t0.8\t1\t0.4\t0.3\t0.5\n"
+                    "Weight\t0.5\t0.4\t1\t0.3\t0.4\n"
+                    "Hand breadth\t0.4\t0.3\t0.3\t1\t0.4\n"
+                    "Foot length\t0.7\t0.5\t0.4\t0.4\t1\n");
+    Settings& settings = *fixture.settings;
+    settings.designMethod = DesignMethod::MonteCarlo;
+    settings.dataPointsPerSample = 20000;
+    settings.numberOfSamples = 1000;
+    settings.consistency = 0.01f;
+    std::vector<MonteCarloDimension> large;
+    for (const char* name : {"Stature", "Sitting height", "Weight", "Hand breadth", "Foot length"})
+      large.push_back({95.0f, &fixture.adults->FindDimension(name)});
+    MonteCalcDialog results(nullptr, settings, false, nullptr, {}, large, kCalcLargest, 5, {});
+    results.show();
+    QVERIFY(QTest::qWaitFor([&] { return results.Running(); }, 5000));
+
+    constexpr int kInterval = 20;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kInterval);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 latest = 0;  // the most a tick came after its time
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      latest = std::max(latest, now - last - kInterval);
+      last = now;
+      ++ticks;
+    });
+    clock.start();
+    timer.start();
+    QTest::qWait(1500);
+    timer.stop();
+    QVERIFY2(results.Running(), "the run must last through the measurement");
+    QVERIFY2(latest <= 50, qPrintable(QString("a tick came %1 ms late").arg(latest)));
+    QVERIFY(ticks >= 1500 / kInterval / 2);
+    QVERIFY(results.findChild<QProgressBar*>("progressBar")->value() > 0);
+
+    QTest::mouseClick(results.findChild<QPushButton*>("stopButton"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return results.Finished(); }, 5000));
+    QVERIFY(!results.Completed());
   }
 
   void helpPages() {
