@@ -157,10 +157,39 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>quendalrix::ui::AboutDialog</name>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::ClipboardExport</name>
     <message>
         <source>Clipboard functions</source>
         <translation>Zwischenablage</translation>
+    </message>
+    <message>
+        <source>The Clipboard is a memory facility.  Data and drawings that you export to the clipboard can be Pasted into any Windows application.</source>
+        <translation>Die Zwischenablage ist ein Speicher. Daten und Zeichnungen, die Sie in die Zwischenablage exportieren, können in jedes Programm eingefügt werden.</translation>
+    </message>
+    <message>
+        <source>IMPORTANT
+To paste pictures you must select the Edit, Paste SPECIAL menu option in your target application.  Then choose Bitmap or Picture for the graphic format you prefer.  (Picture is a windows metafile format which is more scalable and takes less memory than a bitmap). </source>
+        <translation>WICHTIG
+Um Bilder einzufügen, wählen Sie im Zielprogramm Bearbeiten, Inhalte EINFÜGEN. Wählen Sie dann Bitmap oder Bild als gewünschtes Grafikformat. (Bild ist ein Metadateiformat, das sich besser skalieren lässt und weniger Speicher braucht als eine Bitmap). </translation>
+    </message>
+    <message>
+        <source>Normally, only one item at a time is held on the clipboard, and any existing content is replaced by each new item.  But in Settings, you can choose to Append text items.  Then you accumulate many data outputs that you can Paste all at once (though only ONE Picture is held at a time).</source>
+        <translation>Normalerweise hält die Zwischenablage nur einen Eintrag, und jeder neue ersetzt den alten. In den Einstellungen können Sie aber wählen, Texteinträge anzuhängen. Dann sammeln Sie viele Ausgaben, die Sie auf einmal einfügen können (es wird aber immer nur EIN Bild gehalten).</translation>
     </message>
     <message>
         <source>OK</source>
@@ -175,30 +204,76 @@
         <translation>Exportieren</translation>
     </message>
     <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-</context>
-<context>
-    <name>quendalrix::ui::AboutDialog</name>
-    <message>
-        <source>About %1</source>
-        <translation>Über %1</translation>
+        <source>The illustration has been copied.
+ Note that the Clipboard only holds one picture at a time.</source>
+        <translation>Die Abbildung wurde kopiert.
+ Die Zwischenablage hält immer nur ein Bild.</translation>
     </message>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
-</context>
-<context>
-    <name>quendalrix::ui::CancelDialog</name>
     <message>
-        <source>Select dimension or...</source>
-        <translation>Maß wählen oder ...</translation>
+        <source>You can copy a part of the illustration, by dragging a rectangle with the mouse, before using the Edit, Copy menu.</source>
+        <translation>Sie können einen Teil der Abbildung kopieren, indem Sie vor Bearbeiten, Kopieren mit der Maus ein Rechteck aufziehen.</translation>
     </message>
     <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
+        <source>The Illustrations are exported with only the Red triangles.</source>
+        <translation>Die Abbildungen werden nur mit den roten Dreiecken exportiert.</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::ClothingPage</name>
+    <message>
+        <source>add up to 400 mm / 15.7 in for the thickness of a hat or helmet above the ears</source>
+        <translation>bis zu 400 mm / 15.7 in für die Dicke eines Huts oder Helms über den Ohren addieren</translation>
+    </message>
+    <message>
+        <source>add up to 150 mm / 5.9 in for heel / sole thickness</source>
+        <translation>bis zu 150 mm / 5.9 in für Absatz- / Sohlendicke addieren</translation>
+    </message>
+    <message>
+        <source>enter the thickness of the material, up to 9mm / 0.4 in</source>
+        <translation>die Dicke des Materials eingeben, bis zu 9mm / 0.4 in</translation>
+    </message>
+    <message>
+        <source>enter the thickness of the material, up to 120 mm / 4.7 in</source>
+        <translation>die Dicke des Materials eingeben, bis zu 120 mm / 4.7 in</translation>
+    </message>
+    <message>
+        <source>enter the thickness of the material, up to 20 mm / 0.8 in</source>
+        <translation>die Dicke des Materials eingeben, bis zu 20 mm / 0.8 in</translation>
+    </message>
+    <message>
+        <source>Smallest User</source>
+        <translation>Kleinster Nutzer</translation>
+    </message>
+    <message>
+        <source>Largest User</source>
+        <translation>Größter Nutzer</translation>
+    </message>
+    <message>
+        <source>sits Upright</source>
+        <translation>sitzt aufrecht</translation>
+    </message>
+    <message>
+        <source>sits Slumped</source>
+        <translation>sitzt zusammengesunken</translation>
+    </message>
+    <message>
+        <source>Slump from upright (%1):</source>
+        <translation>Absinken gegenüber aufrecht (%1):</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::CorrelationTableDialog</name>
+    <message>
+        <source>Correlation Table</source>
+        <translation>Korrelationstabelle</translation>
+    </message>
+    <message>
+        <source>&amp;Correlation table for %1:</source>
+        <translation>&amp;Korrelationstabelle für %1:</translation>
     </message>
 </context>
 <context>
@@ -293,33 +368,203 @@
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::GreyClickDialog</name>
+    <name>quendalrix::ui::ExportPage</name>
     <message>
-        <source>No data</source>
-        <translation>Keine Daten</translation>
+        <source>Export only &amp;Largest User data</source>
+        <translation>Nur Daten des &amp;größten Nutzers exportieren</translation>
     </message>
     <message>
-        <source>&amp;Continue</source>
-        <translation>&amp;Weiter</translation>
+        <source>Export only &amp;Smallest User data</source>
+        <translation>Nur Daten des &amp;kleinsten Nutzers exportieren</translation>
     </message>
     <message>
-        <source>&amp;User Group</source>
-        <translation>&amp;Nutzergruppe</translation>
+        <source>Export &amp;Both</source>
+        <translation>&amp;Beide exportieren</translation>
+    </message>
+    <message>
+        <source>Include &amp;Adjustment details</source>
+        <translation>&amp;Zuschläge im Einzelnen aufnehmen</translation>
+    </message>
+    <message>
+        <source>Include associated &amp;illustrations</source>
+        <translation>Zugehörige &amp;Abbildungen aufnehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Wordprocessor format (.RTF)</source>
+        <translation>&amp;Textverarbeitungsformat (.RTF)</translation>
+    </message>
+    <message>
+        <source>&amp;Tab-delimited text, no pictures (.TXT)</source>
+        <translation>Text mit &amp;Tabulatoren, ohne Bilder (.TXT)</translation>
+    </message>
+    <message>
+        <source>S&amp;preadsheet format, no pictures (.CSV)</source>
+        <translation>Tabellen&amp;kalkulationsformat, ohne Bilder (.CSV)</translation>
+    </message>
+    <message>
+        <source>In &amp;multiline table format, for reading</source>
+        <translation>Als &amp;mehrzeilige Tabelle, zum Lesen</translation>
+    </message>
+    <message>
+        <source>All on &amp;one line, for calculating</source>
+        <translation>Alles in &amp;einer Zeile, zum Rechnen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Clipboard</source>
+        <translation>&amp;Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Acc&amp;umulate data in clipboard</source>
+        <translation>Daten in der Zwischenablage &amp;sammeln</translation>
+    </message>
+    <message>
+        <source>&amp;Colour illustrations</source>
+        <translation>&amp;Farbige Abbildungen</translation>
+    </message>
+    <message>
+        <source>Line&amp;draw illustrations</source>
+        <translation>&amp;Strichzeichnungen</translation>
+    </message>
+    <message>
+        <source>All-&amp;male linedraw illustrations</source>
+        <translation>Strichzeichnungen, nur &amp;Männer</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Anordnung</translation>
+    </message>
+    <message>
+        <source> Export to </source>
+        <translation> Exportieren nach </translation>
+    </message>
+    <message>
+        <source>Illustrations</source>
+        <translation>Abbildungen</translation>
+    </message>
+    <message>
+        <source>Clipboard contents can be Pasted into an existing document, but you can only have 1 illustration.
+File exports can contain any amount of illustrations and data.</source>
+        <translation>Der Inhalt der Zwischenablage kann in ein Dokument eingefügt werden, aber nur mit 1 Abbildung.
+Exportdateien können beliebig viele Abbildungen und Daten enthalten.</translation>
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::MessageDialog</name>
+    <name>quendalrix::ui::FileDialog</name>
+    <message>
+        <source>&amp;Select</source>
+        <translation>&amp;Wählen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::FileOpener</name>
+    <message>
+        <source>the opener did not understand its command line</source>
+        <translation>das öffnende Programm hat seine Befehlszeile nicht verstanden</translation>
+    </message>
+    <message>
+        <source>the file was not found</source>
+        <translation>die Datei wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>the program that was to open the file failed</source>
+        <translation>das Programm, das die Datei öffnen sollte, ist gescheitert</translation>
+    </message>
+    <message>
+        <source>the opener ended with status %1</source>
+        <translation>das öffnende Programm endete mit Status %1</translation>
+    </message>
+    <message>
+        <source>%1 stopped unexpectedly</source>
+        <translation>%1 wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to open the file 
+&apos;%1&apos;
+because %2.</source>
+        <translation>Die Datei 
+&apos;%1&apos;
+kann nicht geöffnet werden, weil %2.</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::HelpWindow</name>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Vor</translation>
+    </message>
+    <message>
+        <source>Open in &amp;browser</source>
+        <translation>Im &amp;Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Quendalrix Help</source>
+        <translation>Quendalrix-Hilfe</translation>
+    </message>
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>Quendalrix Help - %1</source>
+        <translation>Quendalrix-Hilfe - %1</translation>
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::TChooseIcon</name>
+    <name>quendalrix::ui::IconChooser</name>
+    <message>
+        <source>Unable to load file &apos;Viewfile.dat&apos;
+Try re-installing Quendalrix</source>
+        <translation>Die Datei &apos;Viewfile.dat&apos; kann nicht geladen werden
+Installieren Sie Quendalrix neu</translation>
+    </message>
+    <message>
+        <source>Awaiting further selection...</source>
+        <translation>Warte auf weitere Auswahl...</translation>
+    </message>
+    <message>
+        <source>Unable to load data for this picture
+
+Try re-installing Quendalrix </source>
+        <translation>Die Daten dieses Bildes können nicht geladen werden
+
+Installieren Sie Quendalrix neu </translation>
+    </message>
+    <message>
+        <source>Click on an icon:</source>
+        <translation>Auf ein Symbol klicken:</translation>
+    </message>
     <message>
         <source>Pictures</source>
         <translation>Bilder</translation>
@@ -342,7 +587,36 @@
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::TIntroBitmap</name>
+    <name>quendalrix::ui::IllustrationWindow</name>
+    <message>
+        <source>Unable to load the triangle data file 
+Try re-installing Quendalrix</source>
+        <translation>Die Dreiecksdatei kann nicht geladen werden 
+Installieren Sie Quendalrix neu</translation>
+    </message>
+    <message>
+        <source>click near a triangle:</source>
+        <translation>in die Nähe eines Dreiecks klicken:</translation>
+    </message>
+    <message>
+        <source>other mouse button resets</source>
+        <translation>die andere Maustaste setzt zurück</translation>
+    </message>
+    <message>
+        <source>choose a flashing triangle:</source>
+        <translation>ein blinkendes Dreieck wählen:</translation>
+    </message>
+    <message>
+        <source>Illustration %1</source>
+        <translation>Abbildung %1</translation>
+    </message>
+    <message>
+        <source>The dimensions of this picture are lines between two triangles. With the keyboard, find a dimension by name with Dimensions, Find (Ctrl+F).</source>
+        <translation>Die Maße dieses Bildes sind Linien zwischen zwei Dreiecken. Mit der Tastatur ein Maß nach Namen suchen: Maße, Suchen (Strg+F).</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::IntroWindow</name>
     <message>
         <source>Introduction</source>
         <translation>Einführung</translation>
@@ -353,7 +627,116 @@
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::TMapBitmap</name>
+    <name>quendalrix::ui::MainWindow</name>
+    <message>
+        <source>The current Settings have not been saved.
+
+(Settings include User Group definitions, percentiles, adjustments etc.)
+
+Save them before loading
+</source>
+        <translation>Die aktuellen Einstellungen wurden nicht gespeichert.
+
+(Zu den Einstellungen gehören Nutzergruppen, Perzentile, Zuschläge usw.)
+
+Vor dem Laden speichern
+</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open Current Export File...</source>
+        <translation>Aktuelle Exportdatei ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Save Current Export File &amp;As...</source>
+        <translation>Aktuelle Exportdatei speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Change Export File...</source>
+        <translation>Exportdatei &amp;wechseln...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Copy illustration to clipboard</source>
+        <translation>Abbildung in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit...</source>
+        <translation>&amp;Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>&amp;Load Settings...</source>
+        <translation>Einstellungen &amp;laden...</translation>
+    </message>
+    <message>
+        <source>&amp;Save Settings...</source>
+        <translation>Einstellungen &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Fenster</translation>
+    </message>
+    <message>
+        <source>&amp;Arrange</source>
+        <translation>&amp;Anordnen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Main Index</source>
+        <translation>&amp;Inhaltsverzeichnis</translation>
+    </message>
+    <message>
+        <source>&amp;About Quendalrix...</source>
+        <translation>&amp;Über Quendalrix...</translation>
+    </message>
+    <message>
+        <source>Unable to open the file 
+&apos;%1&apos;
+because %2.</source>
+        <translation>Die Datei 
+&apos;%1&apos;
+kann nicht geöffnet werden, weil %2.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to create the Clipboard bitmap
+Try closing some applications,
+or exit then restart your computer</source>
+        <translation>Nicht genug Speicher für das Bild in der Zwischenablage
+Schließen Sie einige Programme
+oder starten Sie den Rechner neu</translation>
+    </message>
+    <message>
+        <source>Cannot do the Clipboard copy:</source>
+        <translation>Kopieren in die Zwischenablage nicht möglich:</translation>
+    </message>
+    <message>
+        <source>&amp;Dimensions</source>
+        <translation>&amp;Maße</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Suchen...</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::MapWindow</name>
     <message>
         <source>Map of the pictures</source>
         <translation>Übersicht der Bilder</translation>
@@ -364,25 +747,223 @@
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::TPeopleWin</name>
+    <name>quendalrix::ui::MessageDialog</name>
     <message>
-        <source>&amp;Dimensions</source>
-        <translation>&amp;Maße</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
-        <source>&amp;Find...	Ctrl+F</source>
-        <translation>&amp;Suchen...	Ctrl+F</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
-    <name>quendalrix::ui::TViewBitmap</name>
+    <name>quendalrix::ui::NoDataAdviceDialog</name>
     <message>
-        <source>Illustration %1</source>
-        <translation>Abbildung %1</translation>
+        <source>No data</source>
+        <translation>Keine Daten</translation>
     </message>
     <message>
-        <source>The dimensions of this picture are lines between two triangles. With the keyboard, find a dimension by name with Dimensions, Find (Ctrl+F).</source>
-        <translation>Die Maße dieses Bildes sind Linien zwischen zwei Dreiecken. Mit der Tastatur ein Maß nach Namen suchen: Maße, Suchen (Strg+F).</translation>
+        <source>&amp;Continue</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>&amp;User Group</source>
+        <translation>&amp;Nutzergruppe</translation>
+    </message>
+    <message>
+        <source>A Grey triangle means that there are no data for this dimension, for the current User Group.</source>
+        <translation>Ein graues Dreieck bedeutet, dass es für die aktuelle Nutzergruppe zu diesem Maß keine Daten gibt.</translation>
+    </message>
+    <message>
+        <source>You can...</source>
+        <translation>Sie können...</translation>
+    </message>
+    <message>
+        <source>without data
+for this dimension</source>
+        <translation>ohne Daten
+für dieses Maß</translation>
+    </message>
+    <message>
+        <source>Or select a different</source>
+        <translation>Oder eine andere wählen</translation>
+    </message>
+    <message>
+        <source>that does have data</source>
+        <translation>die Daten hat</translation>
+    </message>
+    <message>
+        <source>TIP:  if you click User Group, the Settings dialog will open.  To identify User Groups that do have  data available, look for BLACK text in the name and AGE lists.</source>
+        <translation>TIPP: Ein Klick auf Nutzergruppe öffnet die Einstellungen. Nutzergruppen mit Daten stehen in SCHWARZER Schrift in den Listen der Namen und des ALTERS.</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::PeoplePage</name>
+    <message>
+        <source>(select or type in)</source>
+        <translation>(wählen oder eingeben)</translation>
+    </message>
+    <message>
+        <source>show ALL groups, national etc.</source>
+        <translation>ALLE Gruppen zeigen, national usw.</translation>
+    </message>
+    <message>
+        <source>&amp;Define User Group ...</source>
+        <translation>Nutzergruppe &amp;festlegen ...</translation>
+    </message>
+    <message>
+        <source>&amp;Auto...</source>
+        <translation>&amp;Automatisch...</translation>
+    </message>
+    <message>
+        <source>User Group</source>
+        <translation>Nutzergruppe</translation>
+    </message>
+    <message>
+        <source>Age:</source>
+        <translation>Alter:</translation>
+    </message>
+    <message>
+        <source>Dimension percentiles</source>
+        <translation>Perzentile des Maßes</translation>
+    </message>
+    <message>
+        <source>&amp;Smallest User:</source>
+        <translation>&amp;Kleinster Nutzer:</translation>
+    </message>
+    <message>
+        <source>&amp;Largest User:</source>
+        <translation>&amp;Größter Nutzer:</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::PictureWindow</name>
+    <message>
+        <source>Unable to read
+<byte value="xd"/>%1.
+<byte value="xd"/>Try re-installing Quendalrix</source>
+        <translation>Nicht lesbar:
+</translation>
+    </message>
+    <message>
+        <source>Quendalrix Error</source>
+        <translation>Quendalrix-Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::Pictures</name>
+    <message>
+        <source>QUENDALRIX CANNOT RUN:</source>
+        <translation>QUENDALRIX KANN NICHT LAUFEN:</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::SelectModeCancelWindow</name>
+    <message>
+        <source>Select dimension or...</source>
+        <translation>Maß wählen oder ...</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::SettingsSheet</name>
+    <message>
+        <source>Settings : </source>
+        <translation>Einstellungen : </translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>User settings</source>
+        <translation>Nutzer</translation>
+    </message>
+    <message>
+        <source>Adjustments</source>
+        <translation>Zuschläge</translation>
+    </message>
+    <message>
+        <source>Infant settings</source>
+        <translation>Säuglinge</translation>
+    </message>
+    <message>
+        <source>Infant adjustments</source>
+        <translation>Zuschläge für Säuglinge</translation>
+    </message>
+    <message>
+        <source>Export / View</source>
+        <translation>Export / Ansicht</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::UserDefinitionDialog</name>
+    <message>
+        <source>Create New...</source>
+        <translation>Neu anlegen...</translation>
+    </message>
+    <message>
+        <source>Delete Group and Close</source>
+        <translation>Gruppe löschen und schließen</translation>
+    </message>
+    <message>
+        <source>Save and Proceed &gt;&gt;</source>
+        <translation>Speichern und weiter &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>User Definition</source>
+        <translation>Nutzergruppe festlegen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;User Group:</source>
+        <translation>&amp;Nutzergruppe:</translation>
+    </message>
+    <message>
+        <source>Constituent group</source>
+        <translation>Teilgruppe</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>Alter</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>User Group</source>
+        <translation>Nutzergruppe</translation>
+    </message>
+    <message>
+        <source>Enter a name for the new user group:</source>
+        <translation>Einen Namen für die neue Nutzergruppe eingeben:</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::UserFiles</name>
+    <message>
+        <source>The settings file %1 was copied to %2; the old one could not be removed.</source>
+        <translation>Die Einstellungsdatei %1 wurde nach %2 kopiert; die alte konnte nicht entfernt werden.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be moved to %2.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht nach %2 verschoben werden.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 moved to %2.</source>
+        <translation>Die Einstellungsdatei %1 wurde nach %2 verschoben.</translation>
     </message>
 </context>
 </TS>

@@ -11,7 +11,7 @@
 #include "ui/app/single_instance.h"
 #include "ui/app/translation.h"
 
-using quendalrix::ui::RAvurudEvo;
+using quendalrix::ui::Application;
 using quendalrix::ui::SingleInstanceGuard;
 
 int main(int argc, char** argv) {
@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(quendalrix::ui::ProgramIcon());
   int status = 0;
   {
-    RAvurudEvo application;
-    quendalrix::ui::TPeopleWin& window = application.CreateMainWindow(settingsFile);
+    Application application;
+    quendalrix::ui::MainWindow& window = application.CreateMainWindow(settingsFile);
     if (guard != nullptr) {
       QObject::connect(guard.get(), &SingleInstanceGuard::ActivationRequested, &window,
-                       &quendalrix::ui::TPeopleWin::ActivateForLaterStart);
+                       &quendalrix::ui::MainWindow::ActivateForLaterStart);
     }
     status = app.exec();
   }

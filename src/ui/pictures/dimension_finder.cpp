@@ -18,9 +18,8 @@
 #include "core/pictures/triangle_file.h"
 #include "core/settings/settings.h"
 #include "ui/common/beep.h"
-#include "ui/common/registered_messages.h"
+#include "ui/common/correlation_checks.h"
 #include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
 #include "ui/pictures/picture_host.h"
 
 namespace quendalrix::ui {
@@ -152,7 +151,6 @@ void DimensionFinder::SetSelectMode(bool on, SelectRequest* request) {
 }
 
 void DimensionFinder::Refresh() {
-  const auto& accepts = Windows().acceptsInSelectMode;
   for (Entry& entry : entries_) {
     PeopleData& data = settings_.Data(entry.infant);
     const Population* group = settings_.LargestSide(entry.infant).population;
@@ -176,7 +174,7 @@ void DimensionFinder::Refresh() {
         entry.reason = noData;
       } else if (std::find(chosen.begin(), chosen.end(), entry.name) != chosen.end()) {
         entry.reason = tr("This dimension has been chosen already.");
-      } else if (!accepts || !accepts(settings_, entry.name, chosen)) {
+      } else if (!AcceptsInSelectMode(host_.Front(), settings_, entry.name, chosen)) {
         entry.reason = tr("This dimension has no correlation with the dimensions chosen.");
       } else {
         entry.pickable = true;
@@ -258,8 +256,7 @@ bool DimensionFinder::Pick(int index) {
     return false;
   }
   if (selectMode_ && request_ != nullptr) {
-    request_->pickedName = entry.name;
-    PostRegisteredMessage(request_->requester, MessageRegistry::Register(kMonteCarloEndSelectMode), 1, 0);
+    emit DimensionPicked(QString::fromStdString(entry.name));
     return true;
   }
   if (entry.infant != settings_.infantMode) {
@@ -270,8 +267,7 @@ bool DimensionFinder::Pick(int index) {
     Refresh();
   }
   settings_.SelectDimension(entry.name);
-  PostRegisteredMessage(host_.MessageTarget(), MessageRegistry::Register(kQuendalrixOutput),
-                        entry.reason.isEmpty() ? 1 : 0, 0);
+  emit DimensionChosen(entry.reason.isEmpty());
   return true;
 }
 

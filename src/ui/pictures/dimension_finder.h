@@ -56,6 +56,13 @@ class DimensionFinder : public QDialog {
   int CurrentEntry() const;
   int VisibleCount() const;
 
+ signals:
+  // Outside select mode: the entry is now the current dimension; hasData is false for one the group has
+  // no figures for (as for a grey triangle).
+  void DimensionChosen(bool hasData);
+  // In select mode: the dimension picked for the requester.
+  void DimensionPicked(const QString& name);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;

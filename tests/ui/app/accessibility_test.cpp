@@ -7,11 +7,11 @@
 
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/main_window_fixture.h"
 #include "ui/pictures/dimension_finder.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -51,11 +51,11 @@ class AccessibilityTest : public QObject {
 
   void everyControlHasANameAndADescription() {
     QFETCH(QString, window);
-    TPeopleWin& main = fixture->Start();
+    MainWindow& main = fixture->Start();
     fixture->ClickIcon(0);
     fixture->ClickIllustration(MainWindowFixture::Tip(0));
     fixture->ClickIllustration(MainWindowFixture::Tip(1));
-    main.RunCommand(kCmdFindDimension);
+    main.Actions().findDimension->trigger();
     QWidget* shown = window == "mainWindow"        ? static_cast<QWidget*>(&main)
                      : window == "dimensionFinder" ? static_cast<QWidget*>(main.Finder())
                                                    : static_cast<QWidget*>(main.OutputWindow());
@@ -78,11 +78,11 @@ class AccessibilityTest : public QObject {
 
   // The adjustment rows are named after the adjustment they show.
   void theFromWindowNamesItsRowsAfterTheirAdjustment() {
-    TPeopleWin& main = fixture->Start();
+    MainWindow& main = fixture->Start();
     fixture->ClickIcon(0);
     fixture->ClickIllustration(MainWindowFixture::Tip(0));
     fixture->ClickIllustration(MainWindowFixture::Tip(1));
-    OutputDialog* output = main.OutputWindow();
+    MeasurementsFromWindow* output = main.OutputWindow();
     auto* label = output->findChild<QLineEdit*>("adjustmentLabel1");
     QVERIFY(label != nullptr);
     QAccessibleInterface* smallest =
@@ -95,8 +95,8 @@ class AccessibilityTest : public QObject {
   // The icons answer to the keyboard: the arrow keys move, Enter opens the picture; the screen reader hears
   // which one it is on.
   void theIconsAreReachedWithTheKeyboard() {
-    TPeopleWin& main = fixture->Start();
-    TChooseIcon* chooser = main.IconChooser();
+    MainWindow& main = fixture->Start();
+    IconChooser* chooser = main.Chooser();
     QVERIFY(chooser->focusPolicy() & Qt::TabFocus);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(chooser);
     QCOMPARE(accessible->text(QAccessible::Name), QString("Pictures"));
@@ -119,8 +119,8 @@ class AccessibilityTest : public QObject {
 
   // Tab in the list of dimensions goes as the window reads: the search field, then the list.
   void theFocusOrderOfTheListFollowsItsLayout() {
-    TPeopleWin& main = fixture->Start();
-    main.RunCommand(kCmdFindDimension);
+    MainWindow& main = fixture->Start();
+    main.Actions().findDimension->trigger();
     DimensionFinder* finder = main.Finder();
     auto* search = finder->findChild<QLineEdit*>("dimensionSearch");
     auto* list = finder->findChild<QTreeView*>("dimensionList");

@@ -14,7 +14,7 @@
 #include "core/settings/settings.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/common/message_box.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/main_window_fixture.h"
@@ -63,9 +63,9 @@ class TranslationTest : public QObject {
     QFETCH(QString, finder);
     QCOMPARE(InstallTranslation(*qApp, locale), installed);
     MainWindowFixture fixture;
-    TPeopleWin& window = fixture.Start();
+    MainWindow& window = fixture.Start();
     QCOMPARE(window.menuBar()->findChild<QMenu*>("dimensionsMenu")->title(), menu);
-    window.RunCommand(kCmdFindDimension);
+    window.Actions().findDimension->trigger();
     QCOMPARE(window.Finder()->windowTitle(), finder);
   }
 
@@ -76,7 +76,7 @@ class TranslationTest : public QObject {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QVERIFY(InstallTranslation(*qApp, QLocale(QLocale::German, QLocale::Germany)));
     MainWindowFixture fixture;
-    TPeopleWin& window = fixture.Start();
+    MainWindow& window = fixture.Start();
     window.MainSettings().exportOptions.toFile = false;
     fixture.ClickIcon(0);
     fixture.ClickIllustration(MainWindowFixture::Tip(0));

@@ -17,7 +17,7 @@
 #include "core/export/log.h"
 #include "core/study/design_record.h"
 #include "core/study/design_study.h"
-#include "ui/design/monte_calc_dialog.h"
+#include "ui/design/design_results_window.h"
 #include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
@@ -125,11 +125,12 @@ class DesignAgreementTest : public QObject {
 
       // The window's report.
       std::vector<DesignRecord> exported;
-      MonteCalcDialog results(nullptr, settings, nullptr, request,
-                              [&](QWidget*, const ExportRecord& record, bool) {
-                                if (auto* design = std::get_if<DesignRecord>(&record)) exported.push_back(*design);
-                                return true;
-                              });
+      DesignResultsWindow results(nullptr, settings, request,
+                                  [&](QWidget*, const ExportRecord& record, bool) {
+                                    if (auto* design = std::get_if<DesignRecord>(&record))
+                                      exported.push_back(*design);
+                                    return true;
+                                  });
       results.show();
       QVERIFY2(QTest::qWaitFor([&] { return results.Finished(); }, 30000), c.title);
       QVERIFY2(results.Report().has_value(), c.title);
@@ -214,7 +215,7 @@ class DesignAgreementTest : public QObject {
     QVERIFY(!outcome);
     QCOMPARE(outcome.Error().text, std::string("The Largest User has no User Group"));
 
-    MonteCalcDialog results(nullptr, settings, false, nullptr, {}, large, kCalcLargest, 7, {});
+    DesignResultsWindow results(nullptr, settings, false, {}, large, kCalcLargest, 7, {});
     results.show();
     QVERIFY(QTest::qWaitFor([&] { return results.Finished(); }, 30000));
     QVERIFY(!results.Completed());

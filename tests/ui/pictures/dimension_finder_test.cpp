@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <cstdio>
 #include <memory>
@@ -13,10 +15,9 @@
 #include "core/settings/settings.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/common/beep.h"
 #include "ui/common/message_box.h"
-#include "ui/common/window_factory.h"
 #include "ui/main_window_fixture.h"
 #include "ui/ui_test_main.h"
 
@@ -58,14 +59,13 @@ class DimensionFinderTest : public QObject {
   void init() { fixture = std::make_unique<MainWindowFixture>(); }
   void cleanup() {
     fixture.reset();
-    Windows() = WindowFactory{};
     MessageBox::ClearNextAnswer();
   }
 
   // Every dimension of both data sets is listed once, with the pictures it is drawn on and its notes.
   void listsEveryDimensionWithItsPicturesAndDescription() {
-    TPeopleWin& window = fixture->Start();
-    window.RunCommand(kCmdFindDimension);
+    MainWindow& window = fixture->Start();
+    window.Actions().findDimension->trigger();
     const DimensionFinder* finder = window.Finder();
     QVERIFY(finder != nullptr && finder->isVisible());
     QCOMPARE(static_cast<int>(finder->Entries().size()), 8);
@@ -106,7 +106,7 @@ class DimensionFinderTest : public QObject {
     QFETCH(int, downs);
     QFETCH(QString, dimension);
     QFETCH(bool, infant);
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
@@ -117,15 +117,15 @@ class DimensionFinderTest : public QObject {
     Type(typed);
     for (int i = 0; i < downs; ++i) Press(Qt::Key_Down);
     Press(Qt::Key_Return);
-    OutputDialog* output = window.OutputWindow();
+    MeasurementsFromWindow* output = window.OutputWindow();
     QVERIFY(output != nullptr && output->isVisible());
     QCOMPARE(QString::fromStdString(window.MainSettings().SelectedDimension().name), dimension);
     QCOMPARE(window.MainSettings().infantMode, infant);
   }
 
   void typingFiltersTheListAndNothingFoundPicksNothing() {
-    TPeopleWin& window = fixture->Start();
-    window.RunCommand(kCmdFindDimension);
+    MainWindow& window = fixture->Start();
+    window.Actions().findDimension->trigger();
     DimensionFinder* finder = window.Finder();
     auto* search = finder->findChild<QLineEdit*>("dimensionSearch");
     QTest::keyClicks(search, "weight");
@@ -157,35 +157,39 @@ class DimensionFinderTest : public QObject {
     QFETCH(QString, dimension);
     QFETCH(bool, infant);
     QFETCH(QString, reason);
-    TPeopleWin& window = fixture->Start();
-    // The Connected dimension window itself is not this test's matter: the name it would open with is.
-    QString connected;
-    Windows().runConnectedDimension = [&connected](QWidget*, Settings&, const std::string& name) {
-      connected = QString::fromStdString(name);
-    };
+    MainWindow& window = fixture->Start();
     fixture->ClickIcon(0);
     fixture->ClickIllustration(MainWindowFixture::Tip(0));
     fixture->ClickIllustration(MainWindowFixture::Tip(1));
+    // The Connected dimension window itself is not this test's matter: the name it would open with is.
+    QSignalSpy connected(window.OutputWindow(), &MeasurementsFromWindow::ConnectedDimensionRequested);
     QTest::mouseClick(static_cast<QPushButton*>(window.OutputWindow()->Control(131)), Qt::LeftButton);
     QVERIFY(window.SelectMode());
-    window.RunCommand(kCmdFindDimension);
+    window.Actions().findDimension->trigger();
     DimensionFinder* finder = window.Finder();
     const int entry = EntryNamed(*finder, dimension.toStdString(), infant);
     QVERIFY(entry >= 0);
     const auto& shown = finder->Entries()[static_cast<std::size_t>(entry)];
     const int beeps = BeepCount();
+    // A pick opens the Connected dimension window, modal: it is closed as soon as it shows.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(20);
     const bool picked = finder->Pick(entry);
     MainWindowFixture::Settle();
     if (reason.isEmpty()) {
       QVERIFY(picked);
-      QCOMPARE(connected, dimension);
+      QCOMPARE(connected.count(), 1);
+      QCOMPARE(connected.at(0).at(0).toString(), dimension);
       QVERIFY(!window.SelectMode());
     } else {
       QVERIFY(!shown.pickable);
       QVERIFY2(shown.reason.contains(reason), qPrintable(shown.reason));
       QVERIFY(!picked);
       QCOMPARE(BeepCount(), beeps + 1);
-      QVERIFY(connected.isEmpty());
+      QCOMPARE(connected.count(), 0);
       QVERIFY(window.SelectMode());
     }
   }
@@ -194,15 +198,15 @@ class DimensionFinderTest : public QObject {
   void theListOpensWhenTheIconPictureCannotBeRead() {
     QVERIFY(std::remove(fixture->data.folder.File(kIconGridFile).c_str()) == 0);
     MessageBox::SetNextAnswer(MessageAnswer::Ok);
-    TPeopleWin& window = fixture->Start();
-    QVERIFY(window.IconChooser() == nullptr);
+    MainWindow& window = fixture->Start();
+    QVERIFY(window.Chooser() == nullptr);
     QVERIFY(window.Finder() != nullptr && window.Finder()->isVisible());
   }
 
   // A screen reader hears what each part is, and each entry's pictures and description.
   void aScreenReaderHearsTheListAndItsEntries() {
-    TPeopleWin& window = fixture->Start();
-    window.RunCommand(kCmdFindDimension);
+    MainWindow& window = fixture->Start();
+    window.Actions().findDimension->trigger();
     DimensionFinder* finder = window.Finder();
     QAccessibleInterface* search =
         QAccessible::queryAccessibleInterface(finder->findChild<QLineEdit*>("dimensionSearch"));

@@ -12,9 +12,9 @@
 #include "core/pictures/triangle_geometry.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_intro_bitmap.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
+#include "ui/pictures/intro_window.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -49,23 +49,23 @@ class SharpPicturesTest : public QObject {
  private slots:
   void thePicturesAreDrawnForTheRatioAndTheTrianglesHitWhereTheyAreDrawn() {
     QTemporaryDir start;
-    RAvurudEvo application;
+    Application application;
     application.SetSystemFolder(QStringLiteral(QUENDALRIX_SOURCE_DIR "/share/SYSTEM/"));
-    application.SetStartFolder(start.path() + "/");
-    TPeopleWin& window = application.CreateMainWindow("");
+    application.SetUserFolder(start.path() + "/");
+    MainWindow& window = application.CreateMainWindow("");
     window.resize(1024, 700);
     window.show();
     Settle();
     const double ratio = window.devicePixelRatioF();
-    window.IconChooser()->ClickAt(QPoint(10, 10));
+    window.Chooser()->ClickAt(QPoint(10, 10));
     Settle();
-    TViewBitmap* illustration = window.Illustration();
+    IllustrationWindow* illustration = window.Illustration();
     QVERIFY(illustration != nullptr && illustration->isVisible());
 
     // Each picture has the screen's pixels: at a ratio of 1 the file itself, above it a drawing with that
     // many more pixels each way, of the same picture.
-    for (const DibWindow* picture :
-         {static_cast<const DibWindow*>(illustration), static_cast<const DibWindow*>(window.IconChooser())}) {
+    for (const PictureWindow* picture : {static_cast<const PictureWindow*>(illustration),
+                                         static_cast<const PictureWindow*>(window.Chooser())}) {
       const QImage shown = picture->ShownImage(ratio);
       QCOMPARE(shown.width(), static_cast<int>(std::ceil(picture->Image().width() * ratio - 1e-9)));
       QCOMPARE(shown.height(), static_cast<int>(std::ceil(picture->Image().height() * ratio - 1e-9)));
@@ -101,8 +101,8 @@ class SharpPicturesTest : public QObject {
     if (!folder.isEmpty()) {
       const QString scale = QString::number(ratio);
       QVERIFY(shot.save(QDir(folder).filePath("pictures-scale-" + scale + ".png"), "PNG"));
-      QVERIFY(window.IconChooser()->grab().toImage().save(
-          QDir(folder).filePath("icons-scale-" + scale + ".png"), "PNG"));
+      QVERIFY(window.Chooser()->grab().toImage().save(QDir(folder).filePath("icons-scale-" + scale + ".png"),
+                                                      "PNG"));
     }
   }
 };
