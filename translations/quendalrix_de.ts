@@ -277,6 +277,80 @@ Um Bilder einzufügen, wählen Sie im Zielprogramm Bearbeiten, Inhalte EINFÜGEN
     </message>
 </context>
 <context>
+    <name>quendalrix::ui::DesignPlotWindow</name>
+    <message>
+        <source>There is no plot to save.</source>
+        <translation>Es gibt kein Diagramm zum Speichern.</translation>
+    </message>
+    <message>
+        <source>The picture could not be made.</source>
+        <translation>Das Bild konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot save the plot to %1: %2</source>
+        <translation>Das Diagramm kann nicht unter %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Save the plot as</source>
+        <translation>Diagramm speichern unter</translation>
+    </message>
+    <message>
+        <source>Save the plot</source>
+        <translation>Diagramm speichern</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::DesignResultsWindow</name>
+    <message>
+        <source>% gained if relaxed</source>
+        <translation>% gewonnen bei Lockerung</translation>
+    </message>
+    <message>
+        <source>Boundary cases</source>
+        <translation>Grenzfälle</translation>
+    </message>
+    <message>
+        <source>Copy summary</source>
+        <translation>Zusammenfassung kopieren</translation>
+    </message>
+    <message>
+        <source>Save cases...</source>
+        <translation>Fälle speichern...</translation>
+    </message>
+    <message>
+        <source>Inside the design&apos;s box: %1</source>
+        <translation>Innerhalb des Entwurfsbereichs: %1</translation>
+    </message>
+    <message>
+        <source>Left out: %1</source>
+        <translation>Ausgeschlossen: %1</translation>
+    </message>
+    <message>
+        <source>The design&apos;s box was not computed: %1</source>
+        <translation>Der Entwurfsbereich wurde nicht berechnet: %1</translation>
+    </message>
+    <message>
+        <source>User Group</source>
+        <translation>Nutzergruppe</translation>
+    </message>
+    <message>
+        <source>Case</source>
+        <translation>Fall</translation>
+    </message>
+    <message>
+        <source>Save the boundary cases as</source>
+        <translation>Grenzfälle speichern unter</translation>
+    </message>
+    <message>
+        <source>Save the boundary cases</source>
+        <translation>Grenzfälle speichern</translation>
+    </message>
+    <message>
+        <source>Cannot save the boundary cases to %1: %2</source>
+        <translation>Die Grenzfälle können nicht unter %1 gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>quendalrix::ui::DimensionFinder</name>
     <message>
         <source>Find a dimension</source>

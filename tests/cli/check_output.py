@@ -125,7 +125,7 @@ def check_csv(command, text, members):
     # run of headings that start with its name and "_".
     expanded, at = [], 0
     for name, kind in columns:
-        if kind == "object":
+        if kind.removesuffix(" or null") == "object":
             run_ = []
             while at < len(heading) and heading[at].startswith(name + "_"):
                 run_.append((heading[at], "string"))

@@ -324,7 +324,7 @@ void MeasurementsFromWindow::FillFields(bool resetOptionalItem) {
     SetText(kRowSmallest[row], Q(report.adjustments[static_cast<std::size_t>(row)].smallest));
   }
   SetText(kNotes, Q(report.notes));
-  correlations_ = HasCorrelations(frontEnd_, settings_, *settings_.DimensionName());
+  correlations_ = HasCorrelations(settings_, *settings_.DimensionName());
   UpdateButtons();
   infantMode_ = settings_.infantMode;
 }

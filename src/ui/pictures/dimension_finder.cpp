@@ -174,7 +174,7 @@ void DimensionFinder::Refresh() {
         entry.reason = noData;
       } else if (std::find(chosen.begin(), chosen.end(), entry.name) != chosen.end()) {
         entry.reason = tr("This dimension has been chosen already.");
-      } else if (!AcceptsInSelectMode(host_.Front(), settings_, entry.name, chosen)) {
+      } else if (!AcceptsInSelectMode(settings_, entry.name, chosen)) {
         entry.reason = tr("This dimension has no correlation with the dimensions chosen.");
       } else {
         entry.pickable = true;
