@@ -9,6 +9,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/resources.h"
 #include "ui/app/single_instance.h"
+#include "ui/app/translation.h"
 
 using quendalrix::ui::Application;
 using quendalrix::ui::SingleInstanceGuard;
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(quendalrix::kProductName);
+  // The windows in the user's language where there is a translation; English otherwise.
+  quendalrix::ui::InstallTranslation(app, QLocale::system());
   // Matches packaging/org.quendalrix.Quendalrix.desktop, so the desktop shows the program's own icon and
   // name.
   QGuiApplication::setDesktopFileName("org.quendalrix.Quendalrix");

@@ -11,6 +11,7 @@
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_file.h"
 #include "core/pictures/triangle_geometry.h"
+#include "picture_renderer.h"
 #include "scene.h"
 
 namespace quendalrix::pictures {
@@ -18,48 +19,6 @@ namespace quendalrix::pictures {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Manifest {
-  int columns = 0;
-  int rows = 0;
-  std::vector<std::string> cells;  // picture name, "MAP" or empty
-  std::map<std::string, std::string> dimensionFiles;
-  std::vector<std::string> extras;  // pictures without triangles: map, intro
-};
-
-Manifest ReadManifest(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  Manifest manifest;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string word;
-    if (!(words >> word) || word[0] == '#') continue;
-    if (word == "grid") {
-      words >> manifest.columns >> manifest.rows;
-    } else if (word == "cell") {
-      std::string name;
-      words >> name;
-      manifest.cells.push_back(name == "-" ? "" : name);
-    } else if (word == "dimensions") {
-      std::string database, file;
-      words >> database >> file;
-      manifest.dimensionFiles[database] = file;
-    } else if (word == "extra") {
-      std::string name;
-      words >> name;
-      manifest.extras.push_back(name);
-    } else {
-      throw std::runtime_error(path + ": unknown entry " + word);
-    }
-  }
-  if (static_cast<int>(manifest.cells.size()) != manifest.columns * manifest.rows) {
-    throw std::runtime_error(path + ": the grid needs " + std::to_string(manifest.columns * manifest.rows) +
-                             " cells, the file lists " + std::to_string(manifest.cells.size()));
-  }
-  return manifest;
-}
 
 // The triangles as the illustration window draws them, for looking at the pictures while drawing them.
 void DrawTrianglesAsShown(Canvas& canvas, const TriangleFile& file) {
@@ -84,7 +43,8 @@ constexpr int kPreviewLabel = 22;
 // One row of the contact sheet: the picture in each style (colour, line, all-male) with its triangles.
 QImage PreviewRow(const std::string& name, const std::vector<const Canvas*>& styles,
                   const TriangleFile& triangles, bool ownMale) {
-  const std::string styleNames[] = {"colour", "line drawing", ownMale ? "all-male" : "all-male (line drawing)"};
+  const std::string styleNames[] = {"colour", "line drawing",
+                                    ownMale ? "all-male" : "all-male (line drawing)"};
   Canvas row(3 * (kPreviewWidth + 10), kPreviewHeight + kPreviewLabel, 0xD0D0D0);
   for (std::size_t i = 0; i < styles.size(); ++i) {
     Canvas shown = *styles[i];
@@ -188,29 +148,8 @@ int GeneratePictures(const std::string& sourcesFolder, const std::string& output
       thumbnails[name] = colourPictures[name].get();
     }
 
-    // The icon grid: a thumbnail of each picture on a quiet tile; the map cell shows the map.
     Canvas grid(icons.columns * kIconSize, icons.rows * kIconSize, 0xFFFFFF);
-    for (int cell = 0; cell < icons.IconCount(); ++cell) {
-      const int left = (cell % icons.columns) * kIconSize;
-      const int top = (cell / icons.columns) * kIconSize;
-      const std::string& name = manifest.cells[cell];
-      const bool map = cell == icons.MapCell();
-      if (name == "MAP" && !map) throw std::runtime_error("the map must be the third cell from the end");
-      const std::uint32_t tile = map ? 0xE8EEF4 : IsInfantPicture(name) ? 0xF6EEF0 : 0xF3F1EC;
-      grid.Fill({{{left + 1.0, top + 1.0},
-                  {left + 63.0, top + 1.0},
-                  {left + 63.0, top + 63.0},
-                  {left + 1.0, top + 63.0}}},
-                name.empty() ? 0xFFFFFF : tile);
-      grid.Stroke({{left + 0.5, top + 0.5},
-                   {left + 63.5, top + 0.5},
-                   {left + 63.5, top + 63.5},
-                   {left + 0.5, top + 63.5}},
-                  true, 1, 0xB8B4AA);
-      const std::string shown = map ? "map" : name;
-      if (!shown.empty() && thumbnails.count(shown))
-        DrawThumbnail(grid, *thumbnails[shown], left + 4, top + 4, 56, 56);
-    }
+    DrawIconGrid(grid, manifest, thumbnails);
     WriteFileBytes(output + kIconGridFile, EncodePaletteBitmap(grid));
     std::ostringstream iconList;
     WriteIconList(icons, iconList);

@@ -70,12 +70,24 @@ const QRawFont& Font(bool bold, double pixelSize) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height, std::uint32_t background)
-    : image_(width, height, QImage::Format_RGB32) {
+Canvas::Canvas(int width, int height, std::uint32_t background, double scale)
+    : width_(width),
+      height_(height),
+      scale_(scale),
+      image_(static_cast<int>(std::ceil(width * scale - 1e-9)),
+             static_cast<int>(std::ceil(height * scale - 1e-9)), QImage::Format_RGB32) {
   image_.fill(Colour(background));
   // Pinned so that a build on another screen configuration writes the same files.
   image_.setDotsPerMeterX(3780);
   image_.setDotsPerMeterY(3780);
+  if (scale_ != 1) image_.setDevicePixelRatio(scale_);
+}
+
+void Canvas::Begin(QPainter& painter) {
+  painter.begin(&image_);
+  Prepare(painter);
+  // The image's own pixel ratio already scales the painter to picture pixels; the full-size files are
+  // drawn without any transformation, pixel for pixel as always.
 }
 
 void Canvas::Fill(const std::vector<Polygon>& polygons, std::uint32_t rgb, double opacity) {
@@ -84,8 +96,8 @@ void Canvas::Fill(const std::vector<Polygon>& polygons, std::uint32_t rgb, doubl
   for (const Polygon& polygon : polygons) {
     if (polygon.size() >= 3) path.addPath(PathOf(polygon, true));
   }
-  QPainter painter(&image_);
-  Prepare(painter);
+  QPainter painter;
+  Begin(painter);
   painter.fillPath(path, Colour(rgb, opacity));
 }
 
@@ -98,8 +110,8 @@ void Canvas::Stroke(const Polygon& line, bool closed, double width, std::uint32_
     pen.setCapStyle(Qt::FlatCap);
     pen.setDashPattern({dash / width, dash / width});
   }
-  QPainter painter(&image_);
-  Prepare(painter);
+  QPainter painter;
+  Begin(painter);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(PathOf(line, closed));
@@ -110,15 +122,15 @@ void Canvas::Text(const std::string& text, double x, double y, double height, bo
   const QPainterPath path = TextPath(text, height, bold);
   const double width = TextWidth(text, height, bold);
   const double left = align == 0 ? x : align == 1 ? x - width / 2 : x - width;
-  QPainter painter(&image_);
-  Prepare(painter);
+  QPainter painter;
+  Begin(painter);
   painter.translate(left, y);
   painter.fillPath(path, Colour(rgb));
 }
 
 void Canvas::Image(const QImage& image, const QRectF& target) {
-  QPainter painter(&image_);
-  Prepare(painter);
+  QPainter painter;
+  Begin(painter);
   painter.drawImage(target, image);
 }
 

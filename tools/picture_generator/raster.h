@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
 #include <cstdint>
@@ -15,13 +16,20 @@ struct Vec2 {
 };
 using Polygon = std::vector<Vec2>;
 
-// An RGB picture painted with antialiased edges (QPainter on a QImage).
+// An RGB picture painted with antialiased edges (QPainter on a QImage). Drawing is in the picture's
+// pixels; a canvas of scale 2 holds twice as many pixels each way (for a screen of that pixel ratio), and
+// its image carries that ratio.
 class Canvas {
  public:
-  Canvas(int width, int height, std::uint32_t background);
+  Canvas(int width, int height, std::uint32_t background, double scale = 1);
 
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  // The size in picture pixels, whatever the scale.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  double Scale() const { return scale_; }
+  // The pixels of the image itself: Width() and Height() times the scale, rounded up.
+  int DeviceWidth() const { return image_.width(); }
+  int DeviceHeight() const { return image_.height(); }
   std::uint32_t Pixel(int x, int y) const { return image_.pixel(x, y) & 0xFFFFFFu; }
   void SetPixel(int x, int y, std::uint32_t rgb) { image_.setPixel(x, y, 0xFF000000u | rgb); }
   const QImage& Image() const { return image_; }
@@ -39,6 +47,12 @@ class Canvas {
   void Image(const QImage& image, const QRectF& target);
 
  private:
+  // A painter on the image, in picture pixels.
+  void Begin(QPainter& painter);
+
+  int width_;
+  int height_;
+  double scale_;
   QImage image_;
 };
 

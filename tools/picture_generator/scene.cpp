@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -55,8 +56,8 @@ std::uint32_t ParseColour(const std::string& text) {
 
 class Interpreter {
  public:
-  Interpreter(RenderMode mode, const std::map<std::string, const Canvas*>& thumbnails)
-      : mode_(mode), thumbnails_(thumbnails) {}
+  Interpreter(RenderMode mode, const std::map<std::string, const Canvas*>& thumbnails, double pixelRatio)
+      : mode_(mode), thumbnails_(thumbnails), pixelRatio_(pixelRatio) {}
 
   SceneOutput Run(const std::string& path, const std::string& styleFile) {
     RunFile(styleFile);
@@ -67,8 +68,7 @@ class Interpreter {
 
  private:
   void RunFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot open " + path);
+    std::istringstream in(ReadSource(path));
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
     std::string line;
     int number = 0;
@@ -276,8 +276,7 @@ class Interpreter {
       RunFile(folder + t[1]);
     } else if (word == "values") {
       Need(t, 2);
-      std::ifstream in(folder + t[1]);
-      if (!in) throw std::runtime_error("cannot open " + folder + t[1]);
+      std::istringstream in(ReadSource(folder + t[1]));
       std::string line;
       while (std::getline(in, line)) {
         const std::vector<std::string> v = Tokenize(line);
@@ -316,12 +315,12 @@ class Interpreter {
       out_.name = t[1];
       out_.database = t[2] == "none" ? "" : t[2];
       out_.triangles.title = t[1].substr(0, kMaxTitleLength);
-      out_.canvas = std::make_unique<Canvas>(std::stoi(t[3]), std::stoi(t[4]), 0xFFFFFF);
+      out_.canvas = std::make_unique<Canvas>(std::stoi(t[3]), std::stoi(t[4]), 0xFFFFFF, pixelRatio_);
     } else if (word == "background") {
       Need(t, 2);
       const std::uint32_t colour = ParseColour(t[1]);
-      for (int y = 0; y < canvas().Height(); ++y) {
-        for (int x = 0; x < canvas().Width(); ++x) canvas().SetPixel(x, y, colour);
+      for (int y = 0; y < canvas().DeviceHeight(); ++y) {
+        for (int x = 0; x < canvas().DeviceWidth(); ++x) canvas().SetPixel(x, y, colour);
       }
     } else if (word == "scale") {
       Need(t, 2);
@@ -462,6 +461,7 @@ class Interpreter {
 
   RenderMode mode_;
   const std::map<std::string, const Canvas*>& thumbnails_;
+  double pixelRatio_ = 1;
   SceneOutput out_;
   std::map<std::string, double> values_;
   std::map<std::string, Style> styles_;
@@ -510,21 +510,33 @@ DimensionList ReadDimensionList(const std::string& path) {
   return list;
 }
 
+std::string ReadSource(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot open " + path);
+  const QByteArray bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 SceneOutput RenderScene(const std::string& path, RenderMode mode, const std::string& styleFile,
-                        const std::map<std::string, const Canvas*>& thumbnails) {
-  Interpreter interpreter(mode, thumbnails);
+                        const std::map<std::string, const Canvas*>& thumbnails, double pixelRatio) {
+  Interpreter interpreter(mode, thumbnails, pixelRatio);
   return interpreter.Run(path, styleFile);
 }
 
 void DrawThumbnail(Canvas& target, const Canvas& source, int left, int top, int width, int height) {
+  // In the pixels of the images themselves, so that a canvas of a larger scale gets a sharper thumbnail.
+  left = static_cast<int>(std::lround(left * target.Scale()));
+  top = static_cast<int>(std::lround(top * target.Scale()));
+  width = static_cast<int>(std::lround(width * target.Scale()));
+  height = static_cast<int>(std::lround(height * target.Scale()));
   // Crop to the drawing (anything not white), keeping a small margin.
-  int x0 = source.Width();
-  int y0 = source.Height();
+  int x0 = source.DeviceWidth();
+  int y0 = source.DeviceHeight();
   int x1 = -1;
   int y1 = -1;
   const std::uint32_t background = source.Pixel(0, 0);
-  for (int y = 0; y < source.Height(); ++y) {
-    for (int x = 0; x < source.Width(); ++x) {
+  for (int y = 0; y < source.DeviceHeight(); ++y) {
+    for (int x = 0; x < source.DeviceWidth(); ++x) {
       if (source.Pixel(x, y) != background) {
         x0 = std::min(x0, x);
         y0 = std::min(y0, y);
@@ -544,7 +556,7 @@ void DrawThumbnail(Canvas& target, const Canvas& source, int left, int top, int 
     for (int tx = 0; tx < width; ++tx) {
       const int px = left + tx;
       const int py = top + ty;
-      if (px < 0 || py < 0 || px >= target.Width() || py >= target.Height()) continue;
+      if (px < 0 || py < 0 || px >= target.DeviceWidth() || py >= target.DeviceHeight()) continue;
       // The source rectangle under this target pixel, averaged.
       const double sx0 = x0 + (px - offsetX) / factor;
       const double sy0 = y0 + (py - offsetY) / factor;
@@ -554,7 +566,7 @@ void DrawThumbnail(Canvas& target, const Canvas& source, int left, int top, int 
       double r = 0, g = 0, b = 0, weight = 0;
       for (int sy = static_cast<int>(std::floor(sy0)); sy < static_cast<int>(std::ceil(sy1)); ++sy) {
         for (int sx = static_cast<int>(std::floor(sx0)); sx < static_cast<int>(std::ceil(sx1)); ++sx) {
-          if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height()) continue;
+          if (sx < 0 || sy < 0 || sx >= source.DeviceWidth() || sy >= source.DeviceHeight()) continue;
           const double w = (std::min<double>(sx + 1, sx1) - std::max<double>(sx, sx0)) *
                            (std::min<double>(sy + 1, sy1) - std::max<double>(sy, sy0));
           const std::uint32_t c = source.Pixel(sx, sy);

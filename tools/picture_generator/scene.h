@@ -41,11 +41,17 @@ struct SceneOutput {
   std::vector<std::string> problems;
 };
 
-// Interprets a picture source. Pictures already drawn in colour can be shown as thumbnails.
+// Interprets a picture source. Pictures already drawn in colour can be shown as thumbnails. A pixel ratio
+// above 1 draws the same picture (same size in picture pixels, same triangles) with that many more
+// pixels each way, for a screen of that ratio.
 SceneOutput RenderScene(const std::string& path, RenderMode mode, const std::string& styleFile,
-                        const std::map<std::string, const Canvas*>& thumbnails);
+                        const std::map<std::string, const Canvas*>& thumbnails, double pixelRatio = 1);
 
-// Shrinks a picture into a square of `size` pixels (cropped to its drawing, centred, area-averaged).
+// The text of a source file, from disk or from the program's resources (":/..." paths).
+std::string ReadSource(const std::string& path);
+
+// Shrinks a picture into a rectangle of the target, given in its picture pixels (cropped to its drawing,
+// centred, area-averaged over the pixels of both images).
 void DrawThumbnail(Canvas& target, const Canvas& source, int left, int top, int width, int height);
 
 // The problems of a triangle file: capacities, minimum tip distance, triangles outside the picture,

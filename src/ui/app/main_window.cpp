@@ -42,6 +42,7 @@
 #include "ui/design/design_percentiles_window.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/export/export_writing.h"
+#include "ui/pictures/dimension_finder.h"
 #include "ui/pictures/icon_chooser.h"
 #include "ui/pictures/illustration_window.h"
 #include "ui/pictures/intro_window.h"
@@ -133,6 +134,7 @@ MainWindow::~MainWindow() {
   delete percentileWindow_.data();
   delete cancelWindow_;
   cancelWindow_ = nullptr;
+  delete finder_.data();
   ClosePictures();
   CloseIntro();
   delete clientArea_;
@@ -198,6 +200,11 @@ void MainWindow::BuildMenus() {
   a.saveSettings = AddCommand(settings, tr("&Save Settings..."), "saveSettingsAction");
   a.saveSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
+  QMenu* dimensions = menuBar()->addMenu(tr("&Dimensions"));
+  dimensions->setObjectName("dimensionsMenu");
+  a.findDimension = AddCommand(dimensions, tr("&Find..."), "findDimensionAction");
+  a.findDimension->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+
   QMenu* window = menuBar()->addMenu(tr("&Window"));
   window->setObjectName("windowMenu");
   a.arrange = AddCommand(window, tr("&Arrange"), "arrangeAction");
@@ -218,6 +225,7 @@ void MainWindow::BuildMenus() {
   connect(a.loadSettings, &QAction::triggered, this, &MainWindow::LoadSettings);
   connect(a.saveSettings, &QAction::triggered, this, [this] { SaveSettings(); });
   connect(a.arrange, &QAction::triggered, this, &MainWindow::Arrange);
+  connect(a.findDimension, &QAction::triggered, this, &MainWindow::FindDimension);
   connect(a.helpIndex, &QAction::triggered, this, &MainWindow::ShowHelpIndex);
   connect(a.about, &QAction::triggered, this, &MainWindow::About);
   connect(a.importPopulation, &QAction::triggered, this, [this] { ManageOwnPopulations(true); });
@@ -480,10 +488,15 @@ QMdiSubWindow* MainWindow::AddPictureFrame(QWidget* picture, bool captionBar, bo
   auto* frame = new PictureFrame(clientArea_, closable);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWidget(picture);
+  // A screen reader on the frame hears the picture's own name and description.
+  frame->setAccessibleName(picture->accessibleName());
+  frame->setAccessibleDescription(picture->accessibleDescription());
   if (captionBar) {
     frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   } else {
     frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    // Never shown, but it is what a screen reader reads on the frame.
+    frame->setWindowTitle(picture->accessibleName());
   }
   clientArea_->addSubWindow(frame);
   frame->adjustSize();
@@ -514,6 +527,8 @@ void MainWindow::SetUp() {
     chooserFrame->setObjectName("iconChooserFrame");
     chooserFrame->setWindowTitle(IconChooser::tr(IconChooser::kIdleTitle));
     chooserFrame->move(kChooserX, 0);
+    // The keyboard starts on the icons.
+    iconChooser_->setFocus();
   }
   intro_ = Built(new IntroWindow(*this, QString::fromStdString(settings_->SystemFolder())));
   if (intro_ != nullptr) {
@@ -521,6 +536,25 @@ void MainWindow::SetUp() {
     connect(intro_, &IntroWindow::Clicked, this, &MainWindow::CloseIntro, Qt::QueuedConnection);
   }
   KeepPicturesInView();
+  // Without the icons the list of dimensions is the way forward.
+  if (iconChooser_ == nullptr) FindDimension();
+}
+
+DimensionFinder* MainWindow::Finder() const { return finder_; }
+
+void MainWindow::FindDimension() {
+  if (finder_ == nullptr) {
+    finder_ = new DimensionFinder(*this, *settings_, this);
+    // As a pick of two triangles on the illustration.
+    connect(finder_, &DimensionFinder::DimensionChosen, this, &MainWindow::ShowResults, Qt::QueuedConnection);
+    connect(
+        finder_, &DimensionFinder::DimensionPicked, this,
+        [this](const QString& name) { EndSelectMode(true, name); }, Qt::QueuedConnection);
+    finder_->SetSelectMode(selectMode_, selectMode_ ? &selectRequest_ : nullptr);
+  }
+  finder_->show();
+  finder_->raise();
+  finder_->activateWindow();
 }
 
 void MainWindow::OpenIllustration() {
@@ -604,6 +638,7 @@ void MainWindow::BeginSelectMode(const SelectRequest& request) {
   }
   if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(true, &selectRequest_);
   if (illustration_ != nullptr) illustration_->SetSelectMode(true, &selectRequest_);
+  if (finder_ != nullptr) finder_->SetSelectMode(true, &selectRequest_);
 }
 
 void MainWindow::EndSelectMode(bool picked, const QString& name) {
@@ -620,6 +655,7 @@ void MainWindow::LeaveSelectMode() {
   setEnabled(false);
   if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(false, nullptr);
   if (illustration_ != nullptr) illustration_->SetSelectMode(false, nullptr);
+  if (finder_ != nullptr) finder_->SetSelectMode(false, nullptr);
   delete cancelWindow_;
   cancelWindow_ = nullptr;
 }

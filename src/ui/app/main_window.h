@@ -24,6 +24,7 @@ class PeopleData;
 
 namespace quendalrix::ui {
 
+class DimensionFinder;
 class SelectModeCancelWindow;
 class IconChooser;
 class IntroWindow;
@@ -46,6 +47,7 @@ struct MainWindowActions {
   QAction* about = nullptr;
   QAction* importPopulation = nullptr;
   QAction* ownPopulations = nullptr;
+  QAction* findDimension = nullptr;
 };
 
 // The program's main window: the picture windows in its client area, the two data sets and the one
@@ -115,6 +117,8 @@ class MainWindow : public QMainWindow, public PictureHost {
   void ShowPercentileWindow();
   QWidget* PercentileWindow() const { return percentileWindow_; }
   SelectModeCancelWindow* CancelWindow() const { return cancelWindow_; }
+  // The list of every dimension (Dimensions > Find...), or null while it has not been opened.
+  DimensionFinder* Finder() const;
   bool PictureOpen() const { return pictureOpen_; }
   bool SelectMode() const { return selectMode_; }
   const SelectRequest* CurrentRequest() const { return selectMode_ ? &selectRequest_ : nullptr; }
@@ -178,6 +182,7 @@ class MainWindow : public QMainWindow, public PictureHost {
   // cancelled or the save did not happen.
   bool SavedIfWanted(const QString& question, const QString& caption);
   void LoadForwardedSettings(const QString& settingsFile);
+  void FindDimension();
   // The Measurements FROM percentiles window placed where it leaves the chooser free.
   void PlaceOutputWindow();
   void KeepOutputWindowClearOfChooser();
@@ -202,6 +207,7 @@ class MainWindow : public QMainWindow, public PictureHost {
   QPointer<MeasurementsFromWindow> outputWindow_;
   QPointer<QWidget> percentileWindow_;
   SelectModeCancelWindow* cancelWindow_ = nullptr;
+  QPointer<DimensionFinder> finder_;
   MainWindowActions actions_;
   QString populationsFolder_;
   QString shippedFolder_;

@@ -24,6 +24,7 @@
 #include "core/study/dimension_results.h"
 #include "ui/calc/click_edit.h"
 #include "ui/calc/field_sizes.h"
+#include "ui/calc/from_window_accessibility.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
 #include "ui/common/correlation_checks.h"
@@ -286,6 +287,11 @@ void MeasurementsFromWindow::Create() {
 }
 
 void MeasurementsFromWindow::Refresh(bool resetOptionalItem) {
+  FillFields(resetOptionalItem);
+  DescribeFromWindowControls(this);
+}
+
+void MeasurementsFromWindow::FillFields(bool resetOptionalItem) {
   if (!settings_.DimensionName()) return;
   BusyCursor busy(frontEnd_);
   const bool metric = settings_.metricUnits;

@@ -78,6 +78,8 @@ class MeasurementsFromWindow : public DialogBase {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The figures of the current dimension in the fields (Refresh, before the fields are described).
+  void FillFields(bool resetOptionalItem);
   QLineEdit* AddField(int id, const QString& objectName, bool readOnly);
   QPushButton* AddButton(int id, const QString& text, const QString& objectName);
   void SetText(int id, const QString& text);

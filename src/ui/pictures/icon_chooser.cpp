@@ -1,8 +1,10 @@
 #include "ui/pictures/icon_chooser.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <fstream>
 
 #include "core/base/engine_error.h"
@@ -15,6 +17,7 @@
 #include "ui/common/correlation_checks.h"
 #include "ui/common/select_request.h"
 #include "ui/pictures/picture_host.h"
+#include "ui/pictures/sharp_pictures.h"
 
 namespace quendalrix::ui {
 
@@ -40,8 +43,12 @@ IconChooser::IconChooser(PictureHost& host, Settings& settings, QWidget* parent)
   }
   available_.assign(static_cast<std::size_t>(icons_.IconCount()), 0);
   Load(QString::fromStdString(folder + kIconGridFile), host_.MessageParent());
+  SetSharpSource([this](double ratio) { return SharpIconGrid(ratio, Image().size()); });
   // The grid decides the size, whatever the icon picture's own.
   setFixedSize(icons_.columns * kIconSize, icons_.rows * kIconSize);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(tr("Pictures"));
+  MoveTo(0);
 }
 
 void IconChooser::SetSelectMode(bool on, SelectRequest* request) {
@@ -53,7 +60,7 @@ void IconChooser::SetSelectMode(bool on, SelectRequest* request) {
   } else {
     host_.SetFrameTitle(this, tr(kIdleTitle));
   }
-  update();
+  MoveTo(current_);
 }
 
 void IconChooser::ComputeAvailability() {
@@ -115,6 +122,71 @@ void IconChooser::ClickAt(QPoint point) {
   host_.OpenIllustration();
 }
 
+QString IconChooser::CellName(int cell) const {
+  if (cell == icons_.MapCell()) return tr("the map of the pictures");
+  const std::string& name = icons_.names[static_cast<std::size_t>(cell)];
+  return name.empty() ? tr("an empty cell") : QString::fromStdString(name);
+}
+
+void IconChooser::MoveTo(int cell) {
+  if (icons_.IconCount() <= 0) return;
+  current_ = std::clamp(cell, 0, icons_.IconCount() - 1);
+  QString description =
+      tr("On %1. The arrow keys choose a picture, Enter opens it; Ctrl+F finds a dimension by name.")
+          .arg(CellName(current_));
+  if (Hatched() && available_[static_cast<std::size_t>(current_)] == 0)
+    description += ' ' + tr("Nothing on this picture can be chosen now.");
+  setAccessibleDescription(description);
+  update();
+}
+
+void IconChooser::keyPressEvent(QKeyEvent* event) {
+  const int columns = std::max(1, icons_.columns);
+  switch (event->key()) {
+    case Qt::Key_Left:
+      MoveTo(current_ - 1);
+      break;
+    case Qt::Key_Right:
+      MoveTo(current_ + 1);
+      break;
+    case Qt::Key_Up:
+      if (current_ >= columns) MoveTo(current_ - columns);
+      break;
+    case Qt::Key_Down:
+      if (current_ + columns < icons_.IconCount()) MoveTo(current_ + columns);
+      break;
+    case Qt::Key_Home:
+      MoveTo(0);
+      break;
+    case Qt::Key_End:
+      MoveTo(icons_.IconCount() - 1);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      ClickAt(QPoint((current_ % columns) * kIconSize + kIconSize / 2,
+                     (current_ / columns) * kIconSize + kIconSize / 2));
+      break;
+    case Qt::Key_Escape:
+      if (selectMode_ && request_ != nullptr) {
+        emit PickCancelled();
+      }
+      break;
+    default:
+      PictureWindow::keyPressEvent(event);
+  }
+}
+
+void IconChooser::focusInEvent(QFocusEvent* event) {
+  PictureWindow::focusInEvent(event);
+  update();
+}
+
+void IconChooser::focusOutEvent(QFocusEvent* event) {
+  PictureWindow::focusOutEvent(event);
+  update();
+}
+
 void IconChooser::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     ClickAt(event->position().toPoint());
@@ -126,6 +198,13 @@ void IconChooser::mousePressEvent(QMouseEvent* event) {
 void IconChooser::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintPicture(painter);
+  if (hasFocus() && icons_.columns > 0) {
+    // The cell the keyboard is on.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect((current_ % icons_.columns) * kIconSize + 2, (current_ / icons_.columns) * kIconSize + 2,
+                     kIconSize - 4, kIconSize - 4);
+  }
   if (!Hatched()) return;
   // Unavailable cells are hatched: the pattern's black pixels over the icon, the rest left as it is.
   painter.setPen(Qt::NoPen);

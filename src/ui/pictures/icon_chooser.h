@@ -34,6 +34,8 @@ class IconChooser : public PictureWindow {
   const IconList& Icons() const { return icons_; }
   const std::vector<unsigned char>& Available() const { return available_; }
   bool SelectMode() const { return selectMode_; }
+  // The cell the keyboard is on.
+  int CurrentCell() const { return current_; }
 
  signals:
   // A right click in select mode: the pick is cancelled.
@@ -42,9 +44,16 @@ class IconChooser : public PictureWindow {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // The arrow keys move to a cell, Enter or Space opens it, Esc leaves select mode as the right button
+  // does.
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void ComputeAvailability();
+  void MoveTo(int cell);
+  QString CellName(int cell) const;
   bool Hatched() const;
 
   PictureHost& host_;
@@ -53,6 +62,7 @@ class IconChooser : public PictureWindow {
   std::vector<unsigned char> available_;
   bool selectMode_ = false;
   SelectRequest* request_ = nullptr;
+  int current_ = 0;
 };
 
 }  // namespace quendalrix::ui

@@ -20,6 +20,7 @@
 #include "ui/common/select_request.h"
 #include "ui/pictures/picture_host.h"
 #include "ui/pictures/picture_painting.h"
+#include "ui/pictures/sharp_pictures.h"
 
 namespace quendalrix::ui {
 
@@ -42,6 +43,11 @@ IllustrationWindow::IllustrationWindow(PictureHost& host, Settings& settings, QW
     : PictureWindow(parent), host_(host), settings_(settings) {
   setObjectName("illustration");
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(tr("Illustration %1").arg(QString::fromStdString(host_.PictureName())));
+  setAccessibleDescription(
+      tr("The dimensions of this picture are lines between two triangles. With the keyboard, "
+         "find a dimension by name with Dimensions, Find (Ctrl+F)."));
   BusyCursor busy(host_.Front());
   // One picture reads many dimension records; a data file that fails for each of them is told once.
   const NoticeList::Hold oneNoticeEach(settings_.CurrentData().Notices());
@@ -49,6 +55,9 @@ IllustrationWindow::IllustrationWindow(PictureHost& host, Settings& settings, QW
   // Without its picture the window cannot be built: the main window drops it at once.
   if (!Load(PictureFile(), host_.MessageParent())) return;
   LoadTriangleFile();
+  SetSharpSource([this, name = host_.PictureName()](double ratio) {
+    return SharpIllustration(name, style_, ratio, Image().size(), file_);
+  });
   RefreshAvailability();
   ResetTriangles();
   flashTimer_.setInterval(kFlashInterval);
@@ -345,6 +354,9 @@ void IllustrationWindow::mouseReleaseEvent(QMouseEvent* event) {
 void IllustrationWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintPicture(painter);
+  // On a screen of more pixels the triangles get smooth edges like the picture's; at a ratio of 1 they
+  // stay as the copied picture has them.
+  if (devicePixelRatioF() > 1.0) painter.setRenderHint(QPainter::Antialiasing);
   const bool flashing = awaitingSecond_ && flashOn_;
   DrawTriangles(painter, file_, false, flashing);
   // The triangle under the pointer and the ends it links to.

@@ -4,6 +4,7 @@
 
 #include "core/pictures/icon_list.h"
 #include "ui/pictures/picture_host.h"
+#include "ui/pictures/sharp_pictures.h"
 
 namespace quendalrix::ui {
 
@@ -11,6 +12,9 @@ IntroWindow::IntroWindow(PictureHost& host, const QString& systemFolder, QWidget
     : PictureWindow(parent), host_(host) {
   setObjectName("introPicture");
   Load(systemFolder + kIntroPictureFile, host_.MessageParent());
+  SetSharpSource([this](double ratio) { return SharpPicture("intro", ratio, Image().size()); });
+  setAccessibleName(tr("Introduction"));
+  setAccessibleDescription(tr("The opening picture; it closes when a picture is chosen"));
 }
 
 void IntroWindow::mousePressEvent(QMouseEvent* event) {
@@ -23,6 +27,9 @@ MapWindow::MapWindow(PictureHost& host, const QString& systemFolder, QWidget* pa
     : PictureWindow(parent), host_(host) {
   setObjectName("mapPicture");
   Load(systemFolder + kMapPictureFile, host_.MessageParent());
+  SetSharpSource([this](double ratio) { return SharpPicture("map", ratio, Image().size()); });
+  setAccessibleName(tr("Map of the pictures"));
+  setAccessibleDescription(tr("Which picture shows which part of the body; a click closes it"));
 }
 
 void MapWindow::mousePressEvent(QMouseEvent* event) {

@@ -21,6 +21,8 @@ bool PictureWindow::Load(const QString& path, QWidget* messageParent) {
   }
   loaded_ = true;
   image_ = DibToImage(dib_);
+  sharpRatio_ = 0;
+  sharp_ = QImage();
   fitted_ = QSize();
   setFixedSize(image_.size());
   move(0, 0);
@@ -54,12 +56,30 @@ void PictureWindow::PaintPicture(QPainter& painter) {
     return;
   }
   // Natural size, pixel for pixel: the triangles sit on picture pixels. Only a fitted picture is scaled.
+  // On a screen of more pixels the picture drawn for it covers the same place, at its full sharpness.
+  const QImage shown = ShownImage(painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0);
   if (size() == image_.size()) {
-    painter.drawImage(QPoint(0, 0), image_);
+    painter.drawImage(QPoint(0, 0), shown);
   } else {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), image_);
+    painter.drawImage(rect(), shown);
   }
+}
+
+void PictureWindow::SetSharpSource(SharpSource source) {
+  sharpSource_ = std::move(source);
+  sharpRatio_ = 0;
+  sharp_ = QImage();
+  update();
+}
+
+QImage PictureWindow::ShownImage(double ratio) const {
+  if (!sharpSource_ || ratio <= 1.0) return image_;
+  if (ratio != sharpRatio_) {
+    sharp_ = sharpSource_(ratio);
+    sharpRatio_ = ratio;
+  }
+  return sharp_.isNull() ? image_ : sharp_;
 }
 
 void PictureWindow::paintEvent(QPaintEvent*) {

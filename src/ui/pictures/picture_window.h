@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "core/pictures/dib_file.h"
 
@@ -24,6 +25,12 @@ class PictureWindow : public QWidget {
   // For a picture without triangles (the intro): shown smaller, in its own proportions, where it is
   // larger than the room; at its natural size otherwise.
   void FitWithin(const QSize& room);
+  // What the window shows on a screen of more pixels than the file has: the picture drawn for that
+  // device pixel ratio, or a null image to show the file scaled up.
+  using SharpSource = std::function<QImage(double ratio)>;
+  void SetSharpSource(SharpSource source);
+  // The picture as painted at a device pixel ratio: the sharp one where there is one, the file otherwise.
+  QImage ShownImage(double ratio) const;
 
  protected:
   // Shows another picture in place of the one shown; one that cannot be read leaves the shown one, after
@@ -38,6 +45,9 @@ class PictureWindow : public QWidget {
   QImage image_;
   bool loaded_ = false;
   QSize fitted_;  // the size FitWithin chose; invalid for a picture at its natural size
+  SharpSource sharpSource_;
+  mutable double sharpRatio_ = 0;
+  mutable QImage sharp_;
 };
 
 }  // namespace quendalrix::ui
