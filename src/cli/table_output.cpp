@@ -1,4 +1,5 @@
 #include "cli/table_output.h"
+#include "core/data/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,9 +11,7 @@ namespace {
 
 template <typename T>
 std::string ShortestLiteral(T value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return ShortestText(value);
 }
 
 // The "caption: text" lines of one row of a block table.

@@ -4,15 +4,14 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/data/number_text.h"
 #include "core/data/people_data.h"
 #include "core/data/scrambled_line_reader.h"
 
 namespace quendalrix {
 
 std::string FormatReal(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return ShortestText(value);
 }
 
 EncodedDatabase EncodeDatabase(const DatabaseSource& source) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/data/measurement.h"
+#include "core/data/number_text.h"
 #include "core/data/people_data.h"
 
 namespace quendalrix {
@@ -32,8 +33,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 bool ParseFinite(const std::string& text, float& value) {
   const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+  const auto result = ReadReal(text.data(), end, value);
+  return result.error == std::errc() && result.end == end && std::isfinite(value);
 }
 
 bool ParseCount(const std::string& text, int& value) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "core/data/number_text.h"
 #include "core/data/text_line_reader.h"
 #include "core/engine_error.h"
 #include "core/front_end.h"
@@ -62,7 +63,7 @@ std::vector<std::string> SplitTableLine(const std::string& line) {
 double CellValue(const std::string& cell) {
   std::size_t at = 0;
   while (at < cell.size() && IsCSpace(cell[at])) ++at;
-  // from_chars takes no plus sign; strtod does.
+  // ReadReal takes no plus sign; strtod does.
   bool negative = false;
   if (at < cell.size() && (cell[at] == '+' || cell[at] == '-')) {
     negative = cell[at] == '-';
@@ -70,7 +71,7 @@ double CellValue(const std::string& cell) {
   }
   if (at >= cell.size() || cell[at] == '+' || cell[at] == '-') return 0.0;
   double value = 0.0;
-  const auto [end, error] = std::from_chars(cell.data() + at, cell.data() + cell.size(), value);
+  const auto [end, error] = ReadReal(cell.data() + at, cell.data() + cell.size(), value);
   (void)end;
   if (error != std::errc() || !std::isfinite(value)) return 0.0;
   return negative ? -value : value;

@@ -9,6 +9,7 @@
 
 #include "core/app/folders.h"
 #include "core/data/ignore_case.h"
+#include "core/data/number_text.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
 #include "core/design/monte_carlo_matrix.h"
@@ -70,10 +71,7 @@ constexpr std::array<FactorySide, 4> kFactorySides = {{
 }};
 
 std::string FormatSignificant(float value, int digits) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  return std::string(buffer, result.ptr);
+  return GeneralText(value, digits);
 }
 
 // Reads the whole file, refusing one too large to be a settings file.
