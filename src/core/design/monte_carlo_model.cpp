@@ -152,6 +152,19 @@ int ProgressValue(std::int32_t i, std::int32_t minimumSamples, double standardEr
   return static_cast<int>(p);
 }
 
+namespace {
+
+// All cores; one in the web page, whose WebAssembly has no threads (the figures are the same).
+unsigned DefaultThreads() {
+#ifdef __EMSCRIPTEN__
+  return 1;
+#else
+  return std::max(1u, std::thread::hardware_concurrency());
+#endif
+}
+
+}  // namespace
+
 MonteCarloModel::MonteCarloModel(FrontEnd& frontEnd, std::string tableFileName, std::string systemFolder,
                                  const MonteCarloParameters& parameters)
     : MonteCarloModel(frontEnd, std::move(tableFileName), std::move(systemFolder), parameters,
@@ -165,7 +178,7 @@ MonteCarloModel::MonteCarloModel(FrontEnd& frontEnd, std::string tableFileName, 
       parameters_(parameters),
       seed_(seed),
       random_(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed))),
-      threads_(std::max(1u, std::thread::hardware_concurrency())) {}
+      threads_(DefaultThreads()) {}
 
 const MonteCarloMatrix& MonteCarloModel::Table() {
   TableCache& cache = Cache();
