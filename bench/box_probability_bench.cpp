@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/design/box_probability.h"
+#include "core/stats/box_probability.h"
 
 namespace quendalrix {
 namespace {

@@ -1,18 +1,18 @@
 // The database layer's hot paths: the composite search behind every FROM-percentiles answer, and the
 // start-up load of both data sets.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <unistd.h>
 
+#include "core/base/front_end.h"
 #include "core/data/database_writer.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
 #include "core/design/monte_carlo_parameters.h"
-#include "core/front_end.h"
 #include "core/settings/export_options.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
@@ -66,7 +66,8 @@ struct BenchData {
     std::filesystem::create_directories(folder);
     DatabaseSource source;
     for (int p = 0; p < populations; ++p) {
-      source.columns.push_back({(p % 2 ? "Nation" + std::to_string(p / 2) + " Male" : "Nation" + std::to_string(p / 2) + " Female"),
+      source.columns.push_back({(p % 2 ? "Nation" + std::to_string(p / 2) + " Male"
+                                       : "Nation" + std::to_string(p / 2) + " Female"),
                                 std::to_string(18 + p) + "-64 years", ""});
     }
     source.adjustmentCaptions = {"Headwear", "Shoes", "Thin clothing", "Thick clothing", "Gloves"};
@@ -127,7 +128,12 @@ void BM_CompositeValueAtPercentile(benchmark::State& state) {
   }
   state.SetLabel("p=" + std::to_string(tabulated));
 }
-BENCHMARK(BM_CompositeValueAtPercentile)->Arg(500)->Arg(5000)->Arg(50000)->Arg(95000)->Arg(99900)
+BENCHMARK(BM_CompositeValueAtPercentile)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(95000)
+    ->Arg(99900)
     ->Unit(benchmark::kMicrosecond);
 
 // Loading a settings file that defines many composite User Groups: linear in their number.
@@ -152,8 +158,13 @@ void BM_LoadSettingsWithManyUserGroups(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) {
     // Names in no particular order, as a user gives them.
     const std::string name = "Group " + std::to_string((i * 7919) % state.range(0));
-    content.composites.push_back({name, "", false, kDefaultCorrelationFile,
-                                  {{"Nation0 Female", "18-64 years", 50}, {"Nation0 Male", "19-64 years", 50}}, true});
+    content.composites.push_back(
+        {name,
+         "",
+         false,
+         kDefaultCorrelationFile,
+         {{"Nation0 Female", "18-64 years", 50}, {"Nation0 Male", "19-64 years", 50}},
+         true});
   }
   const std::string path = data.WithSeparator() + "many.qdx";
   WriteBinaryFile(path, EncodeSettingsFile(content));

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app/folders.h"
+#include "core/base/folders.h"
+#include "core/base/front_end.h"
 #include "core/data/measurement.h"
 #include "core/data/percentile_table.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/front_end.h"
 
 namespace quendalrix {
 namespace {
@@ -68,7 +68,8 @@ struct Data {
   Data() {
     folder = std::filesystem::temp_directory_path() / ("quendalrix-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    for (const auto& [file, loadings] : {std::pair{"bench.cor", &kLoadings}, std::pair{"moderate.cor", &kModerateLoadings}}) {
+    for (const auto& [file, loadings] :
+         {std::pair{"bench.cor", &kLoadings}, std::pair{"moderate.cor", &kModerateLoadings}}) {
       std::ofstream table(folder / file);
       for (const auto& name : kNames) table << '\t' << name;
       table << '\n';

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

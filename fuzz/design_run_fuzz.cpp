@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/engine_error.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
-#include "core/design/monte_carlo_matrix.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/engine_error.h"
 #include "fuzz_support.h"
 
 namespace {

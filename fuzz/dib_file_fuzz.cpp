@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/pictures/dib_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EngineError&) {
     return 0;
   }
-  if (image.bits.size() < static_cast<std::size_t>(image.RowBytes()) * static_cast<std::size_t>(image.height)) {
+  if (image.bits.size() <
+      static_cast<std::size_t>(image.RowBytes()) * static_cast<std::size_t>(image.height)) {
     std::abort();
   }
   // Every pixel, and one beyond each edge.

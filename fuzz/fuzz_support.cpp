@@ -12,7 +12,7 @@
 #include "core/data/database_writer.h"
 #include "core/data/number_input.h"
 #include "core/data/percentile_table.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix::fuzz {
 
@@ -91,14 +91,37 @@ const std::string& SoundDataFolder() {
     }
     WritePercentileTable(path, rows);
     DatabaseSource adults;
-    adults.columns = {{"UK Male", "19-65 years", ""}, {"UK Female", "19-65 years", ""}, {"UK Boys", "8 years", ""}};
+    adults.columns = {
+        {"UK Male", "19-65 years", ""}, {"UK Female", "19-65 years", ""}, {"UK Boys", "8 years", ""}};
     adults.adjustmentCaptions = {"Headwear", "Shoes", "Thin clothing", "Thick clothing", "Gloves"};
     adults.dimensions = {
-        {"Stature", 1, 0.0f, 0.1f, 0, {"1", "1", "", "", ""}, {1740.0f, 1610.0f, 1280.0f}, {70.0f, 62.0f, 55.0f},
+        {"Stature",
+         1,
+         0.0f,
+         0.1f,
+         0,
+         {"1", "1", "", "", ""},
+         {1740.0f, 1610.0f, 1280.0f},
+         {70.0f, 62.0f, 55.0f},
          "Standing height."},
-        {"Sitting height", 2, 0.0f, 0.0f, 1, {"1", "", "", "", ""}, {910.0f, 850.0f, 0.0f}, {36.0f, 35.0f, 0.0f},
+        {"Sitting height",
+         2,
+         0.0f,
+         0.0f,
+         1,
+         {"1", "", "", "", ""},
+         {910.0f, 850.0f, 0.0f},
+         {36.0f, 35.0f, 0.0f},
          ""},
-        {"Weight", 3, 0.9f, 1.0f, 0, {"n/a", "", "", "", ""}, {80.0f, 65.0f, 27.0f}, {12.0f, 11.0f, 5.0f}, ""},
+        {"Weight",
+         3,
+         0.9f,
+         1.0f,
+         0,
+         {"n/a", "", "", "", ""},
+         {80.0f, 65.0f, 27.0f},
+         {12.0f, 11.0f, 5.0f},
+         ""},
     };
     DatabaseSource infants;
     infants.columns = {{"US Infants", "0-2 months", ""}, {"US Infants", "3-5 months", ""}};

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/front_end.h"
+#include "core/base/front_end.h"
 
 namespace quendalrix::fuzz {
 

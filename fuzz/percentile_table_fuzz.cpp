@@ -4,14 +4,15 @@
 
 #include "core/data/number_input.h"
 #include "core/data/percentile_table.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quendalrix;
   using namespace quendalrix::fuzz;
   static QuietFrontEnd frontEnd;
-  WriteFile(ScratchFolder() + kPercentileTableFile, std::string_view(reinterpret_cast<const char*>(data), size));
+  WriteFile(ScratchFolder() + kPercentileTableFile,
+            std::string_view(reinterpret_cast<const char*>(data), size));
   PercentileTable table;
   try {
     table.Load(frontEnd, ScratchFolder());

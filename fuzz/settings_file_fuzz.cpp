@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/base/engine_error.h"
 #include "core/data/people_data.h"
-#include "core/engine_error.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
 #include "fuzz_support.h"

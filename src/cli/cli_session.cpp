@@ -5,8 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/app/folders.h"
-#include "core/data/ignore_case.h"
+#include "core/base/folders.h"
+#include "core/base/ignore_case.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/run_tool.h"
-#include "core/app/folders.h"
+#include "core/base/folders.h"
 #include "core/design/monte_carlo_model.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #include "cli/table_output.h"
-#include "core/app/folders.h"
+#include "core/base/engine_error.h"
+#include "core/base/folders.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/engine_error.h"
 #include "core/export/log.h"
 #include "core/settings/export_options.h"
 

@@ -1,9 +1,9 @@
 #include "cli/table_output.h"
-#include "core/data/number_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
+
+#include "core/base/number_text.h"
 
 namespace quendalrix::cli {
 

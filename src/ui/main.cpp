@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/front_end.h"
+#include "core/base/front_end.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
 #include "ui/app/resources.h"

@@ -14,7 +14,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_session.h"
 #include "cli/run_tool.h"
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_file.h"
 #include "core/pictures/triangle_geometry.h"
@@ -84,7 +84,8 @@ val FloatArray(const float* values, std::size_t count) {
 
 template <std::size_t N>
 void ReadFloats(const val& array, std::array<float, N>& values) {
-  for (std::size_t i = 0; i < N && i < array["length"].as<std::size_t>(); ++i) values[i] = array[i].as<float>();
+  for (std::size_t i = 0; i < N && i < array["length"].as<std::size_t>(); ++i)
+    values[i] = array[i].as<float>();
 }
 
 val SideObject(const SideRecord& side) {
@@ -220,7 +221,8 @@ val WriteSettings(const val& object) {
   content.sampleSizeFactor = object["sampleSizeFactor"].as<float>();
   content.sampleRange = object["sampleRange"].as<std::int16_t>();
   if (!object["designMethod"].isNull()) content.designMethod = object["designMethod"].as<std::int32_t>();
-  if (!object["maximumSamples"].isNull()) content.maximumSamples = object["maximumSamples"].as<std::int32_t>();
+  if (!object["maximumSamples"].isNull())
+    content.maximumSamples = object["maximumSamples"].as<std::int32_t>();
   DesignFrom(object["design"], content.monteCarlo);
   const val composites = object["composites"];
   for (std::size_t i = 0; i < composites["length"].as<std::size_t>(); ++i) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/pictures/dib_file.h"
 
 namespace {
@@ -79,7 +79,8 @@ std::string Png(const DibImage& image) {
     }
   }
   unsigned char* packed = nullptr;
-  const int size = Deflate(reinterpret_cast<const unsigned char*>(raw.data()), static_cast<int>(raw.size()), &packed);
+  const int size =
+      Deflate(reinterpret_cast<const unsigned char*>(raw.data()), static_cast<int>(raw.size()), &packed);
   const std::string data(reinterpret_cast<const char*>(packed), static_cast<std::size_t>(size));
   std::free(packed);
 

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/base/front_end.h"
 #include "core/data/database_writer.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/front_end.h"
 #include "core/settings/settings.h"
 
 namespace quendalrix::testing {

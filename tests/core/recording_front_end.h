@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/front_end.h"
+#include "core/base/front_end.h"
 
 namespace quendalrix::testing {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "core/app/folders.h"
+#include "core/base/folders.h"
 
 namespace quendalrix::testing {
 
@@ -13,8 +13,8 @@ class TempFolder {
  public:
   TempFolder() {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("quendalrix-test-" + std::to_string(random()) +
-                                                      std::to_string(random()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("quendalrix-test-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {

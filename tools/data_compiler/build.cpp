@@ -9,10 +9,10 @@
 #include "core/data/data_set_version.h"
 #include "core/data/database_writer.h"
 #include "core/data/people_data.h"
-#include "core/data/population_figures.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/data/population_figures.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/recipe.h"
 #include "data_compiler/stages.h"
@@ -80,8 +80,10 @@ void ReadStatistics(const std::string& path, const Catalogue& catalogue,
       double number = 0.0;
       for (const std::string* text : {&value.count, &value.effectiveCount, &value.standardErrorP5,
                                       &value.standardErrorP95, &value.skewWeight}) {
-        if (!ParseNumber(*text, number)) throw std::runtime_error(where + ": n, effective n, the standard "
-                                                                          "errors and the skew weight are numbers");
+        if (!ParseNumber(*text, number))
+          throw std::runtime_error(where +
+                                   ": n, effective n, the standard "
+                                   "errors and the skew weight are numbers");
       }
     }
     if (!figures.emplace(Key{row[population], row[age], row[dimension]}, value).second) {
@@ -203,8 +205,8 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
       built.skewText += key + f.skewWeight + "\n";
       // A figure from a growth chart has no sample behind it.
       if (f.count == "0") continue;
-      built.sampleText +=
-          key + f.count + "\t" + f.effectiveCount + "\t" + f.standardErrorP5 + "\t" + f.standardErrorP95 + "\n";
+      built.sampleText += key + f.count + "\t" + f.effectiveCount + "\t" + f.standardErrorP5 + "\t" +
+                          f.standardErrorP95 + "\n";
     }
     DatabaseSource::Dimension dimension;
     dimension.name = spec.name;
@@ -315,7 +317,8 @@ std::string ReadVersion(const std::string& path) {
   const std::string line = text.substr(0, end);
   bool clean = !line.empty() && line.size() <= 64 && end == text.size() - 1;
   for (const char c : line) clean = clean && static_cast<unsigned char>(c) >= 0x20;
-  if (!clean) throw std::runtime_error(std::string(kVersionFile) + ": one line of up to 64 characters is needed");
+  if (!clean)
+    throw std::runtime_error(std::string(kVersionFile) + ": one line of up to 64 characters is needed");
   return line;
 }
 
@@ -335,9 +338,9 @@ void Build(const std::string& dataFolder, const std::string& systemFolder) {
       if (caveat >= 0 && !row[caveat].empty()) caveats[row[set] + "\t" + row[dimension]] = row[caveat];
     }
   }
-  const BuiltSet adults = BuildSet(
-      dataFolder, {"adult", kAdultCatalogueFile, kAdultPopulationsFile, kAdultStatisticsFile, false}, skew,
-      nhanesYears, caveats);
+  const BuiltSet adults =
+      BuildSet(dataFolder, {"adult", kAdultCatalogueFile, kAdultPopulationsFile, kAdultStatisticsFile, false},
+               skew, nhanesYears, caveats);
   const BuiltSet infants = BuildSet(
       dataFolder, {"infant", kInfantCatalogueFile, kInfantPopulationsFile, kInfantStatisticsFile, true}, skew,
       nhanesYears, caveats);

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "core/app/folders.h"
+#include "core/base/folders.h"
 #include "data_compiler/stages.h"
 
 // quendalrix-data-compiler derive <raw data folder> <data folder>

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "core/design/box_probability.h"
+#include "core/stats/box_probability.h"
 
 namespace quendalrix::data_compiler {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/app/folders.h"
-#include "core/data/ignore_case.h"
+#include "core/base/folders.h"
+#include "core/base/ignore_case.h"
 
 namespace quendalrix {
 

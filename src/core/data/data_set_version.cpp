@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "core/data/text_line_reader.h"
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
+#include "core/formats/text_line_reader.h"
 
 namespace quendalrix {
 
@@ -31,6 +31,8 @@ std::string ReadDataSetVersion(const std::string& systemFolder) {
   return line;
 }
 
-std::string DataSetNote(const std::string& systemFolder) { return "Data set: " + ReadDataSetVersion(systemFolder); }
+std::string DataSetNote(const std::string& systemFolder) {
+  return "Data set: " + ReadDataSetVersion(systemFolder);
+}
 
 }  // namespace quendalrix

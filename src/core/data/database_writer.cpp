@@ -4,15 +4,13 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/data/number_text.h"
+#include "core/base/number_text.h"
 #include "core/data/people_data.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
-std::string FormatReal(float value) {
-  return ShortestText(value);
-}
+std::string FormatReal(float value) { return ShortestText(value); }
 
 EncodedDatabase EncodeDatabase(const DatabaseSource& source) {
   EncodedDatabase encoded;
@@ -54,8 +52,8 @@ EncodedDatabase EncodeDatabase(const DatabaseSource& source) {
 std::string EncodePercentileTable(const std::vector<PercentileTable::Row>& rows) {
   std::string stored = EncodeDataLine({"Percentile", "Normal z", "Male skew z", "Female skew z"});
   for (const auto& [percentile, entry] : rows) {
-    std::vector<std::string> fields{FormatReal(percentile), FormatReal(entry.normalZ), FormatReal(entry.maleSkewZ),
-                                    FormatReal(entry.femaleSkewZ)};
+    std::vector<std::string> fields{FormatReal(percentile), FormatReal(entry.normalZ),
+                                    FormatReal(entry.maleSkewZ), FormatReal(entry.femaleSkewZ)};
     // A line as short as "50 0 0 0" would not count as a line; trailing spaces after a number read the same.
     std::size_t length = fields.size();
     for (const std::string& field : fields) length += field.size();

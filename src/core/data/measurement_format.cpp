@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/data/number_text.h"
+#include "core/base/number_text.h"
 #include "core/data/percentile_table.h"
 
 namespace quendalrix {

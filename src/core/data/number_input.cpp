@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/data/measurement_format.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
@@ -43,7 +43,8 @@ const std::vector<std::string>& SmallPercentileList() {
 const std::vector<std::string>& FullPercentileList() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> full = SmallPercentileList();
-    for (const char* entry : {"90", "95", "97.5", "98", "99", "99.5", "99.9", "99.99"}) full.emplace_back(entry);
+    for (const char* entry : {"90", "95", "97.5", "98", "99", "99.5", "99.9", "99.99"})
+      full.emplace_back(entry);
     return full;
   }();
   return list;
@@ -58,7 +59,8 @@ PercentileComboCheck CheckPercentileComboText(std::string_view text, float lastA
   text = text.substr(0, std::min<std::size_t>(text.size(), 255));
   const double percentile = ParseLeadingNumber(text);
   if (percentile < kLowestPercentile || percentile > kHighestPercentile) {
-    if (lastAccepted > 0.0f) return {PercentileComboCheck::Action::ReplaceText, FormatPercentile(lastAccepted)};
+    if (lastAccepted > 0.0f)
+      return {PercentileComboCheck::Action::ReplaceText, FormatPercentile(lastAccepted)};
     return {PercentileComboCheck::Action::SelectFirstEntry, {}};
   }
   int points = 0;
@@ -69,6 +71,16 @@ PercentileComboCheck CheckPercentileComboText(std::string_view text, float lastA
     }
   }
   return {};
+}
+
+bool IsValidMeasurementText(std::string_view text, bool metric, bool isLength, bool infant) {
+  if (infant && !isLength) {
+    const std::size_t point = text.find('.');
+    return text.size() <= 5 && IsPointNumber(text) &&
+           (point == std::string_view::npos || text.size() - point <= 2);
+  }
+  if (metric || !isLength) return text.size() <= 4 && IsDigitsOnly(text);
+  return text.size() <= 5 && IsPointNumber(text);
 }
 
 }  // namespace quendalrix

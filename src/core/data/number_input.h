@@ -18,6 +18,11 @@ bool IsPointNumber(std::string_view text);
 // The text without one leading "+" or "-".
 std::string_view WithoutSign(std::string_view text);
 
+// What may be typed as the measurement: up to 4 digits in metric units or for "Weight"; up to 5 characters
+// with one decimal point for a length in inches.
+// Infant masses may be typed to a tenth, as they are shown.
+bool IsValidMeasurementText(std::string_view text, bool metric, bool isLength, bool infant = false);
+
 // The percentiles offered in the lists of percentile combo boxes.
 const std::vector<std::string>& SmallPercentileList();
 const std::vector<std::string>& FullPercentileList();

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <optional>
 
-#include "core/data/ignore_case.h"
-#include "core/data/number_text.h"
+#include "core/base/front_end.h"
+#include "core/base/ignore_case.h"
+#include "core/base/number_text.h"
 #include "core/data/percentile_table.h"
-#include "core/data/scrambled_line_reader.h"
-#include "core/front_end.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
@@ -79,7 +79,8 @@ PeopleData::PeopleData(FrontEnd& frontEnd, const std::string& dataFolder, bool i
     ReadColumnHeader(reader);
     frontEnd_.ProcessEvents();
   } catch (const DataReadError& error) {
-    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption, MessageIcon::Error);
+    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption,
+                          MessageIcon::Error);
     frontEnd_.EndProgram(0);
   }
   file.close();
@@ -250,7 +251,8 @@ bool PeopleData::LoadDimensionRecord(Measurement& dimension) {
     return ReadDimensionRecord(file, dimension);
   } catch (const DataReadError& error) {
     // The program goes on without this dimension, as when the file is missing.
-    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption, MessageIcon::Error);
+    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption,
+                          MessageIcon::Error);
     return false;
   }
 }

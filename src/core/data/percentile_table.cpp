@@ -4,12 +4,12 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/base/front_end.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
 #include "core/data/population.h"
-#include "core/data/scrambled_line_reader.h"
-#include "core/front_end.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
@@ -49,9 +49,9 @@ void PercentileTable::Load(FrontEnd& frontEnd, const std::string& dataFolder) {
     problem = ReadRows(file);
   } catch (const DataReadError& error) {
     Clear();
-    frontEnd.ShowMessage(std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() +
-                             "\n\nTry re-installing Quendalrix",
-                         kCannotRunCaption, MessageIcon::Error);
+    frontEnd.ShowMessage(
+        std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() + "\n\nTry re-installing Quendalrix",
+        kCannotRunCaption, MessageIcon::Error);
     frontEnd.EndProgram(0);
   }
   if (problem.empty()) problem = ProblemOfRows();
@@ -76,7 +76,8 @@ std::string PercentileTable::ReadRows(std::istream& file) {
     for (int i = 0; i < 4; ++i) {
       if (i > 0 && !field.NextField()) return "line " + std::to_string(line) + " has fewer than 4 fields";
       const std::optional<float> number = ParseWholeReal(field.Text());
-      if (!number) return "line " + std::to_string(line) + ", field " + std::to_string(i + 1) + " is not a number";
+      if (!number)
+        return "line " + std::to_string(line) + ", field " + std::to_string(i + 1) + " is not a number";
       numbers[i] = *number;
     }
     if (numbers[0] > kSmallestStoredPercentile) Insert(numbers[0], {numbers[1], numbers[2], numbers[3]});
@@ -127,7 +128,8 @@ std::optional<PercentileEntry> PercentileTable::EntryAt(float percentile) const 
   if (above->first == percentile) return above->second;
   if (above == rows_.begin()) return std::nullopt;
   const auto below = above - 1;
-  const double t = (LogOdds(percentile) - LogOdds(below->first)) / (LogOdds(above->first) - LogOdds(below->first));
+  const double t =
+      (LogOdds(percentile) - LogOdds(below->first)) / (LogOdds(above->first) - LogOdds(below->first));
   const auto between = [t](float low, float high) {
     return static_cast<float>(low + t * (static_cast<double>(high) - low));
   };
@@ -158,7 +160,8 @@ float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dime
   }
 }
 
-float ZAtPercentile(float percentile, int sexCode, const Measurement& dimension, float maleShare, int column) {
+float ZAtPercentile(float percentile, int sexCode, const Measurement& dimension, float maleShare,
+                    int column) {
   const std::optional<PercentileEntry> entry = PercentileTable::Process().EntryAt(percentile);
   return entry ? SkewedZ(*entry, sexCode, dimension, maleShare, column) : 0.0f;
 }
@@ -190,7 +193,8 @@ int CountTabulatedUpTo(float percentile) {
 float TabulatedPercentileAt(int position) {
   const auto& rows = PercentileTable::Process().Rows();
   if (rows.empty()) return 0.0f;
-  const auto index = std::clamp<std::size_t>(position < 0 ? 0 : static_cast<std::size_t>(position), 0, rows.size() - 1);
+  const auto index =
+      std::clamp<std::size_t>(position < 0 ? 0 : static_cast<std::size_t>(position), 0, rows.size() - 1);
   return rows[index].first;
 }
 

@@ -4,14 +4,13 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/app/folders.h"
-#include "core/data/ignore_case.h"
+#include "core/base/engine_error.h"
+#include "core/base/folders.h"
+#include "core/base/ignore_case.h"
 #include "core/data/measurement.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
-#include "core/settings/user_group_rules.h"
 
 namespace quendalrix {
 
@@ -72,7 +71,8 @@ int SexCodeFromName(const std::string& name) {
 }
 
 Population& MultiPop::Group() const {
-  if (population == nullptr) throw EngineError("Population not set for composite.\n\nTry a new settings file");
+  if (population == nullptr)
+    throw EngineError("Population not set for composite.\n\nTry a new settings file");
   return *population;
 }
 
@@ -177,7 +177,8 @@ std::optional<float> GroupValueAtPercentile(const Population& group, const Measu
   for (int iteration = 1;; ++iteration) {
     float reached = 0.0f;
     for (const MultiPop& c : constituents) {
-      reached += static_cast<float>(c.proportion) * PercentileOfValueUnchecked(c.Group(), dimension, x) * 0.01f;
+      reached +=
+          static_cast<float>(c.proportion) * PercentileOfValueUnchecked(c.Group(), dimension, x) * 0.01f;
     }
     if (std::fabs(percentile - reached) <= tolerance || upper - lower <= width ||
         iteration >= kMaxSearchIterations) {
@@ -206,7 +207,8 @@ float GroupPercentileOfValue(const Population& group, const Measurement& dimensi
   if (composite == nullptr) return PercentileOfValue(group, dimension, value);
   float percentile = 0.0f;
   for (const MultiPop& c : composite->Constituents()) {
-    percentile += static_cast<float>(c.proportion) * GroupPercentileOfValue(c.Group(), dimension, value) * 0.01f;
+    percentile +=
+        static_cast<float>(c.proportion) * GroupPercentileOfValue(c.Group(), dimension, value) * 0.01f;
   }
   return percentile;
 }
@@ -231,6 +233,23 @@ std::string DefaultCorrelationFile(const Population& group) {
     }
   }
   return file;
+}
+
+std::string DefaultTableDescription(const Population& group) {
+  if (group.isInfant) {
+    std::string age;
+    if (const MultiplePopulation* composite = AsComposite(group);
+        composite != nullptr && !composite->Constituents().empty()) {
+      age = composite->Constituents().front().age;
+    } else if (composite == nullptr) {
+      age = group.age;
+    }
+    return "Infants " + age.substr(0, age.find(' ')) + " months";
+  }
+  if (group.isChild) return "Child average";
+  if (group.sexCode == kSexMale) return "Male Adults";
+  if (group.sexCode == kSexFemale) return "Female Adults";
+  return "Mixed Adults";
 }
 
 }  // namespace quendalrix

@@ -105,4 +105,9 @@ float GroupPercentileOfValue(const Population& group, const Measurement& dimensi
 // composite whose rule names a missing file, the table the User Definition dialog would offer it.
 std::string DefaultCorrelationFile(const Population& group);
 
+// The description the dialog looks for when the group's own table is not in the list: "Infants <age> months"
+// (the first constituent's age up to its first space) for infants, "Child average" for other children, and
+// "Male Adults", "Female Adults" or "Mixed Adults" by the group's sex code.
+std::string DefaultTableDescription(const Population& group);
+
 }  // namespace quendalrix

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <limits>
 
+#include "core/base/number_text.h"
 #include "core/data/measurement.h"
-#include "core/data/number_text.h"
 #include "core/data/people_data.h"
 
 namespace quendalrix {

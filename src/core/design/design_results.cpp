@@ -1,7 +1,6 @@
 #include "core/design/design_results.h"
 
-
-#include "core/data/number_text.h"
+#include "core/base/number_text.h"
 
 namespace quendalrix {
 

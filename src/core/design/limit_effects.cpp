@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/base/number_text.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
-#include "core/data/number_text.h"
 
 namespace quendalrix {
 
@@ -13,7 +13,8 @@ double SingleLimitShare(float percentile, bool smallest) {
 }
 
 SideShare ModelSideShare(MonteCarloModel& model, MonteCarloProgress& progress, bool smallest) {
-  return [&model, &progress, smallest](const std::vector<MonteCarloDimension>& dimensions) -> std::optional<double> {
+  return [&model, &progress,
+          smallest](const std::vector<MonteCarloDimension>& dimensions) -> std::optional<double> {
     MonteCarloResult result;
     if (!model.Run(progress, dimensions, result, smallest)) return std::nullopt;
     // The Smallest side's figure is the share too small in any one dimension.
@@ -22,7 +23,8 @@ SideShare ModelSideShare(MonteCarloModel& model, MonteCarloProgress& progress, b
 }
 
 std::optional<std::vector<LimitEffect>> LimitEffects(const std::vector<MonteCarloDimension>& dimensions,
-                                                     bool smallest, double insideAll, const SideShare& share) {
+                                                     bool smallest, double insideAll,
+                                                     const SideShare& share) {
   std::vector<LimitEffect> effects;
   for (std::size_t i = 0; i < dimensions.size(); ++i) {
     const MonteCarloDimension& dimension = dimensions[i];
@@ -56,8 +58,9 @@ std::optional<std::vector<LimitEffect>> LimitEffects(const std::vector<MonteCarl
 
 std::string LimitEffectLine(const LimitEffect& effect) {
   const std::string percentile = FormatPercentile(effect.percentile);
-  std::string line = effect.name + " " + OrdinalSuffix(percentile) + ": " + FixedText(effect.excludedAlone, 1) +
-                     " % excluded alone, +" + FixedText(effect.gainIfRemoved, 1) + " % if removed";
+  std::string line = effect.name + " " + OrdinalSuffix(percentile) + ": " +
+                     FixedText(effect.excludedAlone, 1) + " % excluded alone, +" +
+                     FixedText(effect.gainIfRemoved, 1) + " % if removed";
   if (effect.binding) line += " (binding)";
   return line;
 }

@@ -14,12 +14,12 @@
 #include <thread>
 #include <utility>
 
+#include "core/base/engine_error.h"
+#include "core/base/number_text.h"
 #include "core/data/measurement.h"
-#include "core/data/number_text.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/percentile_table.h"
-#include "core/design/box_probability.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/stats/box_probability.h"
 
 namespace quendalrix {
 
@@ -304,7 +304,8 @@ void MonteCarloModel::ReleaseWorkArrays() {
   limits_.shrink_to_fit();
 }
 
-MonteCarloModel::Sums MonteCarloModel::DrawChunk(std::uint32_t count, Xoshiro256 random, bool smallest) const {
+MonteCarloModel::Sums MonteCarloModel::DrawChunk(std::uint32_t count, Xoshiro256 random,
+                                                 bool smallest) const {
   if (pointLoop_ == PointLoop::Straightforward) return DrawChunkStraightforward(count, random, smallest);
   const double* inv = inverse_.Elements();
   const double* lim = limits_.data();
@@ -358,7 +359,9 @@ MonteCarloModel::Sums MonteCarloModel::DrawChunkStraightforward(std::uint32_t co
 class MonteCarloModel::Workers {
  public:
   Workers(const MonteCarloModel& model, unsigned threads, std::uint32_t points, bool smallest)
-      : model_(model), points_(points), smallest_(smallest),
+      : model_(model),
+        points_(points),
+        smallest_(smallest),
         chunks_((points + kChunkPoints - 1) / kChunkPoints) {
     for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
   }
@@ -661,8 +664,9 @@ float MonteCarloModel::InitialGuess(const std::vector<MonteCarloDimension>& dime
   return smallest ? 100.0f - guess : guess;
 }
 
-bool MonteCarloModel::RunStep(MonteCarloProgress& progress, const std::vector<MonteCarloDimension>& dimensions,
-                              MonteCarloResult& result, bool smallest) {
+bool MonteCarloModel::RunStep(MonteCarloProgress& progress,
+                              const std::vector<MonteCarloDimension>& dimensions, MonteCarloResult& result,
+                              bool smallest) {
   if (Run(progress, dimensions, result, smallest)) return true;
   // A stop ends the search quietly; a matrix that no figure can come from ends it with the reason.
   if (!failure_.empty()) throw EngineError(failure_);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/design/matrix.h"
 #include "core/design/monte_carlo_parameters.h"
 #include "core/design/monte_carlo_progress.h"
-#include "core/design/random.h"
+#include "core/stats/matrix.h"
+#include "core/stats/random.h"
 
 namespace quendalrix {
 

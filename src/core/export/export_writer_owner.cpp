@@ -1,6 +1,6 @@
 #include "core/export/export_writer_owner.h"
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/settings/settings.h"
 
 namespace quendalrix {

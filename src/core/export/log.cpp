@@ -7,14 +7,14 @@
 #include <sstream>
 #include <vector>
 
-#include "core/app/folders.h"
-#include "core/data/ignore_case.h"
+#include "core/base/file_replacement.h"
+#include "core/base/folders.h"
+#include "core/base/front_end.h"
+#include "core/base/ignore_case.h"
 #include "core/export/export_file.h"
 #include "core/export/log_data.h"
 #include "core/export/metafile.h"
-#include "core/front_end.h"
 #include "core/pictures/dib_file.h"
-#include "core/settings/file_replacement.h"
 #include "core/settings/settings.h"
 
 namespace quendalrix {

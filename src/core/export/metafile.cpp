@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/pictures/dib_file.h"
 #include "core/pictures/triangle_drawing.h"
 #include "core/pictures/triangle_file.h"

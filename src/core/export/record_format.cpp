@@ -7,10 +7,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "core/data/ignore_case.h"
+#include "core/base/engine_error.h"
+#include "core/base/ignore_case.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
-#include "core/engine_error.h"
 #include "core/export/log_data.h"
 #include "core/settings/settings.h"
 
@@ -204,7 +204,8 @@ class RecordWriter {
     }
     // The notes follow the record's own lines here too, after its last figure.
     if (multiline_) out_ << e_;
-    for (const std::string& note : record.notes) out_ << (multiline_ ? "" : s_) << Quoted(note) << (multiline_ ? e_ : "");
+    for (const std::string& note : record.notes)
+      out_ << (multiline_ ? "" : s_) << Quoted(note) << (multiline_ ? e_ : "");
     out_ << (multiline_ ? "" : e_) << e_;
   }
 

@@ -4,7 +4,7 @@
 #include <istream>
 #include <iterator>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 
 namespace quendalrix {
 

@@ -6,9 +6,9 @@
 #include <istream>
 #include <ostream>
 
-#include "core/app/folders.h"
-#include "core/data/text_line_reader.h"
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
+#include "core/base/folders.h"
+#include "core/formats/text_line_reader.h"
 
 namespace quendalrix {
 
@@ -20,7 +20,8 @@ constexpr std::size_t kMaxListLine = 4096;
 bool NextLine(std::istream& in, std::string& line) {
   bool tooLong = false;
   if (!ReadTextLine(in, line, kMaxListLine, tooLong)) return false;
-  if (tooLong) throw EngineError("Icon list: a line is longer than " + std::to_string(kMaxListLine) + " characters");
+  if (tooLong)
+    throw EngineError("Icon list: a line is longer than " + std::to_string(kMaxListLine) + " characters");
   return true;
 }
 

@@ -5,9 +5,9 @@
 #include <istream>
 #include <ostream>
 
-#include "core/data/text_line_reader.h"
-#include "core/engine_error.h"
-#include "core/front_end.h"
+#include "core/base/engine_error.h"
+#include "core/base/front_end.h"
+#include "core/formats/text_line_reader.h"
 
 namespace quendalrix {
 

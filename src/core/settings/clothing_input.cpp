@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/calc/dimension_results.h"
+#include "core/base/number_text.h"
 #include "core/data/measurement_format.h"
-#include "core/data/number_text.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/data/number_input.h"
+#include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
@@ -44,7 +44,8 @@ std::vector<std::string> SlumpListEntries(bool metric) {
     return entries;
   }
   const int first = static_cast<int>(std::lround(ConvertUnits(1.0f, true, true) * 10.0f));
-  const int last = static_cast<int>(std::lround(ConvertUnits(static_cast<float>(kLargestSlump), true, true) * 10.0f));
+  const int last =
+      static_cast<int>(std::lround(ConvertUnits(static_cast<float>(kLargestSlump), true, true) * 10.0f));
   for (int tenths = first; tenths <= last; ++tenths) entries.push_back(Tenths(tenths / 10.0));
   return entries;
 }

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "core/base/ignore_case.h"
 #include "core/data/population.h"
-#include "core/data/ignore_case.h"
 
 namespace quendalrix {
 

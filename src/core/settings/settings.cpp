@@ -7,16 +7,16 @@
 #include <type_traits>
 #include <unordered_set>
 
-#include "core/app/folders.h"
-#include "core/data/ignore_case.h"
-#include "core/data/number_text.h"
+#include "core/base/engine_error.h"
+#include "core/base/file_replacement.h"
+#include "core/base/folders.h"
+#include "core/base/front_end.h"
+#include "core/base/ignore_case.h"
+#include "core/base/number_text.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
-#include "core/front_end.h"
 #include "core/settings/clothing_input.h"
-#include "core/settings/file_replacement.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_save_name.h"
 
@@ -70,9 +70,7 @@ constexpr std::array<FactorySide, 4> kFactorySides = {{
     {SideSlot::InfantLargest, 0, 10, 99.0f},
 }};
 
-std::string FormatSignificant(float value, int digits) {
-  return GeneralText(value, digits);
-}
+std::string FormatSignificant(float value, int digits) { return GeneralText(value, digits); }
 
 // Reads the whole file, refusing one too large to be a settings file.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& problem) {
@@ -618,7 +616,8 @@ bool Settings::LoadChosenFile(const std::string& typedName) {
     SetSettingsFileName(*path);
     loaded = Load(*path);
   }
-  if (!loaded && !loadRefused_) frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
+  if (!loaded && !loadRefused_)
+    frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
   return loaded;
 }
 

@@ -8,9 +8,9 @@
 #include <limits>
 #include <system_error>
 
-#include "core/data/number_text.h"
+#include "core/base/engine_error.h"
+#include "core/base/number_text.h"
 #include "core/design/monte_carlo_parameters.h"
-#include "core/engine_error.h"
 
 namespace quendalrix {
 
@@ -375,9 +375,7 @@ void AppendCompositeLine(std::string& out, const CompositeRecord& composite) {
 
 }  // namespace
 
-std::string FormatSettingsReal(float value) {
-  return GeneralText(value, 6);
-}
+std::string FormatSettingsReal(float value) { return GeneralText(value, 6); }
 
 std::optional<SettingsFileContent> ParseSettingsFile(std::string_view bytes, std::string& problem) {
   // Header: the word, then the version (any) and whatever else the line holds.
@@ -461,7 +459,8 @@ std::string EncodeSettingsFile(const SettingsFileContent& content) {
   out += ' ' + FormatSettingsReal(content.sampleSizeFactor);
   out += ' ' + std::to_string(content.sampleRange);
   if (content.designMethod || content.maximumSamples) {
-    out += ' ' + std::to_string(content.designMethod.value_or(static_cast<std::int32_t>(MonteCarloParameters{}.method)));
+    out += ' ' + std::to_string(
+                     content.designMethod.value_or(static_cast<std::int32_t>(MonteCarloParameters{}.method)));
     out += ' ' + std::to_string(content.maximumSamples.value_or(MonteCarloParameters{}.maximumSamples));
   }
   out += '\n';

@@ -1,7 +1,7 @@
 #include "core/settings/settings_save_name.h"
 
-#include "core/app/folders.h"
-#include "core/data/ignore_case.h"
+#include "core/base/folders.h"
+#include "core/base/ignore_case.h"
 
 namespace quendalrix {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <fstream>
 
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
+#include "core/data/monte_carlo_matrix.h"
 
 namespace quendalrix {
 
@@ -82,23 +82,6 @@ std::vector<CorrelationChoice> ListCorrelationChoices(FrontEnd& frontEnd, const 
     choices.push_back(std::move(choice));
   }
   return choices;
-}
-
-std::string DefaultTableDescription(const Population& group) {
-  if (group.isInfant) {
-    std::string age;
-    if (const MultiplePopulation* composite = AsComposite(group);
-        composite != nullptr && !composite->Constituents().empty()) {
-      age = composite->Constituents().front().age;
-    } else if (composite == nullptr) {
-      age = group.age;
-    }
-    return "Infants " + age.substr(0, age.find(' ')) + " months";
-  }
-  if (group.isChild) return "Child average";
-  if (group.sexCode == kSexMale) return "Male Adults";
-  if (group.sexCode == kSexFemale) return "Female Adults";
-  return "Mixed Adults";
 }
 
 }  // namespace quendalrix

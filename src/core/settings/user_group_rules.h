@@ -64,9 +64,5 @@ struct CorrelationChoice {
 // The tables of "correlat.dat" in list order, each with the number of dimensions it names. A table that
 // cannot be read (missing, unreadable, malformed) reads "(error)" instead of ending the program.
 std::vector<CorrelationChoice> ListCorrelationChoices(FrontEnd& frontEnd, const std::string& dataFolder);
-// The description the dialog looks for when the group's own table is not in the list: "Infants <age> months"
-// (the first constituent's age up to its first space) for infants, "Child average" for other children, and
-// "Male Adults", "Female Adults" or "Mixed Adults" by the group's sex code.
-std::string DefaultTableDescription(const Population& group);
 
 }  // namespace quendalrix

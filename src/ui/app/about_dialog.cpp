@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/front_end.h"
+#include "core/base/front_end.h"
 #include "ui/common/control_id.h"
 
 namespace quendalrix::ui {

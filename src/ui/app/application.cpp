@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/base/engine_error.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/engine_error.h"
 #include "core/settings/settings.h"
 #include "ui/app/correlation_checks.h"
 #include "ui/app/dialog_wiring.h"

@@ -18,9 +18,9 @@
 #include <filesystem>
 
 #include "core/app/main_window_rules.h"
+#include "core/base/front_end.h"
 #include "core/data/people_data.h"
 #include "core/export/log.h"
-#include "core/front_end.h"
 #include "ui/app/about_dialog.h"
 #include "ui/app/application.h"
 #include "ui/app/dialog_wiring.h"

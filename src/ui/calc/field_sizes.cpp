@@ -7,11 +7,11 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
-#include "core/calc/dimension_results.h"
 #include "core/data/measurement_format.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
 #include "core/settings/settings.h"
+#include "core/study/dimension_results.h"
 
 namespace quendalrix::ui {
 
@@ -20,7 +20,8 @@ void SizeGroupField(QLineEdit* field, const Settings& settings) {
   int widest = 0;
   for (const bool infant : {false, true}) {
     for (const auto& population : settings.Data(infant).Populations()) {
-      widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(GroupText(population.get()))));
+      widest =
+          std::max(widest, metrics.horizontalAdvance(QString::fromStdString(GroupText(population.get()))));
     }
   }
   // The frame and the text margins of the edit around the text.

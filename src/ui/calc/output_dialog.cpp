@@ -11,15 +11,15 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/base/front_end.h"
 #include "core/data/data_set_version.h"
-#include "core/calc/dimension_results.h"
-#include "core/calc/sample_notes.h"
 #include "core/data/measurement_format.h"
-#include "core/data/scrambled_line_reader.h"
 #include "core/export/log_data.h"
-#include "core/front_end.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "core/settings/export_options.h"
 #include "core/settings/settings.h"
+#include "core/study/dimension_results.h"
+#include "core/study/sample_notes.h"
 #include "ui/calc/click_edit.h"
 #include "ui/calc/field_sizes.h"
 #include "ui/common/beep.h"

@@ -13,12 +13,13 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/base/engine_error.h"
 #include "core/data/data_set_version.h"
-#include "core/calc/dimension_results.h"
 #include "core/data/measurement_format.h"
-#include "core/engine_error.h"
+#include "core/data/number_input.h"
 #include "core/export/log_data.h"
 #include "core/settings/settings.h"
+#include "core/study/dimension_results.h"
 #include "ui/calc/click_edit.h"
 #include "ui/calc/field_sizes.h"
 #include "ui/calc/red_text.h"
@@ -171,7 +172,8 @@ bool PercentileDialog::Compute() {
 
 void PercentileDialog::MeasurementEdited() {
   const QString text = measurement_->text();
-  if (!IsValidMeasurementText(text.toStdString(), settings_.metricUnits, settings_.IsLength(), settings_.infantMode)) {
+  if (!IsValidMeasurementText(text.toStdString(), settings_.metricUnits, settings_.IsLength(),
+                              settings_.infantMode)) {
     Beep();
     measurement_->setText(lastValidText_);
     measurement_->setCursorPosition(static_cast<int>(lastValidText_.size()));
@@ -223,7 +225,8 @@ void PercentileDialog::OpenSettings() {
 void PercentileDialog::done(int result) {
   if (closing_) return;
   closing_ = true;
-  if (mainWindow_ != nullptr) PostRegisteredMessage(mainWindow_, MessageRegistry::Register(kQuendalrixOutput), 1);
+  if (mainWindow_ != nullptr)
+    PostRegisteredMessage(mainWindow_, MessageRegistry::Register(kQuendalrixOutput), 1);
   CDialog::done(result);
   closing_ = false;
 }

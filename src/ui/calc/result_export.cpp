@@ -1,6 +1,6 @@
 #include "ui/calc/result_export.h"
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/export/export_writer_owner.h"
 #include "core/export/log_data.h"
 #include "core/settings/settings.h"

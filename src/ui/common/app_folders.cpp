@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "core/app/folders.h"
+#include "core/base/folders.h"
 
 namespace quendalrix::ui {
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/app/file_name_rules.h"
-#include "core/app/folders.h"
+#include "core/base/folders.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/front_end.h"
+#include "core/base/front_end.h"
 
 class QWidget;
 

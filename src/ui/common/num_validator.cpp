@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "core/front_end.h"
+#include "core/base/front_end.h"
 #include "ui/common/message_box.h"
 
 namespace quendalrix::ui {

@@ -2,7 +2,7 @@
 
 #include <QValidator>
 
-#include "core/validation/number_rule.h"
+#include "core/base/number_rule.h"
 
 class QWidget;
 

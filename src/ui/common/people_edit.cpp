@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "core/validation/number_rule.h"
+#include "core/base/number_rule.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
 #include "ui/common/num_validator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/front_end.h"
+#include "core/base/front_end.h"
 
 class QWidget;
 

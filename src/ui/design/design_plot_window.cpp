@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/base/engine_error.h"
 #include "core/data/measurement.h"
-#include "core/engine_error.h"
 #include "core/export/metafile.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/export/clipboard_export.h"
@@ -94,7 +94,8 @@ DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
     y_->addItem(Q(dimension.measurement->name));
   }
   std::vector<std::string> first = source_.firstPair;
-  if (first.size() < 2 && x_->count() >= 2) first = {x_->itemText(0).toStdString(), x_->itemText(1).toStdString()};
+  if (first.size() < 2 && x_->count() >= 2)
+    first = {x_->itemText(0).toStdString(), x_->itemText(1).toStdString()};
   if (first.size() >= 2) {
     x_->setCurrentText(Q(first[0]));
     y_->setCurrentText(Q(first[1]));
@@ -151,9 +152,10 @@ void DesignPlotWindow::Copy() const {
   data->setImageData(image);
   try {
     const DibImage dib = DibFromImage(image);
-    const std::vector<std::uint8_t> metafile = WithPlaceableHeader(MakeMetafile(dib, nullptr), dib.width, dib.height, 96);
-    data->setData(kMetafileMimeType,
-                  QByteArray(reinterpret_cast<const char*>(metafile.data()), static_cast<qsizetype>(metafile.size())));
+    const std::vector<std::uint8_t> metafile =
+        WithPlaceableHeader(MakeMetafile(dib, nullptr), dib.width, dib.height, 96);
+    data->setData(kMetafileMimeType, QByteArray(reinterpret_cast<const char*>(metafile.data()),
+                                                static_cast<qsizetype>(metafile.size())));
   } catch (const EngineError&) {
     // Too large for a metafile: the image alone goes.
   }

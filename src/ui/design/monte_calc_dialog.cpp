@@ -1,29 +1,29 @@
 #include "ui/design/monte_calc_dialog.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "core/base/engine_error.h"
+#include "core/base/number_text.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
-#include "core/data/number_text.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/population.h"
 #include "core/design/design_results.h"
 #include "core/design/design_trace.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
 #include "core/settings/export_options.h"
 #include "core/settings/settings.h"
 #include "ui/common/beep.h"
@@ -59,7 +59,8 @@ std::vector<ExportDimension> Exported(const std::vector<MonteCarloDimension>& li
 }
 
 // The two dimensions a plot shows first: the most binding of the first side with two or more.
-std::vector<std::string> MostBindingPair(const std::vector<LimitEffect>& large, const std::vector<LimitEffect>& small) {
+std::vector<std::string> MostBindingPair(const std::vector<LimitEffect>& large,
+                                         const std::vector<LimitEffect>& small) {
   for (const std::vector<LimitEffect>* effects : {&large, &small}) {
     if (effects->size() >= 2) return {(*effects)[0].name, (*effects)[1].name};
   }
@@ -171,7 +172,8 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   // Which limit binds: one row per limit of each side, the binding one of a side first.
   limitTable_ = new QTableWidget(0, 5, this);
   limitTable_->setObjectName("limitTable");
-  limitTable_->setHorizontalHeaderLabels({"User", "Dimension", "Percentile", "% excluded alone", "% gained if removed"});
+  limitTable_->setHorizontalHeaderLabels(
+      {"User", "Dimension", "Percentile", "% excluded alone", "% gained if removed"});
   limitTable_->verticalHeader()->hide();
   limitTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   limitTable_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -185,14 +187,16 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
     for (const MonteCarloDimension& dimension : *list) {
       if (dimension.measurement == nullptr) continue;
       const QString marked = Q(dimension.measurement->name) + "  (binding)";
-      if (boldMetrics.horizontalAdvance(marked) > boldMetrics.horizontalAdvance(widest[1])) widest[1] = marked;
+      if (boldMetrics.horizontalAdvance(marked) > boldMetrics.horizontalAdvance(widest[1]))
+        widest[1] = marked;
     }
   }
   QHeaderView* header = limitTable_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Fixed);
   int tableWidth = 2 * limitTable_->frameWidth();
   for (int column = 0; column < limitTable_->columnCount(); ++column) {
-    const int width = std::max(header->sectionSizeHint(column), boldMetrics.horizontalAdvance(widest[column]) + 16);
+    const int width =
+        std::max(header->sectionSizeHint(column), boldMetrics.horizontalAdvance(widest[column]) + 16);
     header->resizeSection(column, width);
     tableWidth += width;
   }
@@ -201,7 +205,8 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   limitTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Room for every limit from the start, so the window keeps its size when the figures arrive.
   const int limitRows = static_cast<int>(smallList_.size() + largeList_.size());
-  limitTable_->setFixedHeight(limitTable_->horizontalHeader()->sizeHint().height() + 2 * limitTable_->frameWidth() +
+  limitTable_->setFixedHeight(limitTable_->horizontalHeader()->sizeHint().height() +
+                              2 * limitTable_->frameWidth() +
                               limitRows * limitTable_->verticalHeader()->defaultSectionSize());
   limitTable_->setVisible(limitRows > 0);
 
@@ -225,11 +230,12 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   grid->setColumnStretch(1, 1);
 
   // The advice on random figures holds only for the method that samples.
-  auto* advice = text(settings_.designMethod == DesignMethod::MonteCarlo
-                          ? "The Design Percentiles are estimates from a random sample of the User Group; a "
-                            "second calculation may differ slightly in the last figure."
-                          : "The Design Percentiles are computed from the User Group's correlations; a second "
-                            "calculation gives the same figures.");
+  auto* advice =
+      text(settings_.designMethod == DesignMethod::MonteCarlo
+               ? "The Design Percentiles are estimates from a random sample of the User Group; a "
+                 "second calculation may differ slightly in the last figure."
+               : "The Design Percentiles are computed from the User Group's correlations; a second "
+                 "calculation gives the same figures.");
   advice->setObjectName("advice");
 
   auto* buttons = new QVBoxLayout;
@@ -314,7 +320,8 @@ void MonteCalcDialog::Calculate() {
     completed_ = false;
     ShowFailure(error.what());
   }
-  method_->setText(Q(DesignMethodsText(lowerRun_ ? &*lowerRun_ : nullptr, upperRun_ ? &*upperRun_ : nullptr)));
+  method_->setText(
+      Q(DesignMethodsText(lowerRun_ ? &*lowerRun_ : nullptr, upperRun_ ? &*upperRun_ : nullptr)));
   // The table, the seed of a sampled run and the data set: enough to make the figures again.
   const std::string table = TableFile(settings_, infant_);
   const std::string description = DescriptionOfTable(settings_.SystemFolder(), table);
@@ -379,7 +386,8 @@ bool MonteCalcDialog::FindLimitEffects() {
 
 void MonteCalcDialog::ShowLimitEffects() {
   limitTable_->setRowCount(0);
-  for (const auto& [user, effects] : {std::pair{"Largest", &largeEffects_}, std::pair{"Smallest", &smallEffects_}}) {
+  for (const auto& [user, effects] :
+       {std::pair{"Largest", &largeEffects_}, std::pair{"Smallest", &smallEffects_}}) {
     for (const LimitEffect& effect : *effects) {
       const int row = limitTable_->rowCount();
       limitTable_->insertRow(row);

@@ -16,22 +16,22 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/base/engine_error.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/number_input.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
-#include "core/data/scrambled_line_reader.h"
 #include "core/design/design_results.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "core/settings/monte_carlo_settings.h"
 #include "core/settings/settings.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
-#include "ui/common/percentile_box.h"
 #include "ui/common/help_page.h"
+#include "ui/common/percentile_box.h"
 #include "ui/common/qt_front_end.h"
 #include "ui/common/registered_messages.h"
 #include "ui/design/monte_calc_dialog.h"
@@ -631,13 +631,14 @@ void MonteCarloDialog::Calculate() {
 }
 
 QString MonteCarloDialog::SearchLine(const MonteCarloResult& r, bool adjust) {
-  return adjust ? QString::asprintf(
-                      "Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, time %ld",
-                      r.autoPercentile, r.percentile, r.standardError, static_cast<long>(r.sampleCount),
-                      static_cast<long>(r.seconds))
-                : QString::asprintf("Percentile = %3.2f, std err %2.5f, sample %ld, time %ld", r.percentile,
-                                    r.standardError, static_cast<long>(r.sampleCount),
-                                    static_cast<long>(r.seconds));
+  return adjust
+             ? QString::asprintf(
+                   "Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, time %ld",
+                   r.autoPercentile, r.percentile, r.standardError, static_cast<long>(r.sampleCount),
+                   static_cast<long>(r.seconds))
+             : QString::asprintf("Percentile = %3.2f, std err %2.5f, sample %ld, time %ld", r.percentile,
+                                 r.standardError, static_cast<long>(r.sampleCount),
+                                 static_cast<long>(r.seconds));
 }
 
 bool MonteCarloDialog::Report(int progress) {

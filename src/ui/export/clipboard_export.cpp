@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/export/clipboard_text.h"
 #include "core/export/log_data.h"
 #include "core/export/metafile.h"

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "ui/common/message_box.h"
 #include "ui/pictures/picture_painting.h"
 

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <fstream>
 
+#include "core/base/engine_error.h"
+#include "core/base/front_end.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/engine_error.h"
-#include "core/front_end.h"
 #include "core/pictures/triangle_file.h"
 #include "core/settings/settings.h"
 #include "ui/common/beep.h"

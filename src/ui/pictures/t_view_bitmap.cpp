@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/base/engine_error.h"
+#include "core/base/front_end.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/engine_error.h"
-#include "core/front_end.h"
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_drawing.h"
 #include "core/pictures/triangle_geometry.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/design/monte_carlo_matrix.h"
 #include "core/settings/settings.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "core/base/engine_error.h"
+#include "core/base/front_end.h"
 #include "core/data/people_data.h"
-#include "core/engine_error.h"
-#include "core/front_end.h"
 #include "core/settings/settings.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"

@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/data/ignore_case.h"
+#include "core/base/engine_error.h"
+#include "core/base/ignore_case.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
 #include "core/data/population.h"
-#include "core/data/scrambled_line_reader.h"
-#include "core/engine_error.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "core/settings/settings.h"
 #include "ui/common/control_id.h"
 #include "ui/common/percentile_box.h"

@@ -2,8 +2,8 @@
 
 #include "core/app/dialog_placement.h"
 #include "core/app/file_name_rules.h"
-#include "core/app/folders.h"
 #include "core/app/help_page_text.h"
+#include "core/base/folders.h"
 
 namespace quendalrix {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "core/data/scrambled_line_reader.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "data/data_fixture.h"
 
 namespace quendalrix {
@@ -342,8 +342,8 @@ TEST(PeopleData, CompositesAddedAtOnceTakeThePlacesOfOneByOne) {
   EXPECT_EQ(NamesAndAges(*atOnce), NamesAndAges(*oneByOne));
 
   atOnce->RemoveAllComposites();
-  EXPECT_THAT(NamesAndAges(*atOnce), ElementsAre("UK Boys|8 years|0", "UK Female|19-65 years|0",
-                                                 "UK Male|19-65 years|0"));
+  EXPECT_THAT(NamesAndAges(*atOnce),
+              ElementsAre("UK Boys|8 years|0", "UK Female|19-65 years|0", "UK Male|19-65 years|0"));
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "core/data/percentile_table.h"
 
-#include <cmath>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/data/measurement.h"
 #include "core/data/population.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "data/data_fixture.h"
 
 namespace quendalrix {
@@ -57,13 +57,17 @@ TEST(PercentileTable, SkewedZBlendsByTheDimensionsWeights) {
     float maleWeight, femaleWeight, maleShare, expected;
   };
   const std::vector<Case> cases = {
-      {kSexMale, 0.0f, 0.9f, 1.0f, 1.0f},      {kSexMale, 1.0f, 0.0f, 1.0f, 2.0f},
-      {kSexFemale, 0.9f, 1.0f, 0.0f, 3.0f},    {kSexFemale, 0.0f, 0.5f, 0.0f, 2.0f},
+      {kSexMale, 0.0f, 0.9f, 1.0f, 1.0f},
+      {kSexMale, 1.0f, 0.0f, 1.0f, 2.0f},
+      {kSexFemale, 0.9f, 1.0f, 0.0f, 3.0f},
+      {kSexFemale, 0.0f, 0.5f, 0.0f, 2.0f},
       // a = 0.4 x 0.5 = 0.2, b = 0.2 x 0.5 = 0.1: 0.7 x 1 + 0.2 x 2 + 0.1 x 3
-      {kSexMixed, 0.4f, 0.2f, 0.5f, 1.4f},     {7, 1.0f, 1.0f, 0.5f, 1.0f},
+      {kSexMixed, 0.4f, 0.2f, 0.5f, 1.4f},
+      {7, 1.0f, 1.0f, 0.5f, 1.0f},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(SkewedZ(entry, c.sex, SkewedDimension(c.maleWeight, c.femaleWeight), c.maleShare), c.expected)
+    EXPECT_FLOAT_EQ(SkewedZ(entry, c.sex, SkewedDimension(c.maleWeight, c.femaleWeight), c.maleShare),
+                    c.expected)
         << "sex " << c.sex << " wM " << c.maleWeight << " wF " << c.femaleWeight;
   }
 }
@@ -92,7 +96,8 @@ TEST(PercentileTable, ZAtPercentileInterpolatesBetweenTabulatedNeighbours) {
       {99.9995f, kSexMale, &normal, 0.0},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(ZAtPercentile(c.percentile, c.sex, *c.dimension, c.sex == kSexMale ? 1.0f : 0.0f), c.expected, 1e-5)
+    EXPECT_NEAR(ZAtPercentile(c.percentile, c.sex, *c.dimension, c.sex == kSexMale ? 1.0f : 0.0f), c.expected,
+                1e-5)
         << c.percentile << " sex " << c.sex;
   }
   // Between the two outer rows of the table, too.
@@ -109,16 +114,16 @@ TEST(PercentileTable, PercentileAtZWalksToTheLargestPercentileNotAboveZ) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {-5.0f, 0.0f},         // below the table
-      {5.0f, 100.0f},        // above the table
-      {0.0f, 50.0f},         // exactly an entry
-      {1.0f, 50.0f},         // between 50 and 90
-      {1.6446f, 95.0f},      // equal to 95's z at three decimals, slightly below it unrounded
-      {1.6444f, 90.0f},      // rounds to 1.644, below 95's 1.645
-      {-4.2652f, 0.0f},      // the first entry at three decimals but below it: 0
-      {-4.265f, 0.001f},     // the first entry exactly
-      {4.265f, 99.999f},     // the last entry exactly
-      {4.2652f, 100.0f},     // just above the last entry
+      {-5.0f, 0.0f},      // below the table
+      {5.0f, 100.0f},     // above the table
+      {0.0f, 50.0f},      // exactly an entry
+      {1.0f, 50.0f},      // between 50 and 90
+      {1.6446f, 95.0f},   // equal to 95's z at three decimals, slightly below it unrounded
+      {1.6444f, 90.0f},   // rounds to 1.644, below 95's 1.645
+      {-4.2652f, 0.0f},   // the first entry at three decimals but below it: 0
+      {-4.265f, 0.001f},  // the first entry exactly
+      {4.265f, 99.999f},  // the last entry exactly
+      {4.2652f, 100.0f},  // just above the last entry
   };
   for (const Case& c : cases) EXPECT_EQ(PercentileAtZ(c.z, kSexMale, normal, 1.0f), c.expected) << c.z;
 }
@@ -131,7 +136,8 @@ TEST(PercentileTable, TabulatedPositionsAndSnapping) {
   EXPECT_EQ(CountTabulatedUpTo(200.0f), static_cast<int>(fixture.percentiles.size()));
   EXPECT_EQ(TabulatedPercentileAt(0), 0.001f);
   EXPECT_EQ(TabulatedPercentileAt(9), 50.0f);
-  const std::vector<std::pair<float, float>> snaps = {{0.0f, 0.001f}, {3.0f, 5.0f}, {5.0f, 5.0f}, {99.9995f, 99.999f}};
+  const std::vector<std::pair<float, float>> snaps = {
+      {0.0f, 0.001f}, {3.0f, 5.0f}, {5.0f, 5.0f}, {99.9995f, 99.999f}};
   for (const auto& [asked, snapped] : snaps) EXPECT_EQ(SnapToTabulated(asked), snapped) << asked;
 }
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/people_data.h"
+#include "core/base/engine_error.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/number_input.h"
+#include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
-#include "core/data/scrambled_line_reader.h"
-#include "core/design/monte_carlo_matrix.h"
-#include "core/engine_error.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "data/data_fixture.h"
 
 namespace quendalrix {
@@ -26,12 +26,12 @@ TEST(Population, PropertiesFollowFromTheName) {
     bool child, infant;
   };
   const std::vector<Case> cases = {
-      {"UK Male", kSexMale, false, false},          {"UK Female", kSexFemale, false, false},
-      {"Young women", kSexMale, false, false},      {"Male and female adults", kSexFemale, false, false},
-      {"Adults", kSexMixed, false, false},          {"US Boys", kSexMale, true, false},
-      {"US Girls", kSexFemale, true, false},        {"US Infant Girls", kSexFemale, true, true},
-      {"US Infants", kSexMixed, true, true},        {"INFANT BOYS", kSexMale, true, true},
-      {"schoolgirls", kSexFemale, true, false},     {"Female army", kSexFemale, false, false},
+      {"UK Male", kSexMale, false, false},      {"UK Female", kSexFemale, false, false},
+      {"Young women", kSexMale, false, false},  {"Male and female adults", kSexFemale, false, false},
+      {"Adults", kSexMixed, false, false},      {"US Boys", kSexMale, true, false},
+      {"US Girls", kSexFemale, true, false},    {"US Infant Girls", kSexFemale, true, true},
+      {"US Infants", kSexMixed, true, true},    {"INFANT BOYS", kSexMale, true, true},
+      {"schoolgirls", kSexFemale, true, false}, {"Female army", kSexFemale, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SexCodeFromName(c.name), c.sex) << c.name;
@@ -92,16 +92,19 @@ TEST_F(CompositeTest, LookupFailuresRaiseTheirTexts) {
   MultiplePopulation& group = adults->CreateComposite("Group");
   adults->CreateComposite("Other group");
   // A composite is no constituent, not even of itself (that would make it contain itself).
-  const std::vector<std::pair<const char*, const char*>> missing = {
-      {"Martians", "19-65 years"}, {"UK Male", "8 years"}, {"UK Female", "1 year"}, {"Group", ""},
-      {"Other group", ""}};
+  const std::vector<std::pair<const char*, const char*>> missing = {{"Martians", "19-65 years"},
+                                                                    {"UK Male", "8 years"},
+                                                                    {"UK Female", "1 year"},
+                                                                    {"Group", ""},
+                                                                    {"Other group", ""}};
   for (const auto& [name, age] : missing) {
     try {
       group.AddConstituent(name, age, 50);
       ADD_FAILURE() << name << " " << age << " was found";
     } catch (const EngineError& error) {
-      EXPECT_STREQ(error.what(),
-                   "Composite population lookup failed!/nTry deleting this User Group, or reinstalling Quendalrix");
+      EXPECT_STREQ(
+          error.what(),
+          "Composite population lookup failed!/nTry deleting this User Group, or reinstalling Quendalrix");
     }
   }
   EXPECT_TRUE(group.Constituents().empty());
@@ -130,7 +133,8 @@ TEST_F(CompositeTest, AvailabilityNeedsEveryConstituent) {
 
 TEST_F(CompositeTest, SingleGroupsUseTheirOwnColumn) {
   ASSERT_TRUE(GroupValueAtPercentile(women, stature, 95.0f, ToleranceMode::Graded).has_value());
-  EXPECT_FLOAT_EQ(*GroupValueAtPercentile(women, stature, 95.0f, ToleranceMode::Graded), 1610.0f + 62.0f * 1.645f);
+  EXPECT_FLOAT_EQ(*GroupValueAtPercentile(women, stature, 95.0f, ToleranceMode::Graded),
+                  1610.0f + 62.0f * 1.645f);
   EXPECT_EQ(GroupPercentileOfValue(men, stature, 1740.0f), 50.0f);
 }
 
@@ -158,7 +162,8 @@ TEST_F(CompositeTest, SearchStopsAfterFiftyIterations) {
 double MixtureOracle(double percentile, const std::vector<std::array<double, 3>>& parts) {
   auto cdf = [&](double x) {
     double sum = 0.0;
-    for (const auto& [share, mean, sd] : parts) sum += share * 0.5 * std::erfc(-(x - mean) / (sd * std::sqrt(2.0)));
+    for (const auto& [share, mean, sd] : parts)
+      sum += share * 0.5 * std::erfc(-(x - mean) / (sd * std::sqrt(2.0)));
     return 100.0 * sum;
   };
   double low = 0.0, high = 5000.0;
@@ -212,9 +217,9 @@ TEST_F(CompositeTest, CompositeValueMatchesTheMixtureDistribution) {
   const float p95 = SnapToTabulated(95.0f), p50 = SnapToTabulated(50.0f), p0_05 = SnapToTabulated(0.05f);
   const float p99_95 = SnapToTabulated(99.95f), p5 = SnapToTabulated(5.0f);
   const std::vector<Case> cases = {
-      {p50, ToleranceMode::Graded, 0.1, 3.0},      {p95, ToleranceMode::Graded, 0.1, 3.0},
-      {p5, ToleranceMode::Graded, 0.1, 3.0},       {p99_95, ToleranceMode::Graded, 0.001, 3.0},
-      {p0_05, ToleranceMode::Graded, 0.001, 3.0},  {p95, ToleranceMode::Fixed, 0.1, 8.0},
+      {p50, ToleranceMode::Graded, 0.1, 3.0},     {p95, ToleranceMode::Graded, 0.1, 3.0},
+      {p5, ToleranceMode::Graded, 0.1, 3.0},      {p99_95, ToleranceMode::Graded, 0.001, 3.0},
+      {p0_05, ToleranceMode::Graded, 0.001, 3.0}, {p95, ToleranceMode::Fixed, 0.1, 8.0},
       {p99_95, ToleranceMode::Fixed, 0.1, 200.0},
   };
   for (const Case& c : cases) {
@@ -223,7 +228,8 @@ TEST_F(CompositeTest, CompositeValueMatchesTheMixtureDistribution) {
     const double reached = GroupPercentileOfValue(group, stature, *value);
     // Within the mode's tolerance, or the search narrowed the interval to a thousandth of the median.
     const double oracle = MixtureOracle(c.percentile, parts);
-    EXPECT_TRUE(std::fabs(reached - c.percentile) <= c.tolerancePercent + 0.002 || std::fabs(*value - oracle) < 2.0)
+    EXPECT_TRUE(std::fabs(reached - c.percentile) <= c.tolerancePercent + 0.002 ||
+                std::fabs(*value - oracle) < 2.0)
         << c.percentile << " reached " << reached;
     EXPECT_NEAR(*value, oracle, c.toleranceMillimetres) << c.percentile;
   }

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app/folders.h"
+#include "core/base/folders.h"
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
-#include "core/data/scrambled_line_reader.h"
+#include "core/formats/scrambled_line_reader.h"
 #include "recording_front_end.h"
 
 namespace quendalrix {
@@ -248,10 +248,11 @@ TEST_F(ShippedData, WeightIsTheOnlyMass) {
 // The two army surveys measured the same kind of soldier 24 years apart: a dimension both give must agree
 // within a few per cent. A column read in the wrong unit (tenths for whole millimetres) is ten times off.
 TEST_F(ShippedData, BothArmySurveysAgreeOnEveryDimensionTheyShare) {
-  const std::vector<std::pair<std::pair<const char*, const char*>, std::pair<const char*, const char*>>> pairs = {
-      {{"US Army Male 2012", "17-58 years"}, {"US Army Male 1988", "17-51 years"}},
-      {{"US Army Female 2012", "17-58 years"}, {"US Army Female 1988", "17-51 years"}},
-  };
+  const std::vector<std::pair<std::pair<const char*, const char*>, std::pair<const char*, const char*>>>
+      pairs = {
+          {{"US Army Male 2012", "17-58 years"}, {"US Army Male 1988", "17-51 years"}},
+          {{"US Army Female 2012", "17-58 years"}, {"US Army Female 1988", "17-51 years"}},
+      };
   int compared = 0;
   for (const auto& [recent, earlier] : pairs) {
     const Population* a = adults->FindPopulation(recent.first, recent.second);

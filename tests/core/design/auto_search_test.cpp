@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/base/engine_error.h"
 #include "core/data/percentile_table.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/engine_error.h"
 #include "design/design_fixture.h"
 
 namespace quendalrix {
@@ -124,9 +124,10 @@ TEST_F(AutoSearchTest, RunningOffTheTableFailsWithTheLastPercentileTried) {
 TEST_F(AutoSearchTest, ARunThatFailsEndsTheSearchWithItsReason) {
   // Stature and Sitting height 0.5, both against Weight 0.866: nearly singular.
   fixture.WriteTable({"A", "B", "C"}, {1, 0.5, 0.866, 0.5, 1, 0.866, 0.866, 0.866, 1});
-  EXPECT_EQ(FailureOf(fixture.Side({{"A", kAuto}, {"B", kAuto}, {"C", 95.0f}}), 80.0f, false),
-            "The correlations of A, B and C nearly determine one of them from the others (smallest eigenvalue "
-            "3.5e-05, below 0.001): leave one of them out");
+  EXPECT_EQ(
+      FailureOf(fixture.Side({{"A", kAuto}, {"B", kAuto}, {"C", 95.0f}}), 80.0f, false),
+      "The correlations of A, B and C nearly determine one of them from the others (smallest eigenvalue "
+      "3.5e-05, below 0.001): leave one of them out");
 }
 
 TEST_F(AutoSearchTest, MissingCoefficientFailsTheGuess) {
@@ -136,8 +137,10 @@ TEST_F(AutoSearchTest, MissingCoefficientFailsTheGuess) {
 
 TEST_F(AutoSearchTest, StopLeavesTheAutoMarks) {
   // The exact method reports twice a run, and the answer to a run's last report is not asked for.
-  const std::pair<DesignMethod, int> stops[] = {{DesignMethod::MonteCarlo, 0}, {DesignMethod::MonteCarlo, 1},
-                                                {DesignMethod::MonteCarlo, 4}, {DesignMethod::Exact, 1},
+  const std::pair<DesignMethod, int> stops[] = {{DesignMethod::MonteCarlo, 0},
+                                                {DesignMethod::MonteCarlo, 1},
+                                                {DesignMethod::MonteCarlo, 4},
+                                                {DesignMethod::Exact, 1},
                                                 {DesignMethod::Exact, 3}};
   for (const auto& [method, stopAt] : stops) {
     MonteCarloParameters parameters;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/percentile_table.h"
-#include "core/design/monte_carlo_matrix.h"
 
 namespace quendalrix::testing {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "core/base/engine_error.h"
 #include "core/data/percentile_table.h"
-#include "core/engine_error.h"
 #include "design/design_fixture.h"
 
 namespace quendalrix {
@@ -487,7 +487,8 @@ TEST(FiveDimensionAccuracyTest, PooledEstimateCarriesNoRatioBias) {
       MonteCarloResult result;
       ASSERT_TRUE(model.Run(progress, fixture.Side(side), result, smallest));
       EXPECT_NEAR(result.percentile, truth, 3.0 * result.standardError)
-          << (smallest ? "smallest" : "largest") << " seed " << seed << ", " << result.sampleCount << " samples";
+          << (smallest ? "smallest" : "largest") << " seed " << seed << ", " << result.sampleCount
+          << " samples";
     }
   }
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/settings/settings.h"
 #include "export/export_fixture.h"
 

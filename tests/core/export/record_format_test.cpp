@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "core/settings/settings.h"
 #include "export/export_fixture.h"
 
@@ -54,12 +54,18 @@ class RecordFormatTest : public ExportTest {
     if (dynamic_cast<MultipleData*>(record.get()) != nullptr) record->notes.push_back("Method: exact");
     return record;
   }
-  static std::unique_ptr<LogData> NotedFrom(const ExportTest& test, const char* d) { return Noted(From(test, d)); }
-  static std::unique_ptr<LogData> NotedTo(const ExportTest& test, const char* d) { return Noted(To(test, d)); }
+  static std::unique_ptr<LogData> NotedFrom(const ExportTest& test, const char* d) {
+    return Noted(From(test, d));
+  }
+  static std::unique_ptr<LogData> NotedTo(const ExportTest& test, const char* d) {
+    return Noted(To(test, d));
+  }
   static std::unique_ptr<LogData> NotedConnected(const ExportTest& test, const char* d) {
     return Noted(Connected(test, d));
   }
-  static std::unique_ptr<LogData> NotedDesign(const ExportTest& test, const char* d) { return Noted(Design(test, d)); }
+  static std::unique_ptr<LogData> NotedDesign(const ExportTest& test, const char* d) {
+    return Noted(Design(test, d));
+  }
   static std::unique_ptr<LogData> DesignSmallOnly(const ExportTest& test, const char*) {
     auto record = std::make_unique<MultipleData>(static_cast<const RecordFormatTest&>(test).DesignRecord());
     record->largeDimensions.clear();

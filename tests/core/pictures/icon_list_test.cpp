@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "core/app/folders.h"
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
+#include "core/base/folders.h"
 
 namespace quendalrix {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "core/engine_error.h"
+#include "core/base/engine_error.h"
 #include "recording_front_end.h"
 
 namespace quendalrix {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <set>
 
+#include "core/base/engine_error.h"
 #include "core/data/population.h"
-#include "core/engine_error.h"
 #include "settings/settings_fixture.h"
 
 namespace quendalrix::testing {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
-#include "core/design/monte_carlo_matrix.h"
 #include "core/settings/settings.h"
 #include "settings/settings_fixture.h"
 

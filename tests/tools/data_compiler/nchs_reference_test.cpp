@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/app/folders.h"
+#include "core/base/folders.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/numerics.h"
 #include "data_compiler/recipe.h"

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/population.h"
-#include "core/design/monte_carlo_matrix.h"
 #include "ui/common/message_box.h"
 #include "ui/help_pages.h"
 #include "ui/settings_ui/choose_correlation_dlg.h"

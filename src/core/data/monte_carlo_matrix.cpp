@@ -1,0 +1,234 @@
+#include "core/data/monte_carlo_matrix.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "core/base/engine_error.h"
+#include "core/base/front_end.h"
+#include "core/base/number_text.h"
+#include "core/formats/text_line_reader.h"
+
+namespace quendalrix {
+
+namespace {
+
+constexpr const char* kColumnMismatch = "col_name does not match!";
+constexpr const char* kTableNotFoundCaption = "Correlation table not found:";
+constexpr const char* kRowMismatch = "row_name does not match!";
+
+bool IsBlank(const std::string& cell) { return cell.find_first_not_of(' ') == std::string::npos; }
+
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool IsAsciiAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+double SinglePrecision(double value) { return static_cast<double>(static_cast<float>(value)); }
+
+// Only a plain file is read as a table: a device or a fifo could feed the reader without end.
+bool IsPlainFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+bool myless::operator()(const std::string& a, const std::string& b) const {
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+std::vector<std::string> SplitTableLine(const std::string& line) {
+  std::vector<std::string> cells(1);
+  for (const char c : line) {
+    if (c == '"') continue;
+    if (c == '\t') {
+      cells.emplace_back();
+    } else {
+      cells.back().push_back(c);
+    }
+  }
+  return cells;
+}
+
+double CellValue(const std::string& cell) {
+  std::size_t at = 0;
+  while (at < cell.size() && IsCSpace(cell[at])) ++at;
+  // ReadReal takes no plus sign; strtod does.
+  bool negative = false;
+  if (at < cell.size() && (cell[at] == '+' || cell[at] == '-')) {
+    negative = cell[at] == '-';
+    ++at;
+  }
+  if (at >= cell.size() || cell[at] == '+' || cell[at] == '-') return 0.0;
+  double value = 0.0;
+  const auto [end, error] = ReadReal(cell.data() + at, cell.data() + cell.size(), value);
+  (void)end;
+  if (error != std::errc() || !std::isfinite(value)) return 0.0;
+  return negative ? -value : value;
+}
+
+MonteCarloMatrix::MonteCarloMatrix(FrontEnd& frontEnd, const std::string& path) : path_(path) {
+  std::ifstream file;
+  if (IsPlainFile(path)) file.open(path, std::ios::binary);
+  if (!file.is_open()) {
+    // The program goes on: the table belongs to one calculation, and unsaved settings must not be lost.
+    const std::string text = "Cannot open file " + path +
+                             "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ";
+    frontEnd.ShowMessage(text, kTableNotFoundCaption, MessageIcon::Error);
+    throw EngineError(text);
+  }
+  std::string line;
+  bool tooLong = false;
+  int lineNumber = 0;
+  bool header = true;
+  while (ReadTextLine(file, line, kMaxTableLineLength, tooLong)) {
+    ++lineNumber;
+    if (tooLong) {
+      throw EngineError("Line " + std::to_string(lineNumber) + " of " + path + " is longer than " +
+                        std::to_string(kMaxTableLineLength) + " characters");
+    }
+    if (header) {
+      ReadHeader(line);
+      header = false;
+    } else {
+      ReadRow(line);
+    }
+  }
+  if (columns_.size() != rows_.size())
+    frontEnd.ShowMessage(path, "Correlation not square", MessageIcon::None);
+  CompleteFromMirrors();
+}
+
+void MonteCarloMatrix::ReadHeader(const std::string& line) {
+  const std::vector<std::string> cells = SplitTableLine(line);
+  for (std::size_t k = 1; k < cells.size(); ++k) {
+    if (IsBlank(cells[k])) continue;
+    // A repeated name keeps its first index; the repeat still takes a position.
+    columns_.emplace(cells[k], columnCount_);
+    ++columnCount_;
+  }
+}
+
+void MonteCarloMatrix::ReadRow(const std::string& line) {
+  const std::vector<std::string> cells = SplitTableLine(line);
+  if (IsBlank(cells[0])) return;
+  if (rows_.count(cells[0]) != 0) return;  // the first row of a name stays
+  float_ptr values(static_cast<std::size_t>(columnCount_), 0.0);
+  for (std::size_t k = 1; k < cells.size() && k <= values.size(); ++k) values[k - 1] = CellValue(cells[k]);
+  rows_.emplace(cells[0], std::move(values));
+}
+
+void MonteCarloMatrix::CompleteFromMirrors() {
+  for (auto& [rowName, cells] : rows_) {
+    for (const auto& [columnName, index] : columns_) {
+      double& cell = cells[static_cast<std::size_t>(index)];
+      if (cell == 0.0 && rowName != columnName) cell = Lookup(columnName, rowName);
+    }
+  }
+}
+
+double MonteCarloMatrix::Lookup(const std::string& rowName, const std::string& columnName) const {
+  const auto column = columns_.find(columnName);
+  if (column == columns_.end()) throw EngineError(kColumnMismatch);
+  const auto row = rows_.find(rowName);
+  if (row == rows_.end()) throw EngineError(kRowMismatch);
+  return SinglePrecision(row->second[static_cast<std::size_t>(column->second)]);
+}
+
+void MonteCarloMatrix::RowNames(std::vector<std::string>& list) const {
+  for (const auto& row : rows_) list.push_back(row.first);
+}
+
+bool MonteCarloMatrix::HasUsableRow(const std::string& name) const {
+  const auto row = rows_.find(name);
+  if (row == rows_.end()) return false;
+  for (const double cell : row->second) {
+    if (cell > 0.000001 && cell < 0.999) return true;
+  }
+  return false;
+}
+
+// ---- the table list ----
+
+namespace {
+
+struct ProcessList {
+  bool loaded = false;
+  std::vector<name_pair> entries;
+};
+
+ProcessList& TheList() {
+  static ProcessList list;
+  return list;
+}
+
+}  // namespace
+
+std::vector<name_pair> ReadCorrelationTableList(const std::string& path) {
+  std::vector<name_pair> entries;
+  if (!IsPlainFile(path)) return entries;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return entries;
+  std::string line;
+  bool tooLong = false;
+  while (ReadTextLine(file, line, kMaxListLineLength, tooLong)) {
+    // An over-long line is no entry: nothing that long names a table.
+    if (tooLong || line.empty() || !IsAsciiAlnum(line[0])) continue;
+    name_pair entry;
+    const std::size_t tab = line.find('\t');
+    entry.description = line.substr(0, tab);
+    if (tab != std::string::npos) {
+      std::size_t at = line.find_first_not_of('\t', tab);
+      if (at != std::string::npos) {
+        const std::size_t end = line.find_first_of("\t\r\n", at);
+        entry.fileName = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      }
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+const std::vector<name_pair>& CorrelationTableList(const std::string& dataFolder) {
+  ProcessList& list = TheList();
+  if (!list.loaded) {
+    list.entries = ReadCorrelationTableList(dataFolder + kCorrelationListFile);
+    list.loaded = true;
+  }
+  return list.entries;
+}
+
+void ReleaseCorrelationTableList() {
+  ProcessList& list = TheList();
+  list.entries.clear();
+  list.entries.shrink_to_fit();
+  list.loaded = false;
+}
+
+std::string DescriptionOfTable(const std::string& dataFolder, const std::string& fileName) {
+  if (fileName == "Default") return "Default";
+  for (const name_pair& entry : CorrelationTableList(dataFolder)) {
+    if (entry.fileName == fileName) return entry.description;
+  }
+  return "";
+}
+
+std::string TableOfDescription(const std::string& dataFolder, const std::string& description) {
+  if (description == "Default") return "Default";
+  for (const name_pair& entry : CorrelationTableList(dataFolder)) {
+    if (entry.description == description) return entry.fileName;
+  }
+  return "Default";
+}
+
+}  // namespace quendalrix

@@ -1,0 +1,42 @@
+# The folders of src/core stand on floors, lowest first (QUENDALRIX_CORE_FLOORS in src/core/CMakeLists.txt,
+# passed in as FLOORS): a file may include headers of its own folder and of the floors below it, never
+# above or sideways, so that the engine's include graph runs one way. A file directly in src/core, or a
+# folder without a floor, is a fault too.
+#
+#   cmake -DSOURCE_DIR=<repository> "-DFLOORS=base;formats;..." -P include_floors.cmake
+if(NOT FLOORS)
+  message(FATAL_ERROR "FLOORS names no floor")
+endif()
+
+file(GLOB_RECURSE files "${SOURCE_DIR}/src/core/*.h" "${SOURCE_DIR}/src/core/*.cpp")
+set(faults 0)
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH relative "${SOURCE_DIR}/src/core" "${file}")
+  if(NOT relative MATCHES "^([^/]+)/")
+    message(SEND_ERROR "src/core/${relative} stands on no floor: put it in a folder")
+    math(EXPR faults "${faults} + 1")
+    continue()
+  endif()
+  list(FIND FLOORS "${CMAKE_MATCH_1}" own)
+  if(own EQUAL -1)
+    message(SEND_ERROR "src/core/${CMAKE_MATCH_1} has no floor in src/core/CMakeLists.txt")
+    math(EXPR faults "${faults} + 1")
+    continue()
+  endif()
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](core|ui|cli|web)/")
+  foreach(line IN LISTS includes)
+    if(NOT line MATCHES "[\"<]core/([^/\">]+)/")
+      message(SEND_ERROR "src/core/${relative}: ${line} reaches outside the engine or names no folder of it")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
+    list(FIND FLOORS "${CMAKE_MATCH_1}" included)
+    if(included EQUAL -1 OR included GREATER own)
+      message(SEND_ERROR "src/core/${relative}: ${line} reaches a floor above its own")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} includes of src/core run the wrong way (floors, lowest first: ${FLOORS})")
+endif()
