@@ -744,6 +744,11 @@
     pageReady: ready,
     cli: async (args) => (await run(['--format', 'json', ...args])).stdout,
     run: (args) => run(args),
+    // The page's settings, as "Save settings" writes them (the engine has them as /page/settings.qdx).
+    settingsFile: async () => {
+      await writeSettings();
+      return engine('writeSettings', {content: state.content});
+    },
   };
 
   if ('serviceWorker' in navigator && window.isSecureContext) {

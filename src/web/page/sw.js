@@ -3,7 +3,7 @@
 'use strict';
 const CACHE = 'quendalrix-web-1';
 const FILES = ['./', 'index.html', 'app.js', 'style.css', 'worker.js', 'quendalrix.js', 'quendalrix.wasm',
-               'quendalrix.data', 'html/web.htm', 'html/quendalrix.css'];
+               'quendalrix.data', 'icon.png', 'html/web.htm', 'html/quendalrix.css'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
