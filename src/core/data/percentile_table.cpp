@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/base/front_end.h"
+#include "core/base/portable_math.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
@@ -25,7 +26,7 @@ bool KeyLess(const PercentileTable::Row& row, float percentile) { return row.fir
 // the percentile itself errs by up to 0.06 in z between the table's outer rows.
 double LogOdds(float percentile) {
   const double p = percentile;
-  return std::log(p / (100.0 - p));
+  return Log(p / (100.0 - p));
 }
 
 double RoundToThousandths(float z) { return std::floor(static_cast<double>(1000.0f * z) + 0.5); }

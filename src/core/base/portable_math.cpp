@@ -1,0 +1,23 @@
+#include "core/base/portable_math.h"
+
+extern "C" {
+double quendalrix_musl_exp(double);
+double quendalrix_musl_log(double);
+double quendalrix_musl_log1p(double);
+double quendalrix_musl_sin(double);
+double quendalrix_musl_cos(double);
+double quendalrix_musl_asin(double);
+double quendalrix_musl_erfc(double);
+}
+
+namespace quendalrix {
+
+double Exp(double x) { return quendalrix_musl_exp(x); }
+double Log(double x) { return quendalrix_musl_log(x); }
+double Log1p(double x) { return quendalrix_musl_log1p(x); }
+double Sin(double x) { return quendalrix_musl_sin(x); }
+double Cos(double x) { return quendalrix_musl_cos(x); }
+double Asin(double x) { return quendalrix_musl_asin(x); }
+double Erfc(double x) { return quendalrix_musl_erfc(x); }
+
+}  // namespace quendalrix
