@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/base/engine_error.h"
+#include "core/base/extended_real.h"
 #include "core/base/number_text.h"
 #include "core/base/portable_math.h"
 #include "core/data/measurement.h"
@@ -49,8 +50,8 @@ inline double Coordinate(double uniform, std::int32_t twiceRange, std::int32_t r
 // order; adding 0.0 to the sum that a point does not belong to leaves that sum bit for bit unchanged.
 template <int N>
 void FixedPointLoop(std::uint32_t count, Xoshiro256& random, const double* inverse, const double* limits,
-                    std::int32_t twiceRange, std::int32_t range, bool smallest, long double& in,
-                    long double& out) {
+                    std::int32_t twiceRange, std::int32_t range, bool smallest, ExtendedReal& in,
+                    ExtendedReal& out) {
   constexpr std::uint32_t kBlock = 256;
   // Read from memory at every use: otherwise the compiler keeps the inverse as hoisted 80-bit values,
   // and loading those costs more than a double operand does.
@@ -73,13 +74,13 @@ void FixedPointLoop(std::uint32_t count, Xoshiro256& random, const double* inver
       for (int i = 0; i < N; ++i) p[i] = Coordinate(uniform[b * N + i], twiceRange, range);
       // The sums start from their first term rather than from 0 + first term: the two differ at most in
       // the sign of a zero, and exp(-0.5 x q) is 1 for either zero.
-      long double q = 0.0L;
+      ExtendedReal q = 0.0;
       QUENDALRIX_UNROLL
       for (int j = 0; j < N; ++j) {
-        long double row = static_cast<long double>(p[0]) * inv[j];
+        ExtendedReal row = ExtendedReal(p[0]) * inv[j];
         QUENDALRIX_UNROLL
-        for (int k = 1; k < N; ++k) row += static_cast<long double>(p[k]) * inv[k * N + j];
-        const long double term = static_cast<long double>(static_cast<double>(row)) * p[j];
+        for (int k = 1; k < N; ++k) row += ExtendedReal(p[k]) * inv[k * N + j];
+        const ExtendedReal term = ExtendedReal(static_cast<double>(row)) * p[j];
         q = j == 0 ? term : q + term;
       }
       quadratic[b] = static_cast<double>(q);
@@ -567,11 +568,11 @@ bool MonteCarloModel::RunMonteCarlo(MonteCarloProgress& progress, MonteCarloResu
     return workers->Take();
   };
 
-  long double sumIn = 0.0L;     // of the per-sample mean weights inside
-  long double sumTotal = 0.0L;  // and of all points
-  long double sumInSquares = 0.0L;
-  long double sumCross = 0.0L;
-  long double sumTotalSquares = 0.0L;
+  ExtendedReal sumIn = 0.0;     // of the per-sample mean weights inside
+  ExtendedReal sumTotal = 0.0;  // and of all points
+  ExtendedReal sumInSquares = 0.0;
+  ExtendedReal sumCross = 0.0;
+  ExtendedReal sumTotalSquares = 0.0;
   double fraction = 0.0;
   double error = 1.0;
   while (true) {
@@ -579,26 +580,26 @@ bool MonteCarloModel::RunMonteCarlo(MonteCarloProgress& progress, MonteCarloResu
     random_.LongJump();
     pointsDrawn_ += points;
     ++i;
-    const long double a = sums.in / points;
-    const long double b = (sums.in + sums.out) / points;
+    const ExtendedReal a = sums.in / points;
+    const ExtendedReal b = (sums.in + sums.out) / points;
     sumIn += a;
     sumTotal += b;
     sumInSquares += a * a;
     sumCross += a * b;
     sumTotalSquares += b * b;
     // No weight at all (no points, or every weight underflowed) gives no estimate.
-    if (!(sumTotal > 0.0L)) {
+    if (!(sumTotal > 0.0)) {
       failure_ = "No sample point carried any weight";
       return false;
     }
-    const long double ratio = sumIn / sumTotal;
-    fraction = static_cast<double>(smallest ? 1.0L - ratio : ratio);
+    const ExtendedReal ratio = sumIn / sumTotal;
+    fraction = static_cast<double>(smallest ? 1.0 - ratio : ratio);
     if (i > 1) {
       // The delta method: the spread of a_k - R b_k over the samples, divided by the mean total weight.
-      long double spread = sumInSquares - 2.0L * ratio * sumCross + ratio * ratio * sumTotalSquares;
-      if (spread < 0.0L) spread = 0.0L;
-      const long double meanTotal = sumTotal / i;
-      error = static_cast<double>(std::sqrt(spread / (static_cast<long double>(i) * (i - 1))) / meanTotal);
+      ExtendedReal spread = sumInSquares - 2.0 * ratio * sumCross + ratio * ratio * sumTotalSquares;
+      if (spread < 0.0) spread = 0.0;
+      const ExtendedReal meanTotal = sumTotal / i;
+      error = static_cast<double>(ExtendedSqrt(spread / (ExtendedReal(i) * (i - 1))) / meanTotal);
     }
     result.percentile = fraction * 100.0;
     result.standardError = error * 100.0;

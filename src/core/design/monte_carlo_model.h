@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/extended_real.h"
 #include "core/design/monte_carlo_parameters.h"
 #include "core/design/monte_carlo_progress.h"
 #include "core/stats/matrix.h"
@@ -123,8 +124,8 @@ class MonteCarloModel {
 
  private:
   struct Sums {
-    long double in = 0.0L;
-    long double out = 0.0L;
+    ExtendedReal in = 0.0;
+    ExtendedReal out = 0.0;
   };
   class Workers;
 

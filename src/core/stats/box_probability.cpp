@@ -93,8 +93,7 @@ double UpperBivariate(double h, double k, double r) {
       const double c = (4.0 - hk) / 8.0;
       const double d = (12.0 - hk) / 80.0;
       double asr = -(bs / as + hk) / 2.0;
-      if (asr > -100.0)
-        bvn = a * Exp(asr) * (1.0 - c * (bs - as) * (1.0 - d * bs) / 3.0 + c * d * as * as);
+      if (asr > -100.0) bvn = a * Exp(asr) * (1.0 - c * (bs - as) * (1.0 - d * bs) / 3.0 + c * d * as * as);
       if (hk > -100.0) {
         const double b = std::sqrt(bs);
         const double sp = std::sqrt(kTwoPi) * NormalCdf(-b / a);
