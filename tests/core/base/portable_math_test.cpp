@@ -1,0 +1,49 @@
+// The engine's own elementary functions against the C library's: within two units in the last place
+// everywhere the engine uses them (each is within about one unit of the true value).
+#include "core/base/portable_math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace quendalrix {
+namespace {
+
+double UnitsApart(double a, double b) {
+  if (a == b) return 0.0;
+  return std::fabs(a - b) / std::fabs(std::nextafter(b, a) - b);
+}
+
+TEST(PortableMath, AgreesWithTheCLibraryToTheLastBits) {
+  struct Function {
+    const char* name;
+    double (*ours)(double);
+    double (*library)(double);
+    double low, high;
+  };
+  const Function functions[] = {
+      {"exp", Exp, [](double x) { return std::exp(x); }, -700.0, 700.0},
+      {"log", Log, [](double x) { return std::log(x); }, 1e-300, 1e300},
+      {"log1p", Log1p, [](double x) { return std::log1p(x); }, -0.999999, 10.0},
+      {"sin", Sin, [](double x) { return std::sin(x); }, -10.0, 10.0},
+      {"cos", Cos, [](double x) { return std::cos(x); }, -10.0, 10.0},
+      {"asin", Asin, [](double x) { return std::asin(x); }, -1.0, 1.0},
+      {"erfc", Erfc, [](double x) { return std::erfc(x); }, -6.0, 27.0},
+  };
+  std::mt19937_64 random(5);
+  for (const Function& f : functions) {
+    std::uniform_real_distribution<double> points(f.low, f.high);
+    for (int i = 0; i < 20000; ++i) {
+      const double x = points(random);
+      ASSERT_LE(UnitsApart(f.ours(x), f.library(x)), 2.0) << f.name << "(" << x << ")";
+    }
+    EXPECT_EQ(f.ours(0.0), f.library(0.0)) << f.name;
+  }
+  EXPECT_TRUE(std::isnan(Log(-1.0)));
+  EXPECT_EQ(Exp(-1000.0), 0.0);
+  EXPECT_EQ(Erfc(40.0), 0.0);
+}
+
+}  // namespace
+}  // namespace quendalrix
