@@ -13,8 +13,11 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_session.h"
+#include "cli/command_support.h"
 #include "cli/run_tool.h"
 #include "core/base/engine_error.h"
+#include "core/design/design_plot.h"
+#include "core/design/monte_carlo_model.h"
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_file.h"
 #include "core/pictures/triangle_geometry.h"
@@ -322,9 +325,92 @@ val Pictures() {
   return pictures;
 }
 
+val Points(const std::vector<std::array<double, 2>>& points) {
+  val list = val::array();
+  for (const auto& point : points) {
+    list.call<void>("push", point[0]);
+    list.call<void>("push", point[1]);
+  }
+  return list;
+}
+
+val Range(const PlotRange& range) {
+  val object = val::object();
+  object.set("low", range.low);
+  object.set("high", range.high);
+  val ticks = val::array();
+  for (double tick : RangeTicks(range)) ticks.call<void>("push", tick);
+  object.set("ticks", ticks);
+  return object;
+}
+
+// The design plot of the desktop's results window over two dimensions of a design: the Users' groups as
+// contour ellipses and each side's limits, from the page's settings (`args`: --settings, --units,
+// --infant as the page calls the tool) and each dimension's percentile on each side (negative: none).
+// {problem} when there is no picture (a group without data for a dimension).
+val DesignPlotOf(const val& args, const std::string& xName, const std::string& yName, double xSmallest,
+                 double xLargest, double ySmallest, double yLargest) {
+  std::ostringstream messages;
+  StreamCapture capture(messages, messages);
+  val result = val::object();
+  try {
+    const cli::Arguments arguments(emscripten::vecFromJSArray<std::string>(args), {"--infant"});
+    cli::Session session(arguments, kDataFolder);
+    Settings& settings = session.Options();
+    Population& group = cli::RequiredGroup(settings.CurrentLargest(), "Largest User");
+    MonteCarloModel model(session.Front(), DefaultCorrelationFile(group), settings.SystemFolder(),
+                          settings.DesignParameters());
+    const auto percentile = [](double value) {
+      return value < 0 ? std::nullopt : std::optional<float>(static_cast<float>(value));
+    };
+    const PlotDimension x{&session.FindDimension(xName), percentile(xSmallest), percentile(xLargest)};
+    const PlotDimension y{&session.FindDimension(yName), percentile(ySmallest), percentile(yLargest)};
+    double correlation = 0.0;
+    if (!model.Coefficient(x.measurement->name, y.measurement->name, correlation)) correlation = 0.0;
+    const auto plot = MakeDesignPlot(x, y, correlation, settings.CurrentSmallest().population,
+                                     settings.CurrentLargest().population, settings.metricUnits);
+    if (!plot) {
+      result.set("problem", std::string("no plot: a group has no data for one of the dimensions"));
+      return result;
+    }
+    result.set("xName", plot->xName);
+    result.set("yName", plot->yName);
+    result.set("xUnit", plot->xUnit);
+    result.set("yUnit", plot->yUnit);
+    result.set("x", Range(plot->x));
+    result.set("y", Range(plot->y));
+    const auto optional = [](const std::optional<double>& value) {
+      return value ? val(*value) : val::null();
+    };
+    result.set("xLower", optional(plot->xLower));
+    result.set("xUpper", optional(plot->xUpper));
+    result.set("yLower", optional(plot->yLower));
+    result.set("yUpper", optional(plot->yUpper));
+    val groups = val::array();
+    for (const PlotGroup& entry : plot->groups) {
+      val item = val::object();
+      item.set("label", Bytes(entry.label));
+      val contours = val::array();
+      for (double share : kPlotContourShares) {
+        val contour = val::object();
+        contour.set("share", share);
+        contour.set("points", Points(ContourEllipse(entry, share)));
+        contours.call<void>("push", contour);
+      }
+      item.set("contours", contours);
+      groups.call<void>("push", item);
+    }
+    result.set("groups", groups);
+  } catch (const std::exception& error) {
+    result.set("problem", std::string(error.what()));
+  }
+  return result;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quendalrix) {
+  emscripten::function("designPlot", &DesignPlotOf);
   emscripten::function("run", &Run);
   emscripten::function("readSettings", &ReadSettings);
   emscripten::function("writeSettings", &WriteSettings);

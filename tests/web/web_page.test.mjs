@@ -193,9 +193,11 @@ async function setValue(selector, value) {
   await page.$eval(selector, (input, text) => { input.value = text; }, value);
 }
 
-async function screenshot(name) {
+async function screenshot(name, selector) {
   const folder = process.env.QUENDALRIX_SCREENSHOTS;
-  if (folder) await page.screenshot({path: path.join(folder, name)});
+  if (!folder) return;
+  if (selector) await (await page.$(selector)).screenshot({path: path.join(folder, name)});
+  else await page.screenshot({path: path.join(folder, name)});
 }
 
 describe('the page\'s views show the tool\'s figures', () => {
@@ -244,7 +246,11 @@ describe('the page\'s views show the tool\'s figures', () => {
     assert.equal(limits.length, row.largest_limits.length + row.smallest_limits.length);
     assert.equal(limits.filter((cells) => cells[4] === 'binding').length,
                  [...row.largest_limits, ...row.smallest_limits].filter((limit) => limit.binding).length);
+    // The plot over the binding pair, with both Users' limits.
+    await page.waitForSelector('#design-result svg.plot.design polyline');
+    assert.ok(await page.$$eval('#design-result svg.plot.design .limit', (lines) => lines.length) >= 2);
     await screenshot('web-design.png');
+    await screenshot('web-design-results.png', '#design-result');
   });
 
   test('picking a triangle opens its dimension', async () => {

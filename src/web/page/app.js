@@ -12,6 +12,7 @@
   const FORMAT_CSV = 0x10;
   const FORMAT_TXT = 0x20;
   const DESIGN_ROWS = 5;
+  const SVG = 'http://www.w3.org/2000/svg';
 
   // ---- the engine, in its worker ----
   const worker = new Worker('worker.js');
@@ -354,6 +355,92 @@
     return svg;
   }
 
+  // The design plot over two of the design's dimensions, as the desktop's results window draws it: the
+  // groups' contour ellipses (50, 90 and 99 %) and the limits of each User; the box between them is the
+  // accommodated region.
+  function designPlotPanel(row) {
+    const percentiles = new Map();
+    const note = (list, side) => list.forEach((entry) => {
+      const known = percentiles.get(entry.dimension) || {smallest: -1, largest: -1};
+      known[side] = entry.percentile;
+      percentiles.set(entry.dimension, known);
+    });
+    note(row.largest_dimensions, 'largest');
+    note(row.smallest_dimensions, 'smallest');
+    const names = [...percentiles.keys()];
+    const panel = element('div', {className: 'design-plot'});
+    if (names.length < 2) return panel;
+    // The binding pair first: the two limits whose removal gains most.
+    const ranked = [...row.largest_limits, ...row.smallest_limits].sort((a, b) => b.gain_if_removed - a.gain_if_removed)
+      .map((limit) => limit.dimension).filter((name, i, all) => all.indexOf(name) === i);
+    const first = ranked[0] || names[0];
+    const second = ranked.find((name) => name !== first) || names.find((name) => name !== first);
+    const choose = (label, value) => {
+      const select = element('select', {'aria-label': label}, ...names.map((name) => element('option', {value: name, text: name})));
+      select.value = value;
+      return select;
+    };
+    const across = choose('Across', first);
+    const up = choose('Up', second);
+    const picture = element('div', {className: 'plot-picture', 'aria-live': 'polite'});
+    const draw = async () => {
+      const x = percentiles.get(across.value);
+      const y = percentiles.get(up.value);
+      if (across.value === up.value) return picture.replaceChildren(element('p', {text: 'Choose two different dimensions.'}));
+      const plot = await engine('designPlot', {args: commonArgs(), x: across.value, y: up.value,
+                                               percentiles: [x.smallest, x.largest, y.smallest, y.largest]});
+      picture.replaceChildren(plot.problem ? element('p', {className: 'error', text: plot.problem}) : plotSvg(plot));
+    };
+    across.addEventListener('change', draw);
+    up.addEventListener('change', draw);
+    draw().catch((error) => showError(picture, error));
+    panel.append(element('h3', {text: 'Plot'}), element('label', {}, 'Across ', across), element('label', {}, 'Up ', up), picture);
+    return panel;
+  }
+
+  function plotSvg(plot) {
+    const width = 560, height = 420, left = 70, right = 20, top = 20, bottom = 50;
+    const px = (v) => left + (v - plot.x.low) / (plot.x.high - plot.x.low) * (width - left - right);
+    const py = (v) => height - bottom - (v - plot.y.low) / (plot.y.high - plot.y.low) * (height - top - bottom);
+    const svg = document.createElementNS(SVG, 'svg');
+    svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    svg.setAttribute('class', 'plot design');
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', `${plot.yName} against ${plot.xName}, with the Users' limits`);
+    const add = (tag, attributes, text) => {
+      const node = document.createElementNS(SVG, tag);
+      for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
+      if (text !== undefined) node.textContent = text;
+      svg.append(node);
+      return node;
+    };
+    const x0 = px(plot.x.low), x1 = px(plot.x.high), y0 = py(plot.y.low), y1 = py(plot.y.high);
+    // The accommodated region: between the lower and the upper limits where there are some.
+    const bx0 = px(plot.xLower ?? plot.x.low), bx1 = px(plot.xUpper ?? plot.x.high);
+    const by0 = py(plot.yLower ?? plot.y.low), by1 = py(plot.yUpper ?? plot.y.high);
+    add('rect', {x: Math.min(bx0, bx1), y: Math.min(by0, by1), width: Math.abs(bx1 - bx0), height: Math.abs(by1 - by0), class: 'region'});
+    plot.groups.forEach((group, g) => {
+      for (const contour of group.contours) {
+        const points = [];
+        for (let i = 0; i < contour.points.length; i += 2) points.push(`${px(contour.points[i]).toFixed(1)},${py(contour.points[i + 1]).toFixed(1)}`);
+        add('polyline', {points: points.join(' '), class: `contour group${g}`});
+      }
+      add('text', {x: x0 + 6, y: y1 + 14 + 14 * g, class: `legend group${g}`}, nameOf(group.label));
+    });
+    for (const [value, cls] of [[plot.xLower, 'lower'], [plot.xUpper, 'upper']]) {
+      if (value !== null) add('line', {x1: px(value), x2: px(value), y1: y0, y2: y1, class: `limit ${cls}`});
+    }
+    for (const [value, cls] of [[plot.yLower, 'lower'], [plot.yUpper, 'upper']]) {
+      if (value !== null) add('line', {x1: x0, x2: x1, y1: py(value), y2: py(value), class: `limit ${cls}`});
+    }
+    add('rect', {x: x0, y: y1, width: x1 - x0, height: y0 - y1, class: 'frame'});
+    for (const tick of plot.x.ticks) add('text', {x: px(tick), y: y0 + 16, 'text-anchor': 'middle'}, String(tick));
+    for (const tick of plot.y.ticks) add('text', {x: x0 - 6, y: py(tick) + 4, 'text-anchor': 'end'}, String(tick));
+    add('text', {x: (x0 + x1) / 2, y: height - 10, 'text-anchor': 'middle'}, `${plot.xName} (${plot.xUnit})`);
+    add('text', {x: 14, y: (y0 + y1) / 2, 'text-anchor': 'middle', transform: `rotate(-90 14 ${(y0 + y1) / 2})`}, `${plot.yName} (${plot.yUnit})`);
+    return svg;
+  }
+
   async function calculateDesign() {
     const target = $('design-result');
     const args = designArgs();
@@ -378,6 +465,7 @@
               [...limitRows(row.largest_limits).map((r) => [`Largest: ${r[0]}`, ...r.slice(1)]),
                ...limitRows(row.smallest_limits).map((r) => [`Smallest: ${r[0]}`, ...r.slice(1)])], 'figures limits'),
         limitsPlot(row),
+        designPlotPanel(row),
         element('p', {className: 'trace', text: `Correlation table: ${row.correlation_table}. Data set ${row.data_set_version}.${row.seed !== null ? ` Seed ${row.seed}.` : ''}`}));
       setLast(args);
     } catch (error) {
@@ -472,7 +560,6 @@
   }
 
   // ---- illustrations ----
-  const SVG = 'http://www.w3.org/2000/svg';
 
   function fillPictures() {
     const shown = state.pictures.filter((picture) => picture.infant === infant() && !picture.problem);

@@ -26,6 +26,7 @@ const handlers = {
   writeSettings: (m, {content}) => m.writeSettings(content),
   factorySettings: (m) => m.factorySettings(),
   pictures: (m) => m.pictures(),
+  designPlot: (m, {args, x, y, percentiles}) => m.designPlot(args, x, y, ...percentiles),
 };
 
 onmessage = async (event) => {
