@@ -299,8 +299,71 @@ describe('the page\'s views show the tool\'s figures', () => {
     await screenshot('web-groups.png');
   });
 
+  test('results are copied as the tool\'s text and downloaded as the records of new export files', async () => {
+    await pickFromList('Stature');
+    await setValue('#from-smallest', '5');
+    await setValue('#from-largest', '95');
+    await page.click('#from-run');
+    await page.waitForFunction(() => document.querySelector('#from-result').textContent.includes('95th'));
+    const args = ['from', '--dimension', 'Stature', '--smallest', '5', '--largest', '95'];
+    await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.click('#copy-result');
+    await page.waitForFunction(() => document.getElementById('output-note').textContent !== '');
+    assert.equal(await textOf('#output-note'), 'Copied.');
+    // The page's settings file now holds the composite; the figures are those of the factory groups.
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied, native(['--format', 'text', ...args]).stdout);
+
+    const downloads = path.join(scratch, 'downloads');
+    fs.mkdirSync(downloads);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    for (const [button, name] of [['#download-csv', 'quendalrix.csv'], ['#download-txt', 'quendalrix.txt']]) {
+      await page.click(button);
+      const file = path.join(downloads, name);
+      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((done) => setTimeout(done, 50));
+      const expectedFile = path.join(scratch, `new-${name}`);
+      const run = native(['export', '--to', expectedFile, ...args]);
+      assert.equal(run.status, 0, run.stderr);
+      assert.equal(fs.readFileSync(file, 'latin1'), fs.readFileSync(expectedFile, 'latin1'), name);
+    }
+  });
+
+  test('a settings file is opened, and a damaged one is refused with its name and nothing changed', async () => {
+    const good = path.join(scratch, 'composite.qdx');
+    await page.click('#factory-settings');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Factory settings');
+    await page.click('#tab-groups');
+    assert.ok(!(await textOf('#groups-table')).includes(compositeName));
+    await (await page.$('#open-settings')).uploadFile(good);
+    await page.waitForFunction((name) => document.getElementById('groups-table').textContent.includes(name), {}, compositeName);
+    assert.equal(await textOf('#status'), 'Settings from composite.qdx');
+
+    const damaged = path.join(scratch, 'damaged.qdx');
+    fs.writeFileSync(damaged, 'Quendalrix2 1\nnot a settings file');
+    await (await page.$('#open-settings')).uploadFile(damaged);
+    await page.waitForFunction(() => document.getElementById('status').classList.contains('error'));
+    assert.match(await textOf('#status'), /^damaged\.qdx: /);
+    assert.ok((await textOf('#groups-table')).includes(compositeName), 'the settings in use were kept');
+  });
+
   test('nothing was logged as an error', () => {
     assert.deepEqual(problems, []);
+  });
+});
+
+describe('offline', () => {
+  test('the page opens again without a network once it was loaded', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    try {
+      await page.reload();
+      await page.evaluate(() => window.quendalrix.pageReady);
+      assert.equal(await page.evaluate(() => window.quendalrix.cli(['to', '--dimension', 'Stature', '--value', '1755'])),
+                   native(['--format', 'json', 'to', '--dimension', 'Stature', '--value', '1755']).stdout);
+    } finally {
+      await page.setOfflineMode(false);
+    }
   });
 });
 
