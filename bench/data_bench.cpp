@@ -101,8 +101,8 @@ void BM_LoadBothDataSets(benchmark::State& state) {
   SilentFrontEnd frontEnd;
   for (auto _ : state) {
     PercentileTable::Process().Clear();
-    PeopleData adults(frontEnd, data.WithSeparator(), false);
-    PeopleData infants(frontEnd, data.WithSeparator(), true);
+    PeopleData adults(data.WithSeparator(), false);
+    PeopleData infants(data.WithSeparator(), true);
     benchmark::DoNotOptimize(adults.Dimensions().size() + infants.Dimensions().size());
   }
 }
@@ -112,7 +112,7 @@ void BM_CompositeValueAtPercentile(benchmark::State& state) {
   static BenchData data(60, 150);
   SilentFrontEnd frontEnd;
   PercentileTable::Process().Clear();
-  PeopleData adults(frontEnd, data.WithSeparator(), false);
+  PeopleData adults(data.WithSeparator(), false);
   std::vector<const Population*> measured;
   for (const auto& population : adults.Populations()) measured.push_back(population.get());
   MultiplePopulation& group = adults.CreateComposite("Eight nations");
@@ -141,8 +141,8 @@ void BM_LoadSettingsWithManyUserGroups(benchmark::State& state) {
   static BenchData data(60, 150);
   SilentFrontEnd frontEnd;
   PercentileTable::Process().Clear();
-  PeopleData adults(frontEnd, data.WithSeparator(), false);
-  PeopleData infants(frontEnd, data.WithSeparator(), true);
+  PeopleData adults(data.WithSeparator(), false);
+  PeopleData infants(data.WithSeparator(), true);
   SettingsFileContent content;
   for (SideRecord& side : content.sides) {
     side = {0, 40, 50.0f, {}, "Nation0 Female", "18-64 years"};
@@ -170,7 +170,7 @@ void BM_LoadSettingsWithManyUserGroups(benchmark::State& state) {
   WriteBinaryFile(path, EncodeSettingsFile(content));
   SettingsEnvironment environment;
   environment.startFolder = data.WithSeparator();
-  Settings settings(frontEnd, adults, infants, environment);
+  Settings settings(adults, infants, environment);
   for (auto _ : state) {
     if (!settings.Load(path)) state.SkipWithError(settings.LoadProblem().c_str());
     benchmark::DoNotOptimize(adults.Populations().size());

@@ -9,11 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quendalrix;
   using namespace quendalrix::fuzz;
-  static QuietFrontEnd frontEnd;
   const std::string path = ScratchFolder() + "table.cor";
   WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
   try {
-    const MonteCarloMatrix table(frontEnd, path);
+    const MonteCarloMatrix table(path);
     std::vector<std::string> rows;
     table.RowNames(rows);
     for (const std::string& row : rows) {

@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quendalrix;
   using namespace quendalrix::fuzz;
-  static QuietFrontEnd frontEnd;
   static const std::string folder = [] {
     const std::string path = ScratchFolder() + "data_set/";
     std::filesystem::create_directories(path);
@@ -21,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(folder + kInfantIndexFile, parts[0]);
   WriteFile(folder + kInfantDataFile, parts.size() > 1 ? parts[1] : std::string_view());
   try {
-    PeopleData set(frontEnd, folder, true);
+    PeopleData set(folder, true);
     for (std::size_t i = 0; i + 1 < set.Dimensions().size(); ++i) {
       const Measurement& dimension = set.FindDimension(set.Dimensions()[i]->name);
       for (const auto& population : set.Populations()) {
@@ -31,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
     }
-  } catch (const ProgramEnded&) {
+  } catch (const FatalDataError&) {
   }
   return 0;
 }

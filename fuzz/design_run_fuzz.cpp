@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quendalrix;
   using namespace quendalrix::fuzz;
   static QuietFrontEnd frontEnd;
-  static PeopleData adults(frontEnd, SoundDataFolder(), false);
+  static PeopleData adults(SoundDataFolder(), false);
   const auto parts = SplitParts(data, size);
   const std::string folder = ScratchFolder();
   WriteFile(folder + "design.cor", parts[0]);

@@ -10,13 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quendalrix;
   using namespace quendalrix::fuzz;
-  static QuietFrontEnd frontEnd;
   WriteFile(ScratchFolder() + kPercentileTableFile,
             std::string_view(reinterpret_cast<const char*>(data), size));
   PercentileTable table;
   try {
-    table.Load(frontEnd, ScratchFolder());
-  } catch (const ProgramEnded&) {
+    table.Load(ScratchFolder());
+  } catch (const FatalDataError&) {
     if (table.IsLoaded() || !table.Rows().empty()) std::abort();
     return 0;
   }

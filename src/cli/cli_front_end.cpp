@@ -1,13 +1,27 @@
 #include "cli/cli_front_end.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 
 namespace quendalrix::cli {
 
+void PrintToStandardError(const std::string& text) {
+  std::cerr.flush();
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
 void CliFrontEnd::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
   if (icon == MessageIcon::Error || icon == MessageIcon::Warning) showedError_ = true;
-  std::cerr << caption << ' ' << text << '\n';
+  PrintToStandardError(caption + ' ' + text + '\n');
 }
 
 MessageAnswer CliFrontEnd::Ask(const std::string& text, const std::string& caption, MessageIcon,
@@ -24,7 +38,7 @@ MessageAnswer CliFrontEnd::Ask(const std::string& text, const std::string& capti
                      : answer == MessageAnswer::No ? "No"
                      : answer == MessageAnswer::Ok ? "OK"
                                                    : "Cancel";
-  std::cerr << caption << ' ' << text << "\n(answered " << word << ")\n";
+  PrintToStandardError(caption + ' ' + text + "\n(answered " + word + ")\n");
   return answer;
 }
 

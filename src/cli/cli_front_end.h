@@ -4,6 +4,10 @@
 
 namespace quendalrix::cli {
 
+// Writes the text to standard error in one write, so that the messages of tools running side by side
+// never interleave.
+void PrintToStandardError(const std::string& text);
+
 // Messages go to standard error with their caption. Nothing waits for standard input: a question takes
 // its default button's answer unless --yes or --no chose one.
 // A fatal data error ends the process with a failure status.
@@ -19,6 +23,7 @@ class CliFrontEnd : public FrontEnd {
   [[noreturn]] void EndProgram(int status) override;
 
   void SetAnswer(Answer answer) { answer_ = answer; }
+  Answer GivenAnswer() const { return answer_; }
   bool ShowedError() const { return showedError_; }
 
  private:

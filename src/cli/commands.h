@@ -18,6 +18,8 @@ Table DimensionsCommand(Session& session, const Arguments& args);
 Table FromCommand(Session& session, const Arguments& args, const RecordSink& sink);
 Table ToCommand(Session& session, const Arguments& args, const RecordSink& sink);
 Table ConnectedCommand(Session& session, const Arguments& args, const RecordSink& sink);
+// The boundary cases of an accommodation level for 2 to 5 dimensions of one group.
+Table CasesCommand(Session& session, const Arguments& args);
 // Exit status 130 when Ctrl+C stopped it (`stopped` set), otherwise the table.
 Table DesignCommand(Session& session, const Arguments& args, const RecordSink& sink, bool& stopped);
 

@@ -20,6 +20,7 @@ Commands:
   to            measurements TO percentiles
   connected     a second dimension among the people of one percentile of the first
   design        design percentiles (Monte Carlo), with Auto percentiles searched
+  cases         boundary cases of a share of the group in 2 to 5 dimensions
   export        append a from, to, connected or design result to an export file
   summary       the data sets found in the data folder
 
@@ -106,6 +107,20 @@ most samples 100 to 10000000 (default 10000). Ctrl+C stops a run.
 
 Example:
   quendalrix-cli design --largest Stature=95 --largest "Sitting height"=95 --seed 7 --points 10000
+)"},
+      {"cases", R"(usage: quendalrix-cli cases --dimension NAME... [--accommodate P] [--predict NAME]...
+                           [--group NAME --age AGE]
+
+Boundary cases: the people at the edge of the share P of the group (default 90) in 2 to 5 dimensions,
+to test a design with. They are the centre and both ends of each principal axis of the ellipsoid that
+holds P percent of the group in normal scores (radius: the square root of the chi-square quantile with
+one degree of freedom for each dimension), 2k + 1 cases for k dimensions, each with its normal scores z
+and its measurements in the group's percentile model. Each --predict dimension is carried along as its
+mean among the people of that case (the regression on the chosen dimensions). The group's correlation
+table needs a coefficient for every pair.
+
+Example:
+  quendalrix-cli cases --dimension Stature --dimension "Sitting height" --accommodate 95
 )"},
       {"export", R"(usage: quendalrix-cli export [--to FILE] [--yes|--no] from|to|connected|design ARGUMENTS
 

@@ -20,8 +20,8 @@ std::string ExecutableFolder(const char* argv0) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = quendalrix::cli::RunTool(args, quendalrix::SystemFolderOf(ExecutableFolder(argv[0])),
-                                              std::cout, std::cerr);
+  const int status =
+      quendalrix::cli::RunTool(args, quendalrix::SystemFolderOf(ExecutableFolder(argv[0])), std::cout);
   quendalrix::MonteCarloModel::ReleaseTable();
   return status;
 }

@@ -53,6 +53,8 @@ std::set<std::string> OptionsOf(const std::string& command) {
   } else if (command == "connected") {
     add({"--dimension", "--connected", "--at", "--smallest", "--largest"});
     add(kOptionalItemOptions);
+  } else if (command == "cases") {
+    add({"--dimension", "--accommodate", "--predict"});
   } else if (command == "design") {
     add({"--smallest", "--largest", "--target-smallest", "--target-largest", "--seed", "--points",
          "--samples", "--consistency", "--factor", "--range", "--method", "--max-samples"});
@@ -120,8 +122,18 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-int Run(const std::vector<std::string>& argv, const std::string& defaultDataFolder, std::ostream& out,
-        std::ostream& err) {
+// The default export file's question about its old entries, asked on standard error and answered by
+// --yes or --no, else by its default button (No: the old entries stay).
+OldEntries AnswerOldEntriesQuestion(const Log& log, CliFrontEnd::Answer given) {
+  const std::string question = log.OldEntriesQuestion();
+  if (question.empty()) return OldEntries::Keep;
+  const bool yes = given == CliFrontEnd::Answer::Yes;
+  PrintToStandardError(std::string(kExportFileCaption) + " " + question + "\n(answered " +
+                       (yes ? "Yes" : "No") + ")\n");
+  return yes ? OldEntries::Delete : OldEntries::Keep;
+}
+
+int Run(const std::vector<std::string>& argv, const std::string& defaultDataFolder, std::ostream& out) {
   const Arguments args(argv, kFlags);
   const auto& words = args.Words();
   std::string command = words.empty() ? "" : words[0];
@@ -146,8 +158,8 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   }
   if (command.empty()) throw UsageError("no command given");
   const std::string computing = exporting ? subcommand : command;
-  static const std::set<std::string> kCommands = {"groups",    "dimensions", "from",   "to",
-                                                  "connected", "design",     "summary"};
+  static const std::set<std::string> kCommands = {"groups",    "dimensions", "from",    "to",
+                                                  "connected", "design",     "summary", "cases"};
   static const std::set<std::string> kExportable = {"from", "to", "connected", "design"};
   if (exporting && !kExportable.count(computing)) {
     throw UsageError(computing.empty()
@@ -172,12 +184,19 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   }
 
   std::unique_ptr<Log> log;
+  // Every record of the command, written at its end in one all-or-nothing write: all dimensions or none.
+  ExportBatch batch;
   RecordSink sink;
   // "--to -": the record, as a new export file in the settings' format would hold it, goes to standard
   // output in place of the answer.
   std::optional<ScratchFolder> scratch;
   if (exporting) {
     auto file = args.Value("--to");
+    if (file && (args.Has("--yes") || args.Has("--no"))) {
+      throw UsageError(std::string(args.Has("--yes") ? "--yes" : "--no") +
+                       " answers the question about the old entries of the default export file: it does "
+                       "not go with --to");
+    }
     if (file && *file == "-") {
       scratch.emplace();
       file = scratch->File("export");
@@ -185,10 +204,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
       ChooseExportFormat(session.Options(), *file);
     }
     log = std::make_unique<Log>(session.Options(), file);
-    sink = [&session, &log](const LogData& record) {
-      if (!log->WriteRecord(session.Front(), record))
-        throw DataError("nothing was added to " + log->FileName());
-    };
+    sink = [&log, &batch](const LogData& record) { log->AddRecord(batch, record); };
   }
 
   Table table;
@@ -202,20 +218,31 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
     table = ToCommand(session, args, sink);
   } else if (computing == "connected") {
     table = ConnectedCommand(session, args, sink);
+  } else if (computing == "cases") {
+    table = CasesCommand(session, args);
   } else {
     bool stopped = false;
     table = DesignCommand(session, args, sink, stopped);
     if (stopped) {
-      err << "quendalrix-cli: design calculation stopped\n";
+      PrintToStandardError("quendalrix-cli: design calculation stopped\n");
       return kStoppedStatus;
     }
+  }
+  if (log) {
+    const OldEntries oldEntries = AnswerOldEntriesQuestion(*log, session.Front().GivenAnswer());
+    const ExportOutcome outcome = log->Write(batch, oldEntries);
+    if (!outcome.written) throw DataError(outcome.warning);
   }
   if (scratch) {
     out << std::ifstream(log->FileName(), std::ios::binary).rdbuf();
     return 0;
   }
   WriteTable(out, table, format);
-  if (log) err << "Added to " << log->FileName() << '\n';
+  if (log) {
+    const std::size_t count = batch.RecordCount();
+    PrintToStandardError("Added " + std::to_string(count) + (count == 1 ? " record" : " records") + " to " +
+                         log->FileName() + "\n");
+  }
   return 0;
 }
 
@@ -223,22 +250,22 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
 
 namespace quendalrix::cli {
 
-int RunTool(const std::vector<std::string>& args, const std::string& dataFolder, std::ostream& out,
-            std::ostream& err) {
+int RunTool(const std::vector<std::string>& args, const std::string& dataFolder, std::ostream& out) {
   int status = 0;
   try {
-    status = Run(args, dataFolder, out, err);
+    status = Run(args, dataFolder, out);
   } catch (const UsageError& error) {
-    err << "quendalrix-cli: " << error.what() << "\nTry \"quendalrix-cli --help\".\n";
+    PrintToStandardError("quendalrix-cli: " + std::string(error.what()) +
+                         "\nTry \"quendalrix-cli --help\".\n");
     status = kUsageErrorStatus;
   } catch (const DataError& error) {
-    err << "quendalrix-cli: " << error.what() << '\n';
+    PrintToStandardError("quendalrix-cli: " + std::string(error.what()) + "\n");
     status = kDataErrorStatus;
   } catch (const EngineError& error) {
-    err << "quendalrix-cli: " << error.what() << '\n';
+    PrintToStandardError("quendalrix-cli: " + std::string(error.what()) + "\n");
     status = kDataErrorStatus;
   } catch (const std::exception& error) {
-    err << "quendalrix-cli: internal error: " << error.what() << '\n';
+    PrintToStandardError("quendalrix-cli: internal error: " + std::string(error.what()) + "\n");
     status = kDataErrorStatus;
   }
   out.flush();

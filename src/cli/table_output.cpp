@@ -22,6 +22,13 @@ std::vector<std::pair<std::string, std::string>> BlockLines(const Table& table,
     const Column& column = table.columns[c];
     const Cell& cell = row[c];
     if (column.hiddenInText) continue;
+    if (column.object) {
+      for (std::size_t m = 0; m < column.itemColumns.size(); ++m) {
+        lines.emplace_back(column.caption + " " + column.itemColumns[m].caption,
+                           cell.items.empty() ? std::string() : cell.items[0][m].text);
+      }
+      continue;
+    }
     if (!column.textPerItem) {
       lines.emplace_back(column.caption, cell.text);
       continue;
@@ -83,6 +90,10 @@ void AddCsvHeadings(std::vector<std::string>& headings, const std::string& prefi
                     const std::vector<Column>& columns) {
   for (const Column& column : columns) {
     const std::string key = prefix + column.key;
+    if (column.object) {
+      AddCsvHeadings(headings, key + "_", column.itemColumns);
+      continue;
+    }
     if (column.csvItems > 0) {
       for (std::size_t i = 1; i <= column.csvItems; ++i) {
         AddCsvHeadings(headings, key + "_" + std::to_string(i) + "_", column.itemColumns);
@@ -99,6 +110,11 @@ void AddCsvFields(std::vector<std::string>& fields, const std::vector<Column>& c
   for (std::size_t c = 0; c < columns.size(); ++c) {
     const Column& column = columns[c];
     const Cell* cell = row != nullptr ? &(*row)[c] : nullptr;
+    if (column.object) {
+      AddCsvFields(fields, column.itemColumns,
+                   cell != nullptr && !cell->items.empty() ? &cell->items[0] : nullptr);
+      continue;
+    }
     if (column.csvItems > 0) {
       for (std::size_t i = 0; i < column.csvItems; ++i) {
         const bool present = cell != nullptr && i < cell->items.size();
@@ -141,6 +157,14 @@ void WriteJsonObject(std::ostream& out, const std::vector<Column>& columns, cons
         out << "null";
         break;
       case Cell::Kind::List:
+        if (columns[c].object) {
+          if (cell.items.empty()) {
+            out << "null";
+          } else {
+            WriteJsonObject(out, columns[c].itemColumns, cell.items[0]);
+          }
+          break;
+        }
         out << "[";
         for (std::size_t i = 0; i < cell.items.size(); ++i) {
           if (i) out << ", ";

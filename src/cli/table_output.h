@@ -50,6 +50,14 @@ struct Column {
     column.textPerItem = textPerItem;
     return column;
   }
+  // A group of named members: its cell is a List of one item, which json writes as an object, csv as
+  // columns "key_member", text as a line per member ("caption member").
+  static Column Object(std::string key, std::string caption, std::vector<Column> memberColumns) {
+    Column column(std::move(key), std::move(caption));
+    column.itemColumns = std::move(memberColumns);
+    column.object = true;
+    return column;
+  }
   static Column Hidden(std::string key) {
     Column column(std::move(key));
     column.hiddenInText = true;
@@ -65,6 +73,8 @@ struct Column {
   std::size_t csvItems = 0;
   // Text blocks show each of the csvItems slots on lines of their own, captioned "caption N item".
   bool textPerItem = false;
+  // An object of members (see Object).
+  bool object = false;
   // Only for programs: the text output leaves it out.
   bool hiddenInText = false;
 };

@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -44,8 +45,8 @@ std::string FromBytes(const val& bytes) {
   return text;
 }
 
-// Engine messages and the design progress also write to the standard streams: they belong to the
-// call's messages, as on a terminal.
+// Sends what the engine writes to the standard streams elsewhere while it does something else than
+// answer as the tool (its messages then go to the worker's list of messages).
 class StreamCapture {
  public:
   StreamCapture(std::ostream& out, std::ostream& err)
@@ -62,21 +63,16 @@ class StreamCapture {
   std::streambuf* oldErr_;
 };
 
-// One call of the tool: {status, stdout, stderr}, the two texts as bytes.
-val Run(const val& args) {
+// One call of the tool, as a process of its own: its answer and its messages go to the module's
+// standard output and error, which the worker collects byte by byte. Returns the exit status.
+int Run(const val& args) {
   const auto list = emscripten::vecFromJSArray<std::string>(args);
-  std::ostringstream out;
-  std::ostringstream err;
-  int status;
-  {
-    StreamCapture capture(out, err);
-    status = cli::RunTool(list, kDataFolder, out, err);
-  }
-  val result = val::object();
-  result.set("status", status);
-  result.set("stdout", Bytes(out.str()));
-  result.set("stderr", Bytes(err.str()));
-  return result;
+  const int status = cli::RunTool(list, kDataFolder, std::cout);
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return status;
 }
 
 val FloatArray(const float* values, std::size_t count) {

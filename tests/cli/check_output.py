@@ -74,6 +74,8 @@ def json_type_ok(value, kind):
         return isinstance(value, str)
     if base.startswith("array["):
         return isinstance(value, list)
+    if base == "object":
+        return isinstance(value, dict) and bool(value)
     return False
 
 
@@ -119,6 +121,22 @@ def check_csv(command, text, members):
     reader = csv.reader(io.StringIO(text, newline=""))
     heading = next(reader)
     columns = csv_columns(members)
+    # An object's members are named after the data (the dimensions of a request): its columns are the
+    # run of headings that start with its name and "_".
+    expanded, at = [], 0
+    for name, kind in columns:
+        if kind == "object":
+            run_ = []
+            while at < len(heading) and heading[at].startswith(name + "_"):
+                run_.append((heading[at], "string"))
+                at += 1
+            if not run_:
+                fail(f"{command}: no csv columns for the object {name}")
+            expanded += run_
+        else:
+            expanded.append((name, kind))
+            at += 1
+    columns = expanded
     if heading != [name for name, _ in columns]:
         fail(f"{command}: csv headings {heading}, documented {[name for name, _ in columns]}")
         return
@@ -157,6 +175,7 @@ calls = {
     "connected": [["connected", "--dimension", "Stature", "--connected", "Sitting height", "--connected",
                    "Weight", "--at", "97"]],
     "design": [design + ["--seed", "1"], ["design", "--largest", "Stature=95"]],
+    "cases": [["cases", "--dimension", "Stature", "--dimension", "Sitting height", "--predict", "Weight"]],
 }
 if set(calls) != set(schema):
     fail(f"commands {sorted(calls)}, documented {sorted(schema)}")

@@ -95,6 +95,7 @@ class JsonReader {
 
  private:
   // Members of nested arrays of objects are flattened to "key.N.member"; the array itself reads "[N]".
+  // Members of a nested object read "key.member".
   void Object(const std::string& prefix, std::map<std::string, std::string>& members) {
     Expect('{');
     if (!Peek('}')) {
@@ -114,6 +115,8 @@ class JsonReader {
           std::string size = "[";  // appended: see RunCommand
           size += std::to_string(count);
           members[key] = size + "]";
+        } else if (Peek('{')) {
+          Object(key + ".", members);
         } else {
           members[key] = Value();
         }
@@ -329,12 +332,12 @@ CliDataFixture::CliDataFixture() {
 
 std::string CliDataFixture::WriteCompositeSettings(const std::string& fileName) {
   SilentFrontEnd frontEnd;
-  PeopleData adults(frontEnd, data.Path(), false);
-  PeopleData infants(frontEnd, data.Path(), true);
+  PeopleData adults(data.Path(), false);
+  PeopleData infants(data.Path(), true);
   SettingsEnvironment environment;
   environment.systemFolder = data.Path();
   environment.startFolder = work.Path();
-  Settings settings(frontEnd, adults, infants, environment);
+  Settings settings(adults, infants, environment);
   MultiplePopulation& mixed = adults.CreateComposite("Mixed UK");
   mixed.AddConstituent("UK Male", "19-65 years", 50);
   mixed.AddConstituent("UK Female", "19-65 years", 50);

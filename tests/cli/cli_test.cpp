@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "core/settings/settings_file.h"
 
 namespace quendalrix::testing {
 namespace {
@@ -42,6 +45,7 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       {{"from", "--dimension", "Stature", "--dimension", "weight"}, 2},
       {{"to", "--dimension", "Stature", "--value", "1740"}, 1},
       {{"connected", "--dimension", "Stature", "--connected", "Sitting height", "--at", "95"}, 1},
+      {{"cases", "--dimension", "Stature", "--dimension", "Sitting height"}, 5},
   };
   for (const auto& [args, rows] : commands) {
     SCOPED_TRACE(args.front());
@@ -198,6 +202,10 @@ TEST_F(CliTest, ErrorsSayWhatIsWrongWithTheirStatus) {
        1,
        "infUS.cor"},
       {{"export", "summary"}, 2, "export takes"},
+      {{"export", "--to", "kept.csv", "--yes", "from", "--dimension", "Stature"},
+       2,
+       "--yes answers the question"},
+      {{"export", "--no", "--to", "-", "from", "--dimension", "Stature"}, 2, "it does not go with --to"},
   };
   for (const Case& test : cases) {
     const CliRun run = Run(test.args);
@@ -208,6 +216,7 @@ TEST_F(CliTest, ErrorsSayWhatIsWrongWithTheirStatus) {
       EXPECT_NE(run.err.find("--help"), std::string::npos);
     }
   }
+  EXPECT_FALSE(std::filesystem::exists(fixture.work.File("kept.csv"))) << "--yes with --to wrote a file";
   // An unknown dimension gets the tool's message alone, without the window's "not found" warning first.
   for (const Args& unknown :
        {Args{"from", "--dimension", "Statur"},
@@ -328,6 +337,60 @@ TEST_F(CliTest, ExportAppendsRecordsInTheFileFormat) {
   run = Run({"export", "--yes", "from", "--dimension", "Stature"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(std::filesystem::file_size(defaultFile), first);
+}
+
+// One export command is one addition: all of its records or none, whole and together even when several
+// tools write to the file at once, and a message that says what happened.
+TEST_F(CliTest, AnExportAddsAllItsRecordsOrNone) {
+  // The second dimension has no data for the group: the first is not added either.
+  const std::string file = fixture.work.File("all or none.txt");
+  const Args twoDimensions = {"export",      "--to",           file,      "to",     "--dimension", "Stature",
+                              "--dimension", "Sitting height", "--value", "1300",   "--value",     "700",
+                              "--group",     "UK Boys",        "--age",   "8 years"};
+  CliRun run = Run(twoDimensions);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("nothing exported for Sitting height"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_EQ(Run({"export", "--to", file, "from", "--dimension", "Weight"}).status, 0);
+  const std::string before = ReadFile(file);
+  EXPECT_EQ(Run(twoDimensions).status, 1);
+  EXPECT_EQ(ReadFile(file), before);
+
+  // Tools side by side: each one's three records stand together, and each "Added" line is whole, though
+  // all of them share one standard error.
+  constexpr int kTools = 12;
+  const std::string shared = fixture.work.File("shared.txt");
+  const std::string messages = fixture.work.File("messages.log");
+  std::string script = "cd '" + fixture.work.Path() + "' || exit 1\n";
+  for (int i = 0; i < kTools; ++i) {
+    script += std::string("'") + QUENDALRIX_CLI + "' --data '" + fixture.data.Path() + "' export --to '" +
+              shared +
+              "' from --dimension Stature --dimension Weight --dimension 'Sitting height' --largest " +
+              std::to_string(4 + i) + " >/dev/null 2>>'" + messages + "' &\n";
+  }
+  script += "wait\n";
+  const std::string scriptFile = fixture.work.File("together.sh");
+  std::ofstream(scriptFile) << script;
+  ASSERT_EQ(std::system(("sh '" + scriptFile + "'").c_str()), 0);
+  const std::string text = ReadFile(shared);
+  std::vector<std::string> order;  // the Largest User's percentile of each record, in file order
+  const std::string mark = "th %ile \tUK Male 19-65 years";
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+    const std::size_t start = text.rfind('\n', at) + 1;
+    order.push_back(text.substr(start, at - start));
+  }
+  ASSERT_EQ(order.size(), 3u * kTools) << text;
+  for (std::size_t i = 0; i < order.size(); i += 3) {
+    EXPECT_EQ(order[i + 1], order[i]) << "records of two tools interleave at record " << i + 1;
+    EXPECT_EQ(order[i + 2], order[i]) << "records of two tools interleave at record " << i + 2;
+  }
+  std::istringstream lines(ReadFile(messages));
+  int added = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line, "Added 3 records to " + shared);
+    ++added;
+  }
+  EXPECT_EQ(added, kTools);
 }
 
 // The optional item is exported as the figure shown, in the units shown, not converted a second time.
@@ -452,9 +515,10 @@ TEST_F(ShippedCliTest, DesignMethodsAndTheirLimits) {
   const double truth = std::stod(rows[0].at("upper_design_percentile"));
 
   // A Monte Carlo run that cannot meet its consistency stops at its most samples, marked, with status 0.
-  const CliRun capped = Run({"--format", "json", "design", "--method", "monte-carlo", "--largest", "Stature=95",
-                             "--largest", "Sitting height=95", "--largest", "Weight=95", "--points", "10000",
-                             "--consistency", "0.01", "--max-samples", "100", "--seed", "11"});
+  const CliRun capped =
+      Run({"--format", "json", "design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
+           "Sitting height=95", "--largest", "Weight=95", "--points", "10000", "--consistency", "0.01",
+           "--max-samples", "100", "--seed", "11"});
   ASSERT_EQ(capped.status, 0) << capped.err;
   rows = ParseJsonRows(capped.out);
   ASSERT_EQ(rows.size(), 1u);
@@ -463,9 +527,9 @@ TEST_F(ShippedCliTest, DesignMethodsAndTheirLimits) {
   EXPECT_NE(rows[0].at("method").find(", not settled"), std::string::npos) << rows[0].at("method");
   EXPECT_NEAR(std::stod(rows[0].at("upper_design_percentile")), truth,
               4.0 * std::stod(rows[0].at("largest_standard_error")));
-  const CliRun text = Run({"design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
-                           "Sitting height=95", "--points", "10000", "--consistency", "0.01", "--max-samples",
-                           "100", "--seed", "11"});
+  const CliRun text =
+      Run({"design", "--method", "monte-carlo", "--largest", "Stature=95", "--largest", "Sitting height=95",
+           "--points", "10000", "--consistency", "0.01", "--max-samples", "100", "--seed", "11"});
   EXPECT_NE(text.out.find("Upper settled:            no"), std::string::npos) << text.out;
 
   for (const Args& wrong : {Args{"design", "--method", "guess", "--largest", "Stature=95"},
@@ -501,12 +565,76 @@ TEST_F(ShippedCliTest, DesignSearchesAutoPercentiles) {
   EXPECT_NE(unknown.err.find("\"Stature\""), std::string::npos);
 }
 
+// A settings file that cannot be applied as it stands ends the run with the reason alone: no figures at
+// factory defaults, no window text.
+TEST_F(ShippedCliTest, SettingsThatCannotBeAppliedEndTheRun) {
+  const std::string corpus = std::string(QUENDALRIX_SOURCE_DIR) + "/fuzz/corpus/settings_file/";
+  const auto variant = [this, &corpus](const std::string& name,
+                                       const std::function<void(SettingsFileContent&)>& change) {
+    std::string problem;
+    auto content = ParseSettingsFile(ReadFile(corpus + "shipped-data.qdx"), problem);
+    EXPECT_TRUE(content.has_value()) << problem;
+    if (!content) return std::string();
+    change(*content);
+    const std::string path = work.File(name);
+    std::ofstream(path, std::ios::binary) << EncodeSettingsFile(*content);
+    return path;
+  };
+  struct Case {
+    std::string file;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {corpus + "plain.qdx",
+       "the adult Smallest User's group 'UK Female 19-65 years' is not in the data set"},
+      {variant("infant.qdx", [](SettingsFileContent& c) { c.sides[3].groupAge = "30 months"; }),
+       "the infant Largest User's group 'US Infants 30 months' is not in the data set"},
+      {variant("refused.qdx", [](SettingsFileContent& c) { c.sides[1].percentile = 150.0f; }),
+       "was not loaded: the adult Largest User's percentile"},
+      {variant("composite.qdx",
+               [](SettingsFileContent& c) {
+                 c.composites.push_back({"Crew", "", false, "", {{"Nobody", "1 year", 100}}, true});
+               }),
+       "its composite User Group 'Crew' cannot be used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CliRun run = Run({"--settings", c.file, "from", "--dimension", "Stature"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("quendalrix-cli: The settings file " + c.file, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    // One message: the reason, once.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  // "default.qdx" of the working folder is held to the same rule.
+  std::filesystem::copy_file(corpus + "plain.qdx", work.File("default.qdx"));
+  CliRun run = Run({"from", "--dimension", "Stature"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("default.qdx cannot be used"), std::string::npos) << run.err;
+  std::filesystem::remove(work.File("default.qdx"));
+
+  // The seed that suits the shipped data answers at its own percentiles, 5th and 95th.
+  run = Run({"--settings", corpus + "shipped-data.qdx", "--format", "csv", "from", "--dimension", "Stature"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto rows = ParseCsv(run.out);
+  ASSERT_EQ(rows.size(), 2u);
+  const auto& header = rows[0];
+  const auto column = [&header](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  EXPECT_EQ(rows[1].at(column("smallest_percentile")), "5");
+  EXPECT_EQ(rows[1].at(column("largest_percentile")), "95");
+}
+
 TEST_F(ShippedCliTest, CtrlCStopsADesignRun) {
-  const CliRun run =
-      RunCliInterrupted({"--data", std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM", "design",
-                         "--method", "monte-carlo", "--largest", "Stature=95", "--largest",
-                         "Sitting height=95", "--largest", "Weight=95", "--points", "10000000", "--samples", "1000", "--consistency", "0.01"},
-                        work.Path(), 0.5);
+  const CliRun run = RunCliInterrupted(
+      {"--data", std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM", "design", "--method", "monte-carlo",
+       "--largest", "Stature=95", "--largest", "Sitting height=95", "--largest", "Weight=95", "--points",
+       "10000000", "--samples", "1000", "--consistency", "0.01"},
+      work.Path(), 0.5);
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_NE(run.err.find("stopped"), std::string::npos);
   EXPECT_EQ(run.out, "");
@@ -524,6 +652,33 @@ TEST_F(ShippedCliTest, ExportOfConnectedAndDesignResults) {
   EXPECT_NE(text.find("dependent upon"), std::string::npos) << text;
   EXPECT_NE(text.find("Male Adults"), std::string::npos) << text;
   EXPECT_NE(text.find("Large dimension percentiles"), std::string::npos) << text;
+}
+
+// Boundary cases: the centre is the group's median person, as "from" gives it at the 50th percentile.
+TEST_F(CliTest, BoundaryCasesStandOnTheFromFigures) {
+  const CliRun cases = Run({"--format", "json", "cases", "--dimension", "Stature", "--dimension",
+                            "Sitting height", "--accommodate", "95"});
+  ASSERT_EQ(cases.status, 0) << cases.err;
+  const auto rows = ParseJsonRows(cases.out);
+  ASSERT_EQ(rows.size(), 5u);
+  const CliRun from = Run({"--format", "json", "from", "--dimension", "Stature", "--dimension",
+                           "Sitting height", "--smallest", "50", "--largest", "50"});
+  ASSERT_EQ(from.status, 0) << from.err;
+  const auto medians = ParseJsonRows(from.out);
+  ASSERT_EQ(medians.size(), 2u);
+  EXPECT_EQ(rows[0].at("name"), "Centre");
+  EXPECT_EQ(rows[0].at("values.Stature_text"), medians[0].at("largest_measurement_text"));
+  EXPECT_EQ(rows[0].at("values.Sitting height_text"), medians[1].at("largest_measurement_text"));
+  // Both ends of an axis lie opposite each other about the centre.
+  EXPECT_NEAR(std::stod(rows[1].at("z.Stature")), -std::stod(rows[2].at("z.Stature")), 1e-12);
+
+  const CliRun one = Run({"cases", "--dimension", "Stature"});
+  EXPECT_EQ(one.status, 2);
+  EXPECT_NE(one.err.find("cases takes 2 to 5 --dimension"), std::string::npos) << one.err;
+  const CliRun level =
+      Run({"cases", "--dimension", "Stature", "--dimension", "Weight", "--accommodate", "100"});
+  EXPECT_EQ(level.status, 2);
+  EXPECT_NE(level.err.find("--accommodate is a percentage from 50 to 99.9"), std::string::npos) << level.err;
 }
 
 }  // namespace

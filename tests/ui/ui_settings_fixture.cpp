@@ -49,7 +49,8 @@ UiSettingsFixture::UiSettingsFixture(const std::function<void(DataFixture&)>& pr
   environment.systemFolder = data.folder.Path();
   environment.startFolder = start.Path();
   environment.reevaluateExportFile = [this] { ++exportReevaluations; };
-  settings = std::make_unique<Settings>(data.frontEnd, *adults, *infants, environment);
+  settings = std::make_unique<Settings>(*adults, *infants, environment);
+  data.frontEnd.Follow(settings->Notices());
 }
 
 Population& UiSettingsFixture::Group(bool infant, const std::string& name, const std::string& age) const {

@@ -98,6 +98,9 @@ const requests = [
   ['design', '--method', 'monte-carlo', '--seed', '5', '--points', '10000', '--largest', 'Stature=auto', '--largest',
    'Weight=auto', '--target-largest', '95'],
   ['design', '--largest', 'Stature=95', '--target-largest', '5'],
+  ['cases', '--dimension', 'Stature', '--dimension', 'Sitting height', '--accommodate', '95', '--predict', 'Weight'],
+  ['cases', '--dimension', 'Stature', '--dimension', 'Weight', '--dimension', 'Sitting height', '--dimension',
+   'Buttock-knee length', '--dimension', 'Hip breadth sitting', '--group', 'US Army Female 2012', '--age', '17-58 years'],
   ['design', '--largest', 'Stature=abc'],
 ];
 
@@ -251,6 +254,17 @@ describe('the page\'s views show the tool\'s figures', () => {
     assert.ok(await page.$$eval('#design-result svg.plot.design .limit', (lines) => lines.length) >= 2);
     await screenshot('web-design.png');
     await screenshot('web-design-results.png', '#design-result');
+  });
+
+  test('Boundary cases', async () => {
+    await page.click('#tab-cases');
+    await setValue('#cases-accommodate', '95');
+    await page.click('#cases-run');
+    await page.waitForSelector('#cases-result table');
+    const rows = JSON.parse(native(['--format', 'json', 'cases', '--dimension', 'Stature', '--dimension', 'Sitting height',
+                                    '--accommodate', '95']).stdout);
+    const cells = await cellsOf('#cases-result');
+    assert.deepEqual(cells, rows.map((row) => [row.name, row.values.Stature_text, row.values['Sitting height_text']]));
   });
 
   test('picking a triangle opens its dimension', async () => {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <utility>
 
 namespace quendalrix {
 
@@ -35,6 +37,7 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int Get() const { return fd_; }
+  void Swap(Descriptor& other) { std::swap(fd_, other.fd_); }
   // Closes now and tells whether the close succeeded (a late write error shows here).
   bool Close() {
     const int fd = fd_;
@@ -92,39 +95,59 @@ bool IsTemporaryName(const std::string& name, const std::string& stem) {
 }
 
 // Removes temporary files of `target` that no running replacement holds (each holds a lock on its own):
-// they are what an interrupted save left behind.
-void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
+// they are what an interrupted save left behind. Names are taken relative to the open folder, so that a
+// path near the system's length limit still works.
+void RemoveStaleTemporaries(const fs::path& folderPath, int folder, const std::string& stem) {
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(folderPath, error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
     if (!IsTemporaryName(name, stem)) continue;
-    Descriptor stale(::open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor stale(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (stale.Get() < 0 || ::flock(stale.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-    std::error_code ignored;
-    fs::remove(entry->path(), ignored);
+    ::unlinkat(folder, name.c_str(), 0);
   }
 }
 
+std::string TemporaryName(const std::string& stem, std::random_device& random) {
+  char digits[kRandomDigits + 1];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+  return stem + digits + std::string(kTemporaryEnd);
+}
+
 // Creates a temporary file of a new name beside the target, locked while this replacement runs.
-int CreateTemporary(const fs::path& folder, const std::string& stem, mode_t mode, fs::path& temporary,
-                    std::string& problem) {
+int CreateTemporary(int folder, const std::string& stem, mode_t mode, std::string& temporary) {
   std::random_device random;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    char digits[kRandomDigits + 1];
-    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
-    temporary = folder / (stem + digits + std::string(kTemporaryEnd));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    temporary = TemporaryName(stem, random);
+    const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       ::flock(fd, LOCK_EX | LOCK_NB);
       return fd;
     }
-    if (errno != EEXIST) {
-      problem = Cause(folder.string(), errno);
-      return -1;
-    }
+    if (errno != EEXIST) return -1;
   }
-  problem = Cause(folder.string(), EEXIST);
+  errno = EEXIST;
   return -1;
+}
+
+// A file of no name in the folder, where the file system offers one: a crash while it is written leaves
+// nothing behind. Locked like a named temporary file once it has a name. -1 when there is none.
+int CreateAnonymous(int folder, mode_t mode) {
+#ifdef O_TMPFILE
+  const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+  return fd;
+#else
+  (void)folder;
+  (void)mode;
+  return -1;
+#endif
+}
+
+// Gives the anonymous file `fd` the name `name` in the folder; fails with EEXIST when the name is taken.
+bool LinkAnonymous(int fd, int folder, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -141,10 +164,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Makes the rename itself last: without it a crash soon after can bring back the old entry. Some file
 // systems cannot sync a folder; the new contents are in place by then, so that is no failure.
-void SyncFolder(const fs::path& folder) {
-  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Get() >= 0) ::fsync(fd.Get());
-}
+void SyncFolder(int folder) { ::fsync(folder); }
 
 }  // namespace
 
@@ -160,31 +180,43 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
   };
   fs::path target;
   if (!FinalTarget(path, target, cause)) return fail(cause);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
+  fs::path folderPath = target.parent_path();
+  if (folderPath.empty()) folderPath = ".";
+  const std::string name = target.filename().string();
+  // Every name below is taken relative to the folder: a temporary name longer than the file's own must
+  // not make a path too long for the system.
+  Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) return fail(Cause(folderPath.string(), errno));
 
   struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  const bool exists = ::fstatat(folder.Get(), name.c_str(), &existing, 0) == 0;
   if (!exists && errno != ENOENT) return fail(Cause(target.string(), errno));
   if (exists && S_ISDIR(existing.st_mode)) return errno = EISDIR, fail(Cause(target.string(), EISDIR));
-  if (exists && !S_ISREG(existing.st_mode)) return fail(target.string() + ": not a plain file");
+  if (exists && !S_ISREG(existing.st_mode)) return errno = 0, fail(target.string() + ": not a plain file");
   // The write bits are checked as well as access(), which grants everything to the superuser.
-  if (exists &&
-      ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+  if (exists && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    errno = 0;
+    return fail(target.string() + ": the file is read-only");
+  }
+  if (exists && ::faccessat(folder.Get(), name.c_str(), W_OK, 0) != 0) {
     return fail(target.string() + ": the file is read-only");
   }
 
   const std::string stem = TemporaryStem(target);
-  RemoveStaleTemporaries(folder, stem);
-  fs::path temporary;
+  RemoveStaleTemporaries(folderPath, folder.Get(), stem);
   // A new file gets the usual permissions (the umask applies); an existing one keeps its own, set below
   // before any byte is written, and until then the temporary file is private.
-  Descriptor fd(CreateTemporary(folder, stem, exists ? 0600 : 0666, temporary, cause));
-  if (fd.Get() < 0) return fail(cause);
+  const mode_t mode = exists ? 0600 : 0666;
+  std::string temporary;  // empty while the new contents have no name
+  Descriptor fd(CreateAnonymous(folder.Get(), mode));
+  if (fd.Get() < 0) {
+    Descriptor named(CreateTemporary(folder.Get(), stem, mode, temporary));
+    if (named.Get() < 0) return fail(Cause(folderPath.string(), errno));
+    fd.Swap(named);
+  }
   auto abandon = [&](std::string text) {
     const int code = errno;
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+    if (!temporary.empty()) ::unlinkat(folder.Get(), temporary.c_str(), 0);
     errno = code;
     return fail(std::move(text));
   };
@@ -193,12 +225,40 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
     if (::fchown(fd.Get(), existing.st_uid, existing.st_gid) != 0) {
       [[maybe_unused]] const int group = ::fchown(fd.Get(), static_cast<uid_t>(-1), existing.st_gid);
     }
-    if (::fchmod(fd.Get(), existing.st_mode & 07777) != 0) return abandon(Cause(temporary.string(), errno));
+    if (::fchmod(fd.Get(), existing.st_mode & 07777) != 0) return abandon(Cause(target.string(), errno));
   }
   if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) return abandon(Cause(target.string(), errno));
+
+  if (temporary.empty()) {
+    // A new file takes its name at once, complete: no moment shows it empty or part written.
+    if (!exists && LinkAnonymous(fd.Get(), folder.Get(), name)) {
+      SyncFolder(folder.Get());
+      return true;
+    }
+    // Replacing needs a name to rename from; a new file taken by someone else meanwhile is replaced too.
+    std::random_device random;
+    for (int attempt = 0; attempt < kNameAttempts && temporary.empty(); ++attempt) {
+      const std::string candidate = TemporaryName(stem, random);
+      if (LinkAnonymous(fd.Get(), folder.Get(), candidate)) {
+        temporary = candidate;
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+    if (temporary.empty()) {
+      // No way to name it (no /proc): write the contents once more through a named temporary file.
+      Descriptor named(CreateTemporary(folder.Get(), stem, mode, temporary));
+      if (named.Get() < 0) return fail(Cause(folderPath.string(), errno));
+      fd.Swap(named);
+      if (exists && ::fchmod(fd.Get(), existing.st_mode & 07777) != 0)
+        return abandon(Cause(target.string(), errno));
+      if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) return abandon(Cause(target.string(), errno));
+    }
+  }
   if (!fd.Close()) return abandon(Cause(target.string(), errno));
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(Cause(target.string(), errno));
-  SyncFolder(folder);
+  if (::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) != 0)
+    return abandon(Cause(target.string(), errno));
+  SyncFolder(folder.Get());
   return true;
 }
 

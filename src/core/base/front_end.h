@@ -2,14 +2,9 @@
 
 #include <string>
 
+#include "core/base/notice.h"
+
 namespace quendalrix {
-
-// The product name as the program shows it in captions and messages.
-inline constexpr const char* kProductName = "Quendalrix";
-
-enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 // What the engine asks of the person in front of the program. Each front-end implements it: the GUI with
 // message boxes, the command-line tool with standard error, the tests with a recording fake. Texts and
@@ -29,6 +24,12 @@ class FrontEnd {
   virtual void ProcessEvents() = 0;
   // Ends the program after a fatal data error. Real front-ends exit; a test fake throws instead.
   [[noreturn]] virtual void EndProgram(int status) = 0;
+
+  void Show(const Notice& notice) { ShowMessage(notice.text, notice.caption, notice.icon); }
+  // Shows what an engine object noticed so far, and from now on each notice as it comes.
+  void Follow(NoticeList& notices) {
+    FollowNotices(notices, [this](const Notice& notice) { Show(notice); });
+  }
 };
 
 // Shows the wait cursor for the lifetime of the guard.

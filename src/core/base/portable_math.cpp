@@ -8,6 +8,8 @@ double quendalrix_musl_sin(double);
 double quendalrix_musl_cos(double);
 double quendalrix_musl_asin(double);
 double quendalrix_musl_erfc(double);
+double quendalrix_musl_hypot(double, double);
+double quendalrix_musl_lgamma_r(double, int*);
 }
 
 namespace quendalrix {
@@ -19,5 +21,10 @@ double Sin(double x) { return quendalrix_musl_sin(x); }
 double Cos(double x) { return quendalrix_musl_cos(x); }
 double Asin(double x) { return quendalrix_musl_asin(x); }
 double Erfc(double x) { return quendalrix_musl_erfc(x); }
+double Hypot(double x, double y) { return quendalrix_musl_hypot(x, y); }
+double LogGamma(double x) {
+  int sign = 0;
+  return quendalrix_musl_lgamma_r(x, &sign);
+}
 
 }  // namespace quendalrix

@@ -14,5 +14,8 @@ double Sin(double x);
 double Cos(double x);
 double Asin(double x);
 double Erfc(double x);
+double Hypot(double x, double y);
+// The logarithm of the gamma function's magnitude.
+double LogGamma(double x);
 
 }  // namespace quendalrix

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/base/engine_error.h"
-#include "core/base/front_end.h"
+#include "core/base/notice.h"
 #include "core/base/number_text.h"
 #include "core/formats/text_line_reader.h"
 
@@ -77,15 +77,14 @@ double CellValue(const std::string& cell) {
   return negative ? -value : value;
 }
 
-MonteCarloMatrix::MonteCarloMatrix(FrontEnd& frontEnd, const std::string& path) : path_(path) {
+MonteCarloMatrix::MonteCarloMatrix(const std::string& path, std::vector<Notice>* warnings) : path_(path) {
   std::ifstream file;
   if (IsPlainFile(path)) file.open(path, std::ios::binary);
   if (!file.is_open()) {
     // The program goes on: the table belongs to one calculation, and unsaved settings must not be lost.
     const std::string text = "Cannot open file " + path +
                              "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ";
-    frontEnd.ShowMessage(text, kTableNotFoundCaption, MessageIcon::Error);
-    throw EngineError(text);
+    throw NoticeError({text, kTableNotFoundCaption, MessageIcon::Error});
   }
   std::string line;
   bool tooLong = false;
@@ -104,8 +103,8 @@ MonteCarloMatrix::MonteCarloMatrix(FrontEnd& frontEnd, const std::string& path) 
       ReadRow(line);
     }
   }
-  if (columns_.size() != rows_.size())
-    frontEnd.ShowMessage(path, "Correlation not square", MessageIcon::None);
+  if (columns_.size() != rows_.size() && warnings != nullptr)
+    warnings->push_back({path, "Correlation not square", MessageIcon::None});
   CompleteFromMirrors();
 }
 

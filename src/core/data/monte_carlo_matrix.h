@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace quendalrix {
+#include "core/base/notice.h"
 
-class FrontEnd;
+namespace quendalrix {
 
 // Plain byte-wise order of names (unsigned bytes, a prefix first): lookups are exact and case-sensitive.
 struct myless {
@@ -23,10 +23,12 @@ inline constexpr std::size_t kMaxTableLineLength = 31999;
 // lines name the rows. Loaded once; immutable afterwards.
 class MonteCarloMatrix {
  public:
-  // Loads the table. A file that cannot be opened (or is no plain file) is reported through the front-end
-  // and raises EngineError, as do a table whose mirror completion fails and a line longer than the format
-  // allows.
-  MonteCarloMatrix(FrontEnd& frontEnd, const std::string& path);
+  // Loads the table. A file that cannot be opened (or is no plain file) raises NoticeError, with the
+  // caption the program shows it under; a table whose mirror completion fails and a line longer than the
+  // format allows raise EngineError.
+  // What the reader noticed but could use ("Correlation not square") goes to `warnings`, for the caller
+  // to show, also when the table then fails.
+  explicit MonteCarloMatrix(const std::string& path, std::vector<Notice>* warnings = nullptr);
 
   // The cell, rounded to single precision; EngineError "col_name does not match!" or
   // "row_name does not match!" when a name is not in the table.

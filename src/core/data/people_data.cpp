@@ -8,8 +8,8 @@
 #include <iterator>
 #include <optional>
 
-#include "core/base/front_end.h"
 #include "core/base/ignore_case.h"
+#include "core/base/notice.h"
 #include "core/base/number_text.h"
 #include "core/data/percentile_table.h"
 #include "core/formats/scrambled_line_reader.h"
@@ -54,34 +54,28 @@ std::string CannotReadText(const std::string& label, const std::string& reason) 
 
 }  // namespace
 
-PeopleData::PeopleData(FrontEnd& frontEnd, const std::string& dataFolder, bool infants)
-    : frontEnd_(frontEnd), dataFolder_(dataFolder), infants_(infants) {
-  BusyCursor busy(frontEnd_);
+PeopleData::PeopleData(const std::string& dataFolder, bool infants)
+    : dataFolder_(dataFolder), infants_(infants) {
   populations_.reserve(200);
   dimensions_.reserve(200);
 
   PercentileTable& table = PercentileTable::Process();
-  if (!table.IsLoaded()) table.Load(frontEnd_, dataFolder_);
-  frontEnd_.ProcessEvents();
+  if (!table.IsLoaded()) table.Load(dataFolder_);
 
   std::ifstream file(DataFilePath(), std::ios::binary);
   if (!file) {
-    frontEnd_.ShowMessage("Cannot open file\n" + DataFileLabel() +
+    throw FatalDataError({"Cannot open file\n" + DataFileLabel() +
                               " \n\nPlease check the file's permissions in your file manager,\n"
                               "or try re-installing Quendalrix ",
-                          kCannotRunCaption, MessageIcon::Error);
-    frontEnd_.EndProgram(0);
+                          kCannotRunCaption, MessageIcon::Error});
   }
   try {
     ScrambledLineReader reader(file);
     ReadPopulationHeader(reader);
-    frontEnd_.ProcessEvents();
     ReadColumnHeader(reader);
-    frontEnd_.ProcessEvents();
   } catch (const DataReadError& error) {
-    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption,
-                          MessageIcon::Error);
-    frontEnd_.EndProgram(0);
+    throw FatalDataError(
+        {CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption, MessageIcon::Error});
   }
   file.close();
 
@@ -141,15 +135,13 @@ void PeopleData::ReadIndex() {
   const std::string label = infants_ ? "INFTHROP.IDX" : "ANTHROP.IDX";
   std::ifstream file(dataFolder_ + (infants_ ? kInfantIndexFile : kAdultIndexFile), std::ios::binary);
   if (!file) {
-    frontEnd_.ShowMessage("Cannot open file\n" + label + " \n\nTry re-installing Quendalrix ",
-                          kCannotRunCaption, MessageIcon::Error);
-    frontEnd_.EndProgram(0);
+    throw FatalDataError({"Cannot open file\n" + label + " \n\nTry re-installing Quendalrix ",
+                          kCannotRunCaption, MessageIcon::Error});
   }
   try {
     ReadIndexLines(file);
   } catch (const DataReadError& error) {
-    frontEnd_.ShowMessage(CannotReadText(label, error.what()), kCannotRunCaption, MessageIcon::Error);
-    frontEnd_.EndProgram(0);
+    throw FatalDataError({CannotReadText(label, error.what()), kCannotRunCaption, MessageIcon::Error});
   }
 }
 
@@ -234,25 +226,24 @@ Measurement& PeopleData::FindDimension(std::string_view name) {
     if (!dimension.loaded && !LoadDimensionRecord(dimension)) return NotFound();
     return dimension;
   }
-  frontEnd_.ShowMessage("The database could not find this dimension.\n\nTry re-installing Quendalrix).",
-                        "Dimension not found:", MessageIcon::Warning);
+  notices_.Add({"The database could not find this dimension.\n\nTry re-installing Quendalrix).",
+                "Dimension not found:", MessageIcon::Warning});
   return NotFound();
 }
 
 bool PeopleData::LoadDimensionRecord(Measurement& dimension) {
   std::ifstream file(DataFilePath(), std::ios::binary);
   if (!file) {
-    frontEnd_.ShowMessage("Cannot open file\n" + DataFileLabel() +
-                              " \n\nTry re-installing Quendalrix, \nor consult your network administrator.",
-                          kCannotRunCaption, MessageIcon::Error);
+    notices_.Add({"Cannot open file\n" + DataFileLabel() +
+                      " \n\nTry re-installing Quendalrix, \nor consult your network administrator.",
+                  kCannotRunCaption, MessageIcon::Error});
     return false;
   }
   try {
     return ReadDimensionRecord(file, dimension);
   } catch (const DataReadError& error) {
     // The program goes on without this dimension, as when the file is missing.
-    frontEnd_.ShowMessage(CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption,
-                          MessageIcon::Error);
+    notices_.Add({CannotReadText(DataFileLabel(), error.what()), kCannotRunCaption, MessageIcon::Error});
     return false;
   }
 }
@@ -261,7 +252,7 @@ bool PeopleData::ReadDimensionRecord(std::ifstream& file, Measurement& dimension
   const std::string notIndexed = dimension.name + " is not properly indexed.\n\nTry re-installing Quendalrix";
   ScrambledLineReader reader(file);
   if (dimension.fileOffset < 0 || !file.seekg(dimension.fileOffset) || !reader.ReadDataLine()) {
-    frontEnd_.ShowMessage(notIndexed, "Index line not found:", MessageIcon::None);
+    notices_.Add({notIndexed, "Index line not found:", MessageIcon::None});
     return false;
   }
 
@@ -279,7 +270,7 @@ bool PeopleData::ReadDimensionRecord(std::ifstream& file, Measurement& dimension
   const float femaleSkewWeight = number(field.Text(), "female skew weight");
   field.NextField();
   if (field.Text() != dimension.name) {
-    frontEnd_.ShowMessage(notIndexed, "Index item not found:", MessageIcon::None);
+    notices_.Add({notIndexed, "Index item not found:", MessageIcon::None});
     return false;
   }
   Measurement read;
@@ -312,9 +303,9 @@ bool PeopleData::ReadDimensionRecord(std::ifstream& file, Measurement& dimension
   }
   if (!damage.empty()) {
     // Wrong figures would follow from it; the dimension stays unread, like one that cannot be found.
-    frontEnd_.ShowMessage(dimension.name + ": its record in " + DataFileLabel() + " is damaged (" + damage +
-                              ").\n\nTry re-installing Quendalrix",
-                          kDamagedRecordCaption, MessageIcon::Error);
+    notices_.Add({dimension.name + ": its record in " + DataFileLabel() + " is damaged (" + damage +
+                      ").\n\nTry re-installing Quendalrix",
+                  kDamagedRecordCaption, MessageIcon::Error});
     return false;
   }
   field.NextField();

@@ -7,13 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/notice.h"
 #include "core/data/measurement.h"
 #include "core/data/population.h"
 #include "core/data/population_figures.h"
 
 namespace quendalrix {
-
-class FrontEnd;
 
 inline constexpr const char* kAdultDataFile = "anthrop.dat";
 inline constexpr const char* kAdultIndexFile = "anthrop.idx";
@@ -24,9 +23,9 @@ inline constexpr const char* kInfantIndexFile = "infthrop.idx";
 // and both header lines are read at construction; a dimension's numbers are read when first asked for.
 class PeopleData {
  public:
-  // Loads the data set from the data folder (which also receives the percentile table, if the process has
-  // none yet). A missing data or index file ends the program through the front-end.
-  PeopleData(FrontEnd& frontEnd, const std::string& dataFolder, bool infants);
+  // Loads the data set from the data folder (which also loads the percentile table, if the process has
+  // none yet). A missing or unreadable data, index or percentile file throws FatalDataError.
+  PeopleData(const std::string& dataFolder, bool infants);
   PeopleData(const PeopleData&) = delete;
   PeopleData& operator=(const PeopleData&) = delete;
 
@@ -43,7 +42,9 @@ class PeopleData {
   const std::string& DataFolder() const { return dataFolder_; }
   bool Infants() const { return infants_; }
   Measurement& NotFound() const { return *dimensions_.back(); }
-  FrontEnd& Front() const { return frontEnd_; }
+  // What went wrong with a dimension's record since the notices were last taken (a dimension not found, an
+  // index that points wrong, a damaged record): the dimension reads as the placeholder meanwhile.
+  NoticeList& Notices() { return notices_; }
 
   // The first group of that name and age, compared exactly; null when there is none.
   Population* FindPopulation(std::string_view name, std::string_view age) const;
@@ -68,7 +69,7 @@ class PeopleData {
   std::string DataFilePath() const;
   std::string DataFileLabel() const;
 
-  FrontEnd& frontEnd_;
+  NoticeList notices_;
   int populationCount_ = 0;
   std::vector<std::unique_ptr<Population>> populations_;
   std::vector<std::unique_ptr<Measurement>> dimensions_;

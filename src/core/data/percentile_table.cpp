@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "core/base/front_end.h"
+#include "core/base/notice.h"
 #include "core/base/portable_math.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
@@ -38,30 +38,27 @@ PercentileTable& PercentileTable::Process() {
   return table;
 }
 
-void PercentileTable::Load(FrontEnd& frontEnd, const std::string& dataFolder) {
+void PercentileTable::Load(const std::string& dataFolder) {
   std::ifstream file(dataFolder + kPercentileTableFile, std::ios::binary);
   if (!file) {
-    frontEnd.ShowMessage("Cannot open file\nZTABLE.DAT\n\nTry re-installing Quendalrix", kCannotRunCaption,
-                         MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError({"Cannot open file\nZTABLE.DAT\n\nTry re-installing Quendalrix", kCannotRunCaption,
+                          MessageIcon::Error});
   }
   std::string problem;
   try {
     problem = ReadRows(file);
   } catch (const DataReadError& error) {
     Clear();
-    frontEnd.ShowMessage(
-        std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() + "\n\nTry re-installing Quendalrix",
-        kCannotRunCaption, MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError(
+        {std::string("Cannot read file\nZTABLE.DAT\n\n") + error.what() + "\n\nTry re-installing Quendalrix",
+         kCannotRunCaption, MessageIcon::Error});
   }
   if (problem.empty()) problem = ProblemOfRows();
   if (!problem.empty()) {
     // A table that gives wrong figures is worse than none: the program does not start on it.
     Clear();
-    frontEnd.ShowMessage("The file ZTABLE.DAT is damaged:\n" + problem + "\n\nTry re-installing Quendalrix",
-                         kCannotRunCaption, MessageIcon::Error);
-    frontEnd.EndProgram(0);
+    throw FatalDataError({"The file ZTABLE.DAT is damaged:\n" + problem + "\n\nTry re-installing Quendalrix",
+                          kCannotRunCaption, MessageIcon::Error});
   }
   loaded_ = true;
 }
@@ -231,6 +228,35 @@ float PercentileOfValueUnchecked(const Population& population, const Measurement
 float PercentileOfValue(const Population& population, const Measurement& dimension, float value) {
   if (dimension.MeanAt(population.column) == 0.0f) return 0.0f;
   return PercentileOfValueUnchecked(population, dimension, value);
+}
+
+std::optional<double> ContinuousPercentileOfValue(const Population& population, const Measurement& dimension,
+                                                  float value) {
+  const float mean = dimension.MeanAt(population.column);
+  if (mean == 0.0f) return std::nullopt;
+  const auto& rows = PercentileTable::Process().Rows();
+  if (rows.empty()) return std::nullopt;
+  const float sd = dimension.SdAt(population.column);
+  double low = rows.front().first;
+  double high = rows.back().first;
+  if (!(sd > 0.0f)) return value < mean ? low : value > mean ? high : 50.0;
+  const double z = (static_cast<double>(value) - mean) / sd;
+  const auto zAt = [&](double percentile) {
+    return static_cast<double>(ZAtPercentile(static_cast<float>(percentile), population.sexCode, dimension,
+                                             population.MaleShare(), population.column));
+  };
+  if (z <= zAt(low)) return low;
+  if (z >= zAt(high)) return high;
+  // The interpolated z rises with the percentile: bisection in log-odds, where the table interpolates.
+  for (int i = 0; i < 60; ++i) {
+    const double lowOdds = Log(low / (100.0 - low));
+    const double highOdds = Log(high / (100.0 - high));
+    const double middleOdds = 0.5 * (lowOdds + highOdds);
+    const double middle = 100.0 / (1.0 + Exp(-middleOdds));
+    if (middle <= low || middle >= high) break;
+    (zAt(middle) < z ? low : high) = middle;
+  }
+  return 0.5 * (low + high);
 }
 
 }  // namespace quendalrix

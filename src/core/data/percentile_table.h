@@ -8,7 +8,6 @@
 
 namespace quendalrix {
 
-class FrontEnd;
 class Population;
 struct Measurement;
 
@@ -29,8 +28,8 @@ class PercentileTable {
   static PercentileTable& Process();
 
   // Reads "ztable.dat" from the data folder. A file that is missing, cannot be read, holds a field that is
-  // no number, lacks a percentile the windows list or whose z-scores do not increase ends the program.
-  void Load(FrontEnd& frontEnd, const std::string& dataFolder);
+  // no number, lacks a percentile the windows list or whose z-scores do not increase throws FatalDataError.
+  void Load(const std::string& dataFolder);
   // Stores a row; a percentile stored twice keeps the later row.
   void Insert(float percentile, const PercentileEntry& entry);
   void Clear();
@@ -74,6 +73,11 @@ float SnapToTabulated(float percentile);
 std::optional<float> ValueAtPercentile(const Population& population, const Measurement& dimension,
                                        float percentile);
 float PercentileOfValue(const Population& population, const Measurement& dimension, float value);
+// The percentile of a measurement in one measured population without snapping to the table: the
+// percentile whose interpolated z-score (as ZAtPercentile gives it) meets the value's, in percent; the
+// table's first or last percentile beyond its ends. Nothing when the population has no data.
+std::optional<double> ContinuousPercentileOfValue(const Population& population, const Measurement& dimension,
+                                                  float value);
 // PercentileOfValue without the test for missing data, for callers that tested already.
 float PercentileOfValueUnchecked(const Population& population, const Measurement& dimension, float value);
 

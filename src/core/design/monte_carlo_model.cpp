@@ -16,6 +16,7 @@
 
 #include "core/base/engine_error.h"
 #include "core/base/extended_real.h"
+#include "core/base/front_end.h"
 #include "core/base/number_text.h"
 #include "core/base/portable_math.h"
 #include "core/data/measurement.h"
@@ -191,11 +192,16 @@ const MonteCarloMatrix& MonteCarloModel::Table() {
   }
   if (cache.table == nullptr && cache.failure.empty()) {
     cache.path = path;
+    std::vector<Notice> warnings;
     try {
-      cache.table = std::make_unique<MonteCarloMatrix>(frontEnd_, path);
+      cache.table = std::make_unique<MonteCarloMatrix>(path, &warnings);
+    } catch (const NoticeError& error) {
+      frontEnd_.ShowMessage(error.notice().text, error.notice().caption, error.notice().icon);
+      cache.failure = error.what();
     } catch (const EngineError& error) {
       cache.failure = error.what();
     }
+    for (const Notice& warning : warnings) frontEnd_.Show(warning);
   }
   if (cache.table == nullptr) throw EngineError(cache.failure);
   return *cache.table;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/base/file_replacement.h"
+
 namespace quendalrix {
 
 namespace {
@@ -79,6 +81,24 @@ std::string FailureCauseText(int error) {
 
 LockedFile::~LockedFile() { Close(); }
 
+namespace {
+
+// Read-only files are refused by their write bits, not by access() alone, which grants the superuser
+// everything: 0 or the errno.
+int WriteRefusal(const std::string& path, const struct stat& status) {
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+  if (::access(path.c_str(), W_OK) != 0) return errno;
+  return 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto last = path.find_last_of('/');
+  if (last == std::string::npos) return ".";
+  return last == 0 ? "/" : path.substr(0, last);
+}
+
+}  // namespace
+
 LockedFile::Opened LockedFile::Open(const std::string& path) {
   Close();
   path_ = path;
@@ -86,13 +106,13 @@ LockedFile::Opened LockedFile::Open(const std::string& path) {
     // Examined before opening: opening a pipe or a device can block or have effects of its own.
     const PathKind kind = KindOfPath(path);
     if (kind != PathKind::Missing && kind != PathKind::RegularFile) return {0, kind};
-    const int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    created_ = false;
-    fd_ = ::open(path.c_str(), flags);
-    if (fd_ < 0 && errno == ENOENT) {
-      fd_ = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-      if (fd_ < 0 && errno == EEXIST) continue;  // another writer created it first
-      created_ = fd_ >= 0;
+    missing_ = kind == PathKind::Missing;
+    if (missing_) {
+      // Writers that would create the file take turns on its folder; whoever comes second finds the file.
+      fd_ = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+      fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd_ < 0 && errno == ENOENT) continue;  // removed in the meantime
     }
     if (fd_ < 0) return {errno, PathKind::RegularFile};
     struct stat opened {};
@@ -101,9 +121,15 @@ LockedFile::Opened LockedFile::Open(const std::string& path) {
       Close();
       return {error, PathKind::RegularFile};
     }
-    if (!S_ISREG(opened.st_mode)) {
+    if (!missing_ && !S_ISREG(opened.st_mode)) {
       Close();
       return {0, KindOfMode(opened.st_mode)};
+    }
+    if (!missing_) {
+      if (const int refusal = WriteRefusal(path, opened); refusal != 0) {
+        Close();
+        return {refusal, PathKind::RegularFile};
+      }
     }
     while (::flock(fd_, LOCK_EX) != 0) {
       if (errno == EINTR) continue;
@@ -112,15 +138,17 @@ LockedFile::Opened LockedFile::Open(const std::string& path) {
       return {error, PathKind::RegularFile};
     }
     struct stat named {};
-    if (::stat(path.c_str(), &named) == 0 && SameFile(named, opened)) return {};
-    Close();  // replaced or removed while this one waited for the lock
+    const bool exists = ::stat(path.c_str(), &named) == 0;
+    if (missing_ && !exists && errno == ENOENT) return {0, PathKind::Missing};
+    if (!missing_ && exists && SameFile(named, opened)) return {};
+    Close();  // created, replaced or removed while this one waited for the lock
   }
   return {EBUSY, PathKind::RegularFile};
 }
 
 std::uintmax_t LockedFile::Size() const {
   struct stat status {};
-  if (fd_ < 0 || ::fstat(fd_, &status) != 0) return 0;
+  if (fd_ < 0 || missing_ || ::fstat(fd_, &status) != 0) return 0;
   return static_cast<std::uintmax_t>(status.st_size);
 }
 
@@ -138,36 +166,16 @@ int LockedFile::ReadAll(std::string& bytes) const {
   return 0;
 }
 
-int LockedFile::Append(std::string_view bytes) {
-  const auto oldLength = static_cast<off_t>(Size());
+int LockedFile::Replace(std::string_view bytes) {
   int error = 0;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote =
-        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, oldLength + static_cast<off_t>(done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      error = wrote < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  if (error == 0 && ::fsync(fd_) != 0) error = errno;
-  if (error != 0) {
-    // A torn record would corrupt the file for every later reader.
-    if (::ftruncate(fd_, oldLength) == 0) ::fsync(fd_);
-  }
+  if (!ReplaceFileContents(path_, bytes, nullptr, &error) && error == 0) error = EIO;
   return error;
-}
-
-void LockedFile::DiscardIfCreated() {
-  if (fd_ >= 0 && created_) ::unlink(path_.c_str());
-  created_ = false;
 }
 
 void LockedFile::Close() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
   fd_ = -1;
+  missing_ = false;
 }
 
 }  // namespace quendalrix

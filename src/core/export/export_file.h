@@ -17,15 +17,19 @@ std::string NotAFileText(PathKind kind);
 // "The disk is full.".
 std::string FailureCauseText(int error);
 
-// The export file, opened for one read-modify-write under an exclusive advisory lock, so that records of
-// several processes never interleave and the title is written once. It is opened without blocking (a
-// pipe without a reader cannot freeze the program) and refused unless it is a regular file.
+// The export file, held for one read-modify-write under an exclusive advisory lock, so that additions of
+// several processes never interleave and the title is written once. The new contents replace the file
+// whole (see ReplaceFileContents), so that it holds all of an addition or none of it, whatever happens.
+// An existing file is locked itself; a missing one through its folder, so that nothing is created
+// before its first contents are complete. It is opened without blocking (a pipe without a reader cannot
+// freeze the program), refused unless it is a regular file, and refused when it is read-only (even for
+// the superuser, who could write it).
 class LockedFile {
  public:
   struct Opened {
     int error = 0;                          // errno of a failed open, 0 otherwise
     PathKind kind = PathKind::RegularFile;  // what was found when it is not a regular file
-    bool Ok() const { return error == 0 && kind == PathKind::RegularFile; }
+    bool Ok() const { return error == 0 && (kind == PathKind::RegularFile || kind == PathKind::Missing); }
   };
 
   LockedFile() = default;
@@ -33,24 +37,23 @@ class LockedFile {
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;
 
-  // Opens the file, creating it when missing, and waits for the lock. A file replaced by another writer
-  // while this one waited is opened again, so that the lock always covers the file the path names.
+  // Waits for the lock of the file, or of its folder while the file is missing (kind Missing). A file
+  // replaced or created by another writer while this one waited is opened again, so that the lock always
+  // covers the file the path names.
   Opened Open(const std::string& path);
+  bool Missing() const { return missing_; }
   std::uintmax_t Size() const;
   // The whole content; 0 or the errno of the failed read.
   int ReadAll(std::string& bytes) const;
-  // Writes at the end and flushes to the disk; a failure cuts the file back to its old length, so that it
-  // holds all of the bytes or none. 0 or the errno.
-  int Append(std::string_view bytes);
-  // Removes the file again when this open created it (after a failed first write).
-  void DiscardIfCreated();
+  // Puts `bytes` in place of the file's contents, or as the new file: all or nothing. 0 or the errno.
+  int Replace(std::string_view bytes);
   // Releases the lock and closes the file.
   void Close();
 
  private:
   std::string path_;
   int fd_ = -1;
-  bool created_ = false;
+  bool missing_ = false;
 };
 
 }  // namespace quendalrix

@@ -97,132 +97,36 @@ void Log::FormatRecord(std::ostream& out, const LogData& record, const std::stri
   quendalrix::FormatRecord(out, settings_, record, separator, lineEnd, quote, multiline);
 }
 
-void Log::WarnUnopenable(FrontEnd& owner, int error) const {
+std::string Log::UnopenableWarning(int error) const {
   // The name is shown in capitals but kept as it is: other file systems tell letter cases apart.
   std::string text = "Unable to open the export file:\n\n" + AsciiUpper(fileName_) +
                      "\n\nIf it's Open already you need to close it,\n\notherwise try changing to a new "
                      "file with a different name.";
   if (error != 0) text += "\n\n" + FailureCauseText(error);
-  owner.ShowMessage(text, kExportFileCaption, MessageIcon::Warning);
+  return text;
 }
 
-void Log::WarnNotAFile(FrontEnd& owner, PathKind kind) const {
-  owner.ShowMessage("Unable to open the export file:\n\n" + AsciiUpper(fileName_) + "\n\n" +
-                        NotAFileText(kind) + "\n\nPlease choose a file name for the export.",
-                    kExportFileCaption, MessageIcon::Warning);
+std::string Log::NotAFileWarning(PathKind kind) const {
+  return "Unable to open the export file:\n\n" + AsciiUpper(fileName_) + "\n\n" +
+         quendalrix::NotAFileText(kind) + "\n\nPlease choose a file name for the export.";
 }
 
-void Log::WarnUnchanged(FrontEnd& owner, const std::string& cause) const {
-  owner.ShowMessage("Nothing was added to the export file:\n\n" + AsciiUpper(fileName_) + "\n\n" + cause +
-                        "\n\nThe file is as it was before.",
-                    kExportFileCaption, MessageIcon::Warning);
+std::string Log::UnchangedWarning(const std::string& cause) const {
+  return "Nothing was added to the export file:\n\n" + AsciiUpper(fileName_) + "\n\n" + cause +
+         "\n\nThe file is as it was before.";
 }
 
-Log::Opening Log::OpenExportFile(FrontEnd& owner, bool& restart) {
-  restart = false;
-  const PathKind kind = KindOfPath(fileName_);
-  if (kind != PathKind::Missing && kind != PathKind::RegularFile) {
-    WarnNotAFile(owner, kind);
-    return Opening::Failed;
-  }
-  std::uintmax_t size = 0;
-  if (kind == PathKind::RegularFile) {
-    // Opened once to find out early whether it can be written at all, before any question.
-    LockedFile probe;
-    const LockedFile::Opened opened = probe.Open(fileName_);
-    if (!opened.Ok()) {
-      if (opened.error != 0) {
-        WarnUnopenable(owner, opened.error);
-      } else {
-        WarnNotAFile(owner, opened.kind);
-      }
-      return Opening::Failed;
-    }
-    size = probe.Size();
-  }
-  if (defaultFile_ && size > 0) {
-    const std::uintmax_t kb = size / 1000 + 1;
-    const MessageAnswer answer =
-        owner.Ask("About to add to " + AsciiUpper(FileNameOf(fileName_)) + "\nsize = " + std::to_string(kb) +
-                      " kb\n\nWould you like to delete all old\nentries in this file first?",
-                  kExportFileCaption, MessageIcon::Question, MessageButtons::YesNoCancel, MessageAnswer::No);
-    if (answer == MessageAnswer::Cancel) return Opening::Cancelled;
-    defaultFile_ = false;
-    // Yes: the old entries go only when the new content is safely written in their place.
-    restart = answer == MessageAnswer::Yes;
-    headerPresent_ = !restart;
-    return Opening::Ready;
-  }
-  headerPresent_ = size > 0;
-  return Opening::Ready;
-}
-
-bool Log::WriteRecord(FrontEnd& owner, const LogData& record) {
-  // Formatted first: a record that cannot be written leaves the file untouched.
+void Log::AddRecord(ExportBatch& batch, const LogData& record) const {
   const std::string text =
       FormatRecordText(settings_, record, style_, (settings_.exportOptions.format & kFormatOneLine) == 0);
-  bool restart = false;
-  if (OpenExportFile(owner, restart) != Opening::Ready) return false;
-  if (!Add(owner, WithFileLineEnds(text), true, restart)) return false;
-  exported_ = true;
-  return true;
+  batch.text_ += WithFileLineEnds(text);
+  ++batch.records_;
 }
 
-bool Log::Add(FrontEnd& owner, const std::string& addition, bool withTitle, bool restart) {
-  // The lock covers the whole read-modify-write: whether the file is empty (and needs its header and
-  // title) is decided under it, so that concurrent writers add each record once and the title once.
-  LockedFile file;
-  const LockedFile::Opened opened = file.Open(fileName_);
-  if (!opened.Ok()) {
-    if (opened.error != 0) {
-      WarnUnopenable(owner, opened.error);
-    } else {
-      WarnNotAFile(owner, opened.kind);
-    }
-    return false;
-  }
-  const bool fresh = restart || file.Size() == 0;
-  std::string title;
-  if (fresh && withTitle)
-    title = WithFileLineEnds(std::string(kExportTitle) + style_.lineEnd + style_.lineEnd);
-  int error = 0;
-  if (!rtf_ && !restart) {
-    error = file.Append(title + addition);
-  } else {
-    std::string document;
-    if (fresh) {
-      if (rtf_) document = RtfHeader();
-    } else {
-      error = file.ReadAll(document);
-    }
-    if (error == 0 && rtf_) {
-      const std::size_t brace = ClosingBrace(document);
-      if (brace == std::string::npos) {
-        WarnUnchanged(owner, kNoClosingBraceText);
-        return false;
-      }
-      document.resize(brace);
-    }
-    if (error == 0) {
-      document += title + addition;
-      if (rtf_) document += std::string("}") + kLineEnd;
-      // Rewritten through a complete copy renamed over the old file: a failure leaves it as it was.
-      if (!ReplaceFileContents(fileName_, document, nullptr, &error) && error == 0) error = EIO;
-    }
-  }
-  if (error != 0) {
-    file.DiscardIfCreated();
-    WarnUnchanged(owner, FailureCauseText(error));
-    return false;
-  }
-  headerPresent_ = true;
-  return true;
-}
-
-bool Log::WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
-                       bool flashing) {
+bool Log::AddPicture(ExportBatch& batch, const DibImage& dib, const TriangleFile* illustration,
+                     bool flashing) const {
   if (!rtf_) return false;
-  // Built first: a picture that cannot be exported leaves the file untouched.
+  // Built first: a picture that cannot be exported leaves the batch as it was.
   const std::vector<std::uint8_t> metafile = MakeMetafile(dib, illustration, flashing);
   const long long width = dib.width;
   const long long height = dib.height;
@@ -231,7 +135,89 @@ bool Log::WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile*
         << width * 1440 / 100 << "\\pichgoal" << height * 1440 / 100 << kLineEnd << HexDigits(metafile) << "}"
         << kLineEnd << style_.lineEnd;
   // The document's closing "}" follows, as after every addition.
-  return Add(owner, group.str(), false, false);
+  batch.text_ += group.str();
+  return true;
+}
+
+std::string Log::OldEntriesQuestion() const {
+  if (!defaultFile_ || KindOfPath(fileName_) != PathKind::RegularFile) return "";
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
+  if (error || size == 0) return "";
+  const std::uintmax_t kb = size / 1000 + 1;
+  return "About to add to " + AsciiUpper(FileNameOf(fileName_)) + "\nsize = " + std::to_string(kb) +
+         " kb\n\nWould you like to delete all old\nentries in this file first?";
+}
+
+ExportOutcome Log::Write(const ExportBatch& batch, OldEntries oldEntries) {
+  // The lock covers the whole read-modify-write: whether the file is empty (and needs its header and
+  // title) is decided under it, so that concurrent writers add each batch once, whole, and the title once.
+  LockedFile file;
+  const LockedFile::Opened opened = file.Open(fileName_);
+  if (!opened.Ok()) {
+    return {false, opened.error != 0 ? UnopenableWarning(opened.error) : NotAFileWarning(opened.kind)};
+  }
+  const std::uintmax_t size = file.Size();
+  bool restart = false;
+  if (defaultFile_ && size > 0) {
+    // The question about the old entries applied to this write; it is not asked again.
+    defaultFile_ = false;
+    // Yes: the old entries go only when the new content is safely written in their place.
+    restart = oldEntries == OldEntries::Delete;
+  }
+  const bool fresh = restart || size == 0;
+  std::string document;
+  if (!fresh) {
+    if (const int error = file.ReadAll(document); error != 0)
+      return {false, UnchangedWarning(FailureCauseText(error))};
+  } else if (rtf_) {
+    document = RtfHeader();
+  }
+  if (rtf_) {
+    const std::size_t brace = ClosingBrace(document);
+    if (brace == std::string::npos) return {false, UnchangedWarning(kNoClosingBraceText)};
+    document.resize(brace);
+  }
+  if (fresh && batch.records_ > 0)
+    document += WithFileLineEnds(std::string(kExportTitle) + style_.lineEnd + style_.lineEnd);
+  document += batch.text_;
+  if (rtf_) document += std::string("}") + kLineEnd;
+  // A complete copy renamed over the old file (or linked as the new one): a failure or a crash at any
+  // moment leaves the file as it was.
+  if (const int error = file.Replace(document); error != 0)
+    return {false, UnchangedWarning(FailureCauseText(error))};
+  headerPresent_ = true;
+  if (batch.records_ > 0) exported_ = true;
+  return {true, ""};
+}
+
+bool Log::WriteAsking(FrontEnd& owner, const ExportBatch& batch) {
+  OldEntries oldEntries = OldEntries::Keep;
+  if (const std::string question = OldEntriesQuestion(); !question.empty()) {
+    const MessageAnswer answer = owner.Ask(question, kExportFileCaption, MessageIcon::Question,
+                                           MessageButtons::YesNoCancel, MessageAnswer::No);
+    if (answer == MessageAnswer::Cancel) return false;
+    if (answer == MessageAnswer::Yes) oldEntries = OldEntries::Delete;
+  }
+  const ExportOutcome outcome = Write(batch, oldEntries);
+  if (!outcome.written) owner.ShowMessage(outcome.warning, kExportFileCaption, MessageIcon::Warning);
+  return outcome.written;
+}
+
+bool Log::WriteRecord(FrontEnd& owner, const LogData& record) {
+  // Formatted first: a record that cannot be written leaves the file untouched.
+  ExportBatch batch;
+  AddRecord(batch, record);
+  return WriteAsking(owner, batch);
+}
+
+bool Log::WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
+                       bool flashing) {
+  ExportBatch batch;
+  if (!AddPicture(batch, dib, illustration, flashing)) return false;
+  const ExportOutcome outcome = Write(batch);
+  if (!outcome.written) owner.ShowMessage(outcome.warning, kExportFileCaption, MessageIcon::Warning);
+  return outcome.written;
 }
 
 }  // namespace quendalrix

@@ -28,30 +28,69 @@ inline constexpr const char* kRtfHeaderFonts =
 inline constexpr const char* kRtfHeaderColours = "{\\colortbl\\red0\\green0\\blue0;}";
 inline constexpr const char* kRtfHeaderParagraph = "\\deflang2057\\pard\\plain\\f3\\fs20 }";
 
+// What one export adds to the export file in one all-or-nothing write: its records, each formatted when it
+// is added (so with the current dimension and settings of that moment), and its pictures, in order.
+class ExportBatch {
+ public:
+  bool Empty() const { return text_.empty(); }
+  std::size_t RecordCount() const { return records_; }
+
+ private:
+  friend class Log;
+  std::string text_;  // with file line ends
+  std::size_t records_ = 0;
+};
+
+// The answer to the question whether to delete the old entries of the default export file first.
+enum class OldEntries { Keep, Delete };
+
+// How a write ended: written, or nothing was added and `warning` says why (an "Add to export file:"
+// warning, kExportFileCaption).
+struct ExportOutcome {
+  bool written = false;
+  std::string warning;
+};
+
 // The export writer: appends result records, and pictures in RTF files, to the export file. It keeps only
-// the file's name; every call opens the file, appends and closes it again. In RTF files each addition goes
-// in front of the document's last "}", which is written again after it.
+// the file's name; every write opens the file, replaces it by its old contents with the additions and
+// closes it again, all under one lock. In RTF files each addition goes in front of the document's last
+// "}", which is written again after it.
 class Log {
  public:
   // The format comes from the settings' export options now; a later change of format needs a new Log.
-  // Without a file name the Log writes to the default export file in the settings folder and asks, the
-  // first time that file already holds entries, whether to delete them.
+  // Without a file name the Log writes to the default export file in the settings folder, whose old
+  // entries the caller may offer to delete (OldEntriesQuestion).
   Log(const Settings& settings, const std::optional<std::string>& fileName);
   virtual ~Log() = default;
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Appends one record, with the title first into an empty file: all of it or, after a failure, nothing
-  // (the file is then as it was). Messages and questions go to `owner`, the front-end of the exporting
-  // window. False when nothing was written: the path is not a regular file, the file cannot be opened or
-  // written, or an RTF file does not end with its closing brace (each with an "Add to export file:"
-  // warning), or the user cancelled.
+  // Formats the record into the batch; the file is not touched.
+  void AddRecord(ExportBatch& batch, const LogData& record) const;
+  // Adds the picture, with the illustration's triangles when one is given, to the batch; false (and
+  // nothing added) for TXT and CSV files.
+  bool AddPicture(ExportBatch& batch, const DibImage& dib, const TriangleFile* illustration,
+                  bool flashing = false) const;
+  // The question to ask before the next write, when it goes to the default export file and that already
+  // holds entries ("About to add to ..."; Yes / No / Cancel with No the default, caption
+  // kExportFileCaption); empty otherwise. It is asked once: the first write after it uses the answer.
+  std::string OldEntriesQuestion() const;
+  // Adds the batch to the file under one lock, with the title first into an empty file (or one whose old
+  // entries go): all of it or, after any failure, nothing (the file is then as it was, and a new file is
+  // not created). Not written: the path is not a regular file, the file cannot be opened or is
+  // read-only, cannot be written, or an RTF file does not end with its closing brace.
+  ExportOutcome Write(const ExportBatch& batch, OldEntries oldEntries = OldEntries::Keep);
+
+  // Appends one record, asking `owner` the question about old entries and showing the warning of a
+  // failure. False when nothing was written, or the user cancelled.
   bool WriteRecord(FrontEnd& owner, const LogData& record);
-  // Appends the picture, with the illustration's triangles when one is given, to an RTF file, all or
-  // nothing as a record; false for TXT and CSV files and after a warning. Call it only after WriteRecord
-  // returned true, so that a cancelled export adds nothing.
+  // Appends the picture to an RTF file as WriteRecord does a record; false for TXT and CSV files and
+  // after a warning. Call it only after WriteRecord returned true, so that a cancelled export adds nothing.
   bool WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
                     bool flashing = false);
+  // Asks the question about old entries (when there is one) and writes the batch, showing the warning of
+  // a failure. False when nothing was written, or the user cancelled.
+  bool WriteAsking(FrontEnd& owner, const ExportBatch& batch);
   void FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
                     const std::string& lineEnd, const std::string& quote, bool multiline) const;
 
@@ -64,18 +103,10 @@ class Log {
   const RecordStyle& Style() const { return style_; }
 
  private:
-  enum class Opening { Ready, Failed, Cancelled };
-
-  // Checks that the file can be written and settles whether it holds a header; asks about the old
-  // entries of the default file. `restart` tells that the user chose to delete them.
-  Opening OpenExportFile(FrontEnd& owner, bool& restart);
   // `error` is the errno of the failed open; 0 when it is not known.
-  void WarnUnopenable(FrontEnd& owner, int error) const;
-  void WarnNotAFile(FrontEnd& owner, PathKind kind) const;
-  void WarnUnchanged(FrontEnd& owner, const std::string& cause) const;
-  // Adds text with file line ends, in RTF in front of the document's closing "}", which is written again
-  // after it; an empty file (or one restarted) gets the RTF header and, with `withTitle`, the title first.
-  bool Add(FrontEnd& owner, const std::string& addition, bool withTitle, bool restart);
+  std::string UnopenableWarning(int error) const;
+  std::string NotAFileWarning(PathKind kind) const;
+  std::string UnchangedWarning(const std::string& cause) const;
 
   const Settings& settings_;
   std::string fileName_;

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "core/base/engine_error.h"
-#include "core/base/front_end.h"
+#include "core/base/notice.h"
 #include "core/formats/text_line_reader.h"
 
 namespace quendalrix {
@@ -157,22 +157,24 @@ void WriteTriangleFile(const TriangleFile& file, std::ostream& out) {
   out << '\n';
 }
 
-void ValidateLinkIndices(std::vector<DimensionLink>& links, const std::vector<std::string>& dimensionNames,
-                         FrontEnd& frontEnd) {
+std::vector<Notice> ValidateLinkIndices(std::vector<DimensionLink>& links,
+                                        const std::vector<std::string>& dimensionNames) {
+  std::vector<Notice> mismatches;
   const int count = static_cast<int>(dimensionNames.size());
   for (DimensionLink& link : links) {
     if (link.index == -1) continue;
     if (link.index < 0 || link.index >= count) {
-      frontEnd.ShowMessage("Index mismatch for " + link.name + ", index " + std::to_string(link.index) +
-                               "\n\nTry re-installing Quendalrix\nor contact Halvenor",
-                           "Data not found:", MessageIcon::Warning);
+      mismatches.push_back({"Index mismatch for " + link.name + ", index " + std::to_string(link.index) +
+                                "\n\nTry re-installing Quendalrix\nor contact Halvenor",
+                            "Data not found:", MessageIcon::Warning});
       link.index = -1;
     } else if (dimensionNames[link.index] != link.name) {
-      frontEnd.ShowMessage(
-          "Index mismatch for " + link.name + "\n\nTry re-installing Quendalrix\nor contact Halvenor.",
-          "Data not found:", MessageIcon::Warning);
+      mismatches.push_back(
+          {"Index mismatch for " + link.name + "\n\nTry re-installing Quendalrix\nor contact Halvenor.",
+           "Data not found:", MessageIcon::Warning});
     }
   }
+  return mismatches;
 }
 
 }  // namespace quendalrix

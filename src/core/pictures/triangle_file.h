@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace quendalrix {
+#include "core/base/notice.h"
 
-class FrontEnd;
+namespace quendalrix {
 
 // Capacities of one picture's triangle file.
 inline constexpr int kMaxTriangles = 100;
@@ -63,10 +63,10 @@ TriangleFile ReadTriangleFile(const std::string& path);
 // Writes the file as ParseTriangleFile reads it, lines ended by a line feed.
 void WriteTriangleFile(const TriangleFile& file, std::ostream& out);
 
-// Checks each link's index against the database's dimension names, telling the user about a mismatch:
+// Checks each link's index against the database's dimension names and returns a notice per mismatch:
 // an index out of range (and not -1) is reported and becomes -1; a valid index whose dimension has a
 // different name is reported and kept.
-void ValidateLinkIndices(std::vector<DimensionLink>& links, const std::vector<std::string>& dimensionNames,
-                         FrontEnd& frontEnd);
+std::vector<Notice> ValidateLinkIndices(std::vector<DimensionLink>& links,
+                                        const std::vector<std::string>& dimensionNames);
 
 }  // namespace quendalrix

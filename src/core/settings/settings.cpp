@@ -10,8 +10,8 @@
 #include "core/base/engine_error.h"
 #include "core/base/file_replacement.h"
 #include "core/base/folders.h"
-#include "core/base/front_end.h"
 #include "core/base/ignore_case.h"
+#include "core/base/notice.h"
 #include "core/base/number_text.h"
 #include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
@@ -135,10 +135,8 @@ void ThrowUnselected() { throw EngineError("Unselected dimension accessed"); }
 
 }  // namespace
 
-Settings::Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infantData,
-                   SettingsEnvironment environment)
-    : frontEnd_(frontEnd),
-      adultData_(&adultData),
+Settings::Settings(PeopleData& adultData, PeopleData& infantData, SettingsEnvironment environment)
+    : adultData_(&adultData),
       infantData_(&infantData),
       monteCarlo_{MonteCarloSettings(false), MonteCarloSettings(true)},
       poorDisplay_(environment.poorDisplay),
@@ -154,7 +152,9 @@ Settings::Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infant
   const std::string& named = environment.commandLineFile;
   const std::string startup =
       !named.empty() && FileExists(named) ? named : settingsFolder_ + kDefaultSettingsFile;
+  mustApply_ = environment.startupFileMustApply;
   if (!Load(startup)) ResetToFactoryDefaults(true);
+  mustApply_ = false;
 }
 
 UserSide& Settings::SmallestSideForEdit(bool infant) {
@@ -320,16 +320,19 @@ bool Settings::Load(const std::optional<std::string>& fileName) {
   }
   if (const std::string refusal = RefusalOf(*content); !refusal.empty()) {
     loadProblem_ = "The settings file " + path + " was not loaded: " + refusal + ".";
-    frontEnd_.ShowMessage(loadProblem_, kSettingsErrorCaption, MessageIcon::Warning);
+    if (!mustApply_) notices_.Add({loadProblem_, kSettingsErrorCaption, MessageIcon::Warning});
     loadRefused_ = true;
     return false;
   }
-  ApplyFileContent(*content);
+  if (const std::string unusable = ApplyFileContent(*content); !unusable.empty()) {
+    loadProblem_ = "The settings file " + path + " cannot be used: " + unusable + ".";
+    return false;
+  }
   NoteSettingsFolder(path);
   return true;
 }
 
-void Settings::ApplyFileContent(const SettingsFileContent& content) {
+std::string Settings::ApplyFileContent(const SettingsFileContent& content) {
   metricUnits = content.metricUnits != 0;
   illustrationStyle = content.illustrationStyle;
   if (poorDisplay_) illustrationStyle = kLineDrawings;
@@ -372,17 +375,19 @@ void Settings::ApplyFileContent(const SettingsFileContent& content) {
   adult.smallestPercentile = stored.smallestPercentile;
   monteCarlo_[1].Reset();
 
-  LoadComposites(content);
+  if (std::string ignored = LoadComposites(content); !ignored.empty() && mustApply_) return ignored;
 
-  if (FindSideGroups(content)) {
-    modified_ = false;
-    const bool rtfChanged = (exportOptions.format & kFormatRtf) != (loaded.format & kFormatRtf);
-    exportOptions = loaded;
-    if (rtfChanged) ReevaluateExportFile();
-  } else {
-    frontEnd_.ShowMessage(kUnusableFileText, kNotFoundCaption, MessageIcon::None);
+  if (std::string missing = FindSideGroups(content); !missing.empty()) {
+    if (mustApply_) return missing;
+    notices_.Add({kUnusableFileText, kNotFoundCaption, MessageIcon::None});
     ResetToFactoryDefaults(true);
+    return "";
   }
+  modified_ = false;
+  const bool rtfChanged = (exportOptions.format & kFormatRtf) != (loaded.format & kFormatRtf);
+  exportOptions = loaded;
+  if (rtfChanged) ReevaluateExportFile();
+  return "";
 }
 
 void Settings::ApplyMonteCarloParameters(const SettingsFileContent& content) {
@@ -461,8 +466,9 @@ std::string Settings::RefusalOf(const SettingsFileContent& content) const {
   return check.Problem();
 }
 
-void Settings::LoadComposites(const SettingsFileContent& content) {
+std::string Settings::LoadComposites(const SettingsFileContent& content) {
   RemoveAllComposites();
+  std::string ignored;
   // The groups join their lists all at once, in file order: one insertion each would make loading many
   // groups quadratic, and the constituents are looked up among the measured groups only.
   std::array<std::vector<std::unique_ptr<MultiplePopulation>>, 2> loaded;
@@ -489,17 +495,24 @@ void Settings::LoadComposites(const SettingsFileContent& content) {
         throw EngineError("bad proportions");
       }
       loaded[record.infant ? 1 : 0].push_back(std::move(group));
-    } catch (const EngineError&) {
-      frontEnd_.ShowMessage(
-          "There was a problem loading a composite User Definition\n'" + record.name + "' has been ignored",
-          kSettingsErrorCaption, MessageIcon::None);
+    } catch (const EngineError& error) {
+      if (ignored.empty()) {
+        ignored = "its composite User Group '" + record.name.substr(0, kMaxShownGroupName) +
+                  "' cannot be used (" + error.what() + ")";
+      }
+      if (!mustApply_) {
+        notices_.Add(
+            {"There was a problem loading a composite User Definition\n'" + record.name + "' has been ignored",
+             kSettingsErrorCaption, MessageIcon::None});
+      }
     }
   }
   adultData_->AddComposites(std::move(loaded[0]));
   infantData_->AddComposites(std::move(loaded[1]));
+  return ignored;
 }
 
-bool Settings::FindSideGroups(const SettingsFileContent& content) {
+std::string Settings::FindSideGroups(const SettingsFileContent& content) {
   for (UserSide& side : userSides_) side.population = nullptr;
   for (bool infant : {false, true}) {
     const SideSlot smallestSlot = infant ? SideSlot::InfantSmallest : SideSlot::AdultSmallest;
@@ -520,10 +533,14 @@ bool Settings::FindSideGroups(const SettingsFileContent& content) {
       if (smallest.population != nullptr && largest.population != nullptr) break;
     }
   }
-  for (const UserSide& side : userSides_) {
-    if (side.population == nullptr) return false;
+  for (SideSlot slot : kAllSideSlots) {
+    if (SideAt(slot).population != nullptr) continue;
+    const SideRecord& record = content.sides[SlotIndex(slot)];
+    std::string group = record.groupName.substr(0, kMaxShownGroupName);
+    if (!record.groupAge.empty()) group += " " + record.groupAge.substr(0, kMaxShownGroupName);
+    return std::string(kSideNames[SlotIndex(slot)]) + " group '" + group + "' is not in the data set";
   }
-  return true;
+  return "";
 }
 
 SettingsFileContent Settings::ToFileContent() const {
@@ -576,17 +593,14 @@ bool Settings::SaveTo(const std::string& path) {
   try {
     bytes = EncodeSettingsFile(ToFileContent());
   } catch (const EngineError& error) {
-    frontEnd_.ShowMessage(error.what(), kNotSavedCaption, MessageIcon::Warning);
+    notices_.Add({error.what(), kNotSavedCaption, MessageIcon::Warning});
     return false;
   }
   bool written;
   std::string problem;
-  {
-    BusyCursor busy(frontEnd_);
-    written = ReplaceFileContents(path, bytes, &problem);
-  }
+  written = ReplaceFileContents(path, bytes, &problem);
   if (!written) {
-    frontEnd_.ShowMessage(kCannotCreateText + problem, kNotSavedCaption, MessageIcon::Warning);
+    notices_.Add({kCannotCreateText + problem, kNotSavedCaption, MessageIcon::Warning});
     return false;
   }
   settingsFileName_ = path;
@@ -598,7 +612,7 @@ bool Settings::SaveTo(const std::string& path) {
 bool Settings::SaveAs(const std::string& typedName) {
   const std::optional<std::string> path = SettingsFilePath(typedName);
   if (!path) {
-    frontEnd_.ShowMessage(kInvalidSaveNameText, kSaveSettingsCaption, MessageIcon::Warning);
+    notices_.Add({kInvalidSaveNameText, kSaveSettingsCaption, MessageIcon::Warning});
     return false;
   }
   return SaveTo(*path);
@@ -607,17 +621,14 @@ bool Settings::SaveAs(const std::string& typedName) {
 bool Settings::LoadChosenFile(const std::string& typedName) {
   const std::optional<std::string> path = SettingsFilePath(typedName);
   if (!path) {
-    frontEnd_.ShowMessage(kInvalidLoadNameText, kLoadSettingsCaption, MessageIcon::Warning);
+    notices_.Add({kInvalidLoadNameText, kLoadSettingsCaption, MessageIcon::Warning});
     return false;
   }
   bool loaded;
-  {
-    BusyCursor busy(frontEnd_);
-    SetSettingsFileName(*path);
-    loaded = Load(*path);
-  }
+  SetSettingsFileName(*path);
+  loaded = Load(*path);
   if (!loaded && !loadRefused_)
-    frontEnd_.ShowMessage(kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning);
+    notices_.Add({kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning});
   return loaded;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/notice.h"
 #include "core/data/measurement.h"
 #include "core/design/monte_carlo_parameters.h"
 #include "core/settings/export_options.h"
@@ -20,7 +21,6 @@ namespace quendalrix {
 // The caption of the messages and questions about loading a settings file.
 inline constexpr const char* kLoadSettingsCaption = "Load settings:";
 
-class FrontEnd;
 class PeopleData;
 class Population;
 struct SettingsFileContent;
@@ -56,6 +56,10 @@ struct SettingsEnvironment {
   std::string startFolder;
   // The settings file named on the command line, or empty.
   std::string commandLineFile;
+  // The start-up file must apply in full, as a script needs it: a file that is refused, names a group
+  // the data set lacks or holds a composite that cannot be used shows no message and leaves LoadProblem()
+  // saying why (the caller refuses to go on), in place of the window's warning and factory defaults.
+  bool startupFileMustApply = false;
   // A display with too few colours for the colour illustrations: line drawings are forced.
   bool poorDisplay = false;
   ExportFileReevaluation reevaluateExportFile;
@@ -74,10 +78,12 @@ class Settings {
 
   // Loads the command line's settings file, or "default.qdx" from the start folder, or falls back to the
   // factory defaults silently.
-  Settings(FrontEnd& frontEnd, PeopleData& adultData, PeopleData& infantData,
-           SettingsEnvironment environment);
+  // What went wrong since the notices were last taken (a file not loaded or not saved, a composite
+  // ignored); notices of the construction wait here too.
+  Settings(PeopleData& adultData, PeopleData& infantData, SettingsEnvironment environment);
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
+  NoticeList& Notices() { return notices_; }
 
   // ---- sides ----
   UserSide& SmallestSide(bool infant) {
@@ -148,8 +154,8 @@ class Settings {
   void ResetMonteCarloParameters();
   // The Monte Carlo parameters with the method, as the design calculations take them.
   MonteCarloParameters DesignParameters() const {
-    return {dataPointsPerSample, numberOfSamples, consistency, sampleSizeFactor, sampleRange, designMethod,
-            maximumSamples};
+    return {dataPointsPerSample, numberOfSamples, consistency,   sampleSizeFactor,
+            sampleRange,         designMethod,    maximumSamples};
   }
 
   // Loads a settings file: the one named, else the last one used, else "default.qdx" of the settings or
@@ -196,13 +202,14 @@ class Settings {
   void ReevaluateExportFile();
   void RemoveAllComposites();
   SettingsFileContent ToFileContent() const;
-  void ApplyFileContent(const SettingsFileContent& content);
+  // Each returns what could not be applied, or an empty text.
+  std::string ApplyFileContent(const SettingsFileContent& content);
   void ApplyMonteCarloParameters(const SettingsFileContent& content);
-  void LoadComposites(const SettingsFileContent& content);
+  std::string LoadComposites(const SettingsFileContent& content);
   std::string RefusalOf(const SettingsFileContent& content) const;
-  bool FindSideGroups(const SettingsFileContent& content);
+  std::string FindSideGroups(const SettingsFileContent& content);
 
-  FrontEnd& frontEnd_;
+  NoticeList notices_;
   PeopleData* adultData_;
   PeopleData* infantData_;
   std::array<UserSide, 4> userSides_;
@@ -219,6 +226,7 @@ class Settings {
   FactoryDefaultGroups factoryDefaults_;
   std::string loadProblem_;
   bool loadRefused_ = false;  // the last Load's problem was shown already
+  bool mustApply_ = false;    // a load that does not apply in full is a problem, not a message
 };
 
 }  // namespace quendalrix

@@ -63,7 +63,7 @@ bool SaveAllowed(const ConstituentRows& rows) {
   return sum == 100;
 }
 
-std::vector<CorrelationChoice> ListCorrelationChoices(FrontEnd& frontEnd, const std::string& dataFolder) {
+std::vector<CorrelationChoice> ListCorrelationChoices(const std::string& dataFolder) {
   std::vector<CorrelationChoice> choices;
   for (const name_pair& entry : CorrelationTableList(dataFolder)) {
     CorrelationChoice choice{entry.description, entry.fileName, entry.description + " (error)"};
@@ -71,7 +71,7 @@ std::vector<CorrelationChoice> ListCorrelationChoices(FrontEnd& frontEnd, const 
     // A table that cannot be opened would end the program on loading; here it is only a bad entry.
     if (std::ifstream(path).is_open()) {
       try {
-        const MonteCarloMatrix table(frontEnd, path);
+        const MonteCarloMatrix table(path);
         std::vector<std::string> names;
         table.RowNames(names);
         choice.text = entry.description + " (" + std::to_string(names.size()) + ")";

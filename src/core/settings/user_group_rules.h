@@ -10,8 +10,6 @@
 
 namespace quendalrix {
 
-class FrontEnd;
-
 // The rules of the User Definition dialog that do not depend on the window.
 
 inline constexpr const char* kEmptyGroupNameMessage = "The group has to have a name";
@@ -63,6 +61,6 @@ struct CorrelationChoice {
 };
 // The tables of "correlat.dat" in list order, each with the number of dimensions it names. A table that
 // cannot be read (missing, unreadable, malformed) reads "(error)" instead of ending the program.
-std::vector<CorrelationChoice> ListCorrelationChoices(FrontEnd& frontEnd, const std::string& dataFolder);
+std::vector<CorrelationChoice> ListCorrelationChoices(const std::string& dataFolder);
 
 }  // namespace quendalrix

@@ -80,9 +80,19 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environmen
   if (QScreen* screen = QGuiApplication::primaryScreen())
     PlaceOn(screen->geometry(), screen->availableGeometry());
   const std::string folder = environment.systemFolder;
-  adultData_ = std::make_unique<PeopleData>(frontEnd_, folder, false);
-  infantData_ = std::make_unique<PeopleData>(frontEnd_, folder, true);
-  settings_ = std::make_unique<Settings>(frontEnd_, *adultData_, *infantData_, environment);
+  try {
+    BusyCursor busy(frontEnd_);
+    adultData_ = std::make_unique<PeopleData>(folder, false);
+    infantData_ = std::make_unique<PeopleData>(folder, true);
+  } catch (const FatalDataError& error) {
+    // The program cannot run without its data; a script or desktop that started it sees the failure.
+    frontEnd_.Show(error.notice());
+    frontEnd_.EndProgram(1);
+  }
+  frontEnd_.Follow(adultData_->Notices());
+  frontEnd_.Follow(infantData_->Notices());
+  settings_ = std::make_unique<Settings>(*adultData_, *infantData_, environment);
+  frontEnd_.Follow(settings_->Notices());
 
   clientArea_->setObjectName("clientArea");
   // Pictures taller than a small screen scroll, rather than push the window's status line off it.

@@ -63,8 +63,8 @@ bool SingleInstanceGuard::IsPrivateFolder(const QString& folder) {
 #ifdef Q_OS_UNIX
   const QFileInfo info(folder);
   if (info.isSymLink() || !info.isDir() || info.ownerId() != static_cast<uint>(::geteuid())) return false;
-  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                    QFile::WriteOther | QFile::ExeOther;
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
   return (info.permissions() & others) == 0;
 #else
   // Elsewhere the per-user folders are the system's own, and the socket is a named pipe of the user.
@@ -110,11 +110,12 @@ void SingleInstanceGuard::ReadRequests() {
     auto handle = [this, socket] {
       while (socket->canReadLine()) {
         const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
-        if (line.startsWith(QLatin1String(kOpenPrefix))) {
-          emit ActivationRequested(line.mid(int(sizeof kOpenPrefix) - 1));
-        } else {
-          emit ActivationRequested(QString());
-        }
+        const QString settingsFile =
+            line.startsWith(QLatin1String(kOpenPrefix)) ? line.mid(int(sizeof kOpenPrefix) - 1) : QString();
+        // Delivered from the event loop, not from here: the receiver may ask a question, and the socket
+        // that closes meanwhile is deleted inside the question's own event loop.
+        QMetaObject::invokeMethod(
+            this, [this, settingsFile] { emit ActivationRequested(settingsFile); }, Qt::QueuedConnection);
       }
       // One request per connection is all a later copy sends; anything longer is cut off.
       if (socket->bytesAvailable() > 4096) socket->abort();

@@ -24,6 +24,7 @@ class MessageBox {
                                            MessageAnswer defaultAnswer);
 
   static void SetNextAnswer(MessageAnswer answer) { nextAnswer_ = answer; }
+  static void ClearNextAnswer() { nextAnswer_.reset(); }
   // The caption and text of the last box, shown or answered by a test.
   static QString LastCaption() { return lastCaption_; }
   static QString LastText() { return lastText_; }

@@ -33,7 +33,7 @@ TChooseIcon::TChooseIcon(PictureHost& host, Settings& settings, QWidget* parent)
   } catch (const EngineError&) {
     host_.Front().ShowMessage("Unable to load file 'Viewfile.dat'\nTry re-installing Quendalrix",
                               kCannotRunCaption, MessageIcon::Error);
-    host_.Front().EndProgram(0);
+    host_.Front().EndProgram(1);
   }
   available_.assign(static_cast<std::size_t>(icons_.IconCount()), 0);
   Load(QString::fromStdString(folder + kIconGridFile), host_.MessageParent());
@@ -102,7 +102,7 @@ void TChooseIcon::ClickAt(QPoint point) {
   if (!std::ifstream(TriangleFilePath(settings_.SystemFolder(), name))) {
     host_.Front().ShowMessage("Unable to load data for this picture\n\nTry re-installing Quendalrix ",
                               kCannotRunCaption, MessageIcon::Error);
-    host_.Front().EndProgram(0);
+    host_.Front().EndProgram(1);
   }
   const bool infant = IsInfantPicture(name);
   if (infant != settings_.infantMode) {

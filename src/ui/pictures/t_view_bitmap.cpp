@@ -39,6 +39,8 @@ TViewBitmap::TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent)
   setObjectName("illustration");
   setMouseTracking(true);
   BusyCursor busy(host_.Front());
+  // One picture reads many dimension records; a data file that fails for each of them is told once.
+  const NoticeList::Hold oneNoticeEach(settings_.CurrentData().Notices());
   const std::string name = host_.PictureName();
   const std::vector<std::string> candidates =
       PictureFileCandidates(settings_.SystemFolder(), settings_.illustrationStyle, name);
@@ -65,20 +67,20 @@ void TViewBitmap::LoadTriangleFile() {
   const std::string path = TriangleFilePath(settings_.SystemFolder(), host_.PictureName());
   if (!std::ifstream(path)) {
     host_.Front().ShowMessage(kNoTriangleFileText, kCannotRunCaption, MessageIcon::Error);
-    host_.Front().EndProgram(0);
+    host_.Front().EndProgram(1);
   }
   try {
     file_ = ReadTriangleFile(path);
   } catch (const EngineError& error) {
     host_.Front().ShowMessage(std::string(kNoTriangleFileText) + "\n\n" + error.what(), kCannotRunCaption,
                               MessageIcon::Error);
-    host_.Front().EndProgram(0);
+    host_.Front().EndProgram(1);
   }
   const auto& dimensions = settings_.CurrentData().Dimensions();
   std::vector<std::string> names;
   // The last record is the placeholder for missing dimensions.
   for (std::size_t i = 0; i + 1 < dimensions.size(); ++i) names.push_back(dimensions[i]->name);
-  ValidateLinkIndices(file_.links, names, host_.Front());
+  for (const Notice& mismatch : ValidateLinkIndices(file_.links, names)) host_.Front().Show(mismatch);
 }
 
 void TViewBitmap::SetTitle(const QString& title) { host_.SetFrameTitle(this, title); }

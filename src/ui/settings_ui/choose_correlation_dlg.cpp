@@ -44,8 +44,7 @@ ChooseCorrelationDlg::ChooseCorrelationDlg(QWidget* parent, Settings& settings, 
   layout->addWidget(buttons);
 
   const std::string& folder = settings.SystemFolder();
-  PeopleData& data = AsComposite(group) != nullptr ? AsComposite(group)->Data() : settings.CurrentData();
-  choices_ = ListCorrelationChoices(data.Front(), folder);
+  choices_ = ListCorrelationChoices(folder);
   for (const CorrelationChoice& choice : choices_) tables_->addItem(QString::fromStdString(choice.text));
   SelectInitialEntry();
 }

@@ -163,6 +163,7 @@
     $('connected-dimension').replaceChildren(...names.map((name) => element('option', {value: name, text: name})));
     if (!state.dimension || !names.includes(state.dimension)) selectDimension(names.includes('Stature') ? 'Stature' : names[0], false);
     fillDesignRows();
+    fillCasesForm();
     fillPeople();
     fillPercentiles();
   }
@@ -473,6 +474,39 @@
     }
   }
 
+  // ---- boundary cases ----
+  function fillCasesForm() {
+    const names = ['', ...state.dimensions.map((entry) => entry.name)];
+    const options = () => names.map((name) => element('option', {value: name, text: name || '(none)'}));
+    const defaults = ['Stature', 'Sitting height', '', '', ''];
+    $('cases-dimensions').replaceChildren(...defaults.map((name, i) => {
+      const select = element('select', {className: 'cases-dimension', 'aria-label': `Boundary case dimension ${i + 1}`}, ...options());
+      select.value = names.includes(name) ? name : '';
+      return select;
+    }));
+    $('cases-predict').replaceChildren(...options());
+  }
+
+  async function calculateCases() {
+    const target = $('cases-result');
+    const args = ['cases'];
+    for (const select of document.querySelectorAll('.cases-dimension')) if (select.value) args.push('--dimension', select.value);
+    args.push('--accommodate', $('cases-accommodate').value.trim());
+    if ($('cases-predict').value) args.push('--predict', $('cases-predict').value);
+    try {
+      const rows = await tool(args);
+      const names = rows.length ? Object.keys(rows[0].units) : [];
+      target.replaceChildren(
+        element('p', {text: rows.length ? `${rows[0].group}: ${rows[0].accommodate_text} % accommodated` : ''}),
+        table(['Case', ...names.map((name) => `${name} (${rows[0].units[name]})`)],
+              rows.map((row) => [row.name, ...names.map((name) => row.values[`${name}_text`])]), 'figures cases'));
+      setLast(args);
+      for (const id of ['download-csv', 'download-txt']) $(id).disabled = true;  // no export record of cases
+    } catch (error) {
+      showError(target, error);
+    }
+  }
+
   // ---- groups, clothing, slump ----
   async function changeSideGroup(select) {
     const [name, age] = JSON.parse(select.value);
@@ -743,6 +777,7 @@
     $('connected-run').addEventListener('click', calculateConnected);
     $('design-run').addEventListener('click', calculateDesign);
     $('design-add-current').addEventListener('click', addCurrentToDesign);
+    $('cases-run').addEventListener('click', calculateCases);
     for (const id of ['from-smallest', 'from-largest']) {
       $(id).addEventListener('keydown', (event) => { if (event.key === 'Enter') calculateFrom(); });
     }

@@ -3,15 +3,25 @@
 'use strict';
 importScripts('quendalrix.js');
 
-let messages = [];
+// The module's standard output and error, byte for byte, as a process of the tool would write them.
+let output = [];
+let errors = [];
 const engine = createQuendalrix({
   locateFile: (name) => name,
-  print: (line) => messages.push(line),
-  printErr: (line) => messages.push(line),
+  stdout: (byte) => { if (byte !== null) output.push(byte); },
+  stderr: (byte) => { if (byte !== null) errors.push(byte); },
 });
 
 const handlers = {
-  run: (m, {args}) => m.run(args),
+  run: (m, {args}) => {
+    output = [];
+    errors = [];
+    const status = m.run(args);
+    const result = {status, stdout: Uint8Array.from(output), stderr: Uint8Array.from(errors)};
+    output = [];
+    errors = [];
+    return result;
+  },
   writeFile: (m, {path, bytes}) => {
     const folder = path.substring(0, path.lastIndexOf('/'));
     if (folder) m.FS.mkdirTree(folder);
@@ -33,11 +43,10 @@ onmessage = async (event) => {
   const {id, kind} = event.data;
   try {
     const m = await engine;
-    messages = [];
     const result = handlers[kind](m, event.data);
-    postMessage({id, result, messages});
+    postMessage({id, result});
   } catch (error) {
-    postMessage({id, error: String(error && error.message ? error.message : error), messages});
+    postMessage({id, error: String(error && error.message ? error.message : error)});
   }
 };
 

@@ -30,6 +30,9 @@ TEST(PortableMath, AgreesWithTheCLibraryToTheLastBits) {
       {"cos", Cos, [](double x) { return std::cos(x); }, -10.0, 10.0},
       {"asin", Asin, [](double x) { return std::asin(x); }, -1.0, 1.0},
       {"erfc", Erfc, [](double x) { return std::erfc(x); }, -6.0, 27.0},
+      {"log gamma", LogGamma, [](double x) { return std::lgamma(x); }, 0.01, 200.0},
+      {"hypot with 3", [](double x) { return Hypot(x, 3.0); }, [](double x) { return std::hypot(x, 3.0); },
+       -1e3, 1e3},
   };
   std::mt19937_64 random(5);
   for (const Function& f : functions) {

@@ -16,24 +16,62 @@ std::vector<PercentileTable::Row> SmallPercentileRows() {
 }
 
 DataFixture::DataFixture() {
-  adults.columns = {{"UK Male", "19-65 years", ""}, {"UK Female", "19-65 years", "ukfemale"}, {"UK Boys", "8 years", ""}};
+  adults.columns = {
+      {"UK Male", "19-65 years", ""}, {"UK Female", "19-65 years", "ukfemale"}, {"UK Boys", "8 years", ""}};
   adults.adjustmentCaptions = {"Headwear", "Shoes", "Thin clothing", "Thick clothing", "Gloves"};
   adults.dimensions = {
-      {"Stature", 1, 0.0f, 0.0f, 0, {"1", "1", "", "", ""}, {1740.0f, 1610.0f, 1280.0f}, {70.0f, 62.0f, 55.0f},
+      {"Stature",
+       1,
+       0.0f,
+       0.0f,
+       0,
+       {"1", "1", "", "", ""},
+       {1740.0f, 1610.0f, 1280.0f},
+       {70.0f, 62.0f, 55.0f},
        "Standing height."},
-      {"Sitting height", 2, 0.0f, 0.0f, 1, {"1", "", "", "", ""}, {910.0f, 850.0f, 0.0f}, {36.0f, 35.0f, 0.0f},
+      {"Sitting height",
+       2,
+       0.0f,
+       0.0f,
+       1,
+       {"1", "", "", "", ""},
+       {910.0f, 850.0f, 0.0f},
+       {36.0f, 35.0f, 0.0f},
        "Seated height."},
-      {"Weight", 3, 1.0f, 0.5f, 0, {"n/a", "", "", "", ""}, {80.0f, 65.0f, 27.0f}, {12.0f, 11.0f, 5.0f}, "Body mass."},
+      {"Weight",
+       3,
+       1.0f,
+       0.5f,
+       0,
+       {"n/a", "", "", "", ""},
+       {80.0f, 65.0f, 27.0f},
+       {12.0f, 11.0f, 5.0f},
+       "Body mass."},
       {"Hand breadth", 4, 0.0f, 0.0f, 0, {"", "", "", "", "2"}, {87.0f, 76.0f, 0.0f}, {4.5f, 4.0f, 0.0f}, ""},
   };
-  infants.columns = {{"US Infant Boys", "0-2 months", ""}, {"US Infant Girls", "0-2 months", ""},
+  infants.columns = {{"US Infant Boys", "0-2 months", ""},
+                     {"US Infant Girls", "0-2 months", ""},
                      {"US Infants", "3-5 months", ""}};
   infants.adjustmentCaptions = {"Bonnet", "Bootees", "Vest", "Romper", "Mittens"};
   infants.dimensions = {
-      {"Recumbent length", 1, 0.0f, 0.0f, 0, {"", "1", "", "", ""}, {560.0f, 550.0f, 640.0f}, {24.0f, 23.0f, 25.0f},
+      {"Recumbent length",
+       1,
+       0.0f,
+       0.0f,
+       0,
+       {"", "1", "", "", ""},
+       {560.0f, 550.0f, 640.0f},
+       {24.0f, 23.0f, 25.0f},
        "Lying length."},
       {"Weight", 2, 0.3f, 0.3f, 0, {"n/a", "", "", "", ""}, {4.5f, 4.2f, 7.0f}, {0.6f, 0.6f, 0.8f}, ""},
-      {"Head circumference", 3, 0.0f, 0.0f, 0, {"", "", "", "", ""}, {380.0f, 370.0f, 420.0f}, {13.0f, 12.0f, 13.0f},
+      {"Head circumference",
+       3,
+       0.0f,
+       0.0f,
+       0,
+       {"", "", "", "", ""},
+       {380.0f, 370.0f, 420.0f},
+       {13.0f, 12.0f, 13.0f},
        ""},
       {"Arm length", 4, 0.0f, 0.0f, 0, {"", "", "", "", ""}, {0.0f, 0.0f, 190.0f}, {0.0f, 0.0f, 10.0f}, ""},
   };
@@ -48,7 +86,7 @@ void DataFixture::Write() {
   WriteDatabase(folder.Path(), true, infants);
   WritePercentileTable(folder.Path(), percentiles);
   PercentileTable::Process().Clear();
-  PercentileTable::Process().Load(frontEnd, folder.Path());
+  PercentileTable::Process().Load(folder.Path());
 }
 
 }  // namespace quendalrix::testing

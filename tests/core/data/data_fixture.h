@@ -23,8 +23,14 @@ struct DataFixture {
 
   // Writes the fixture's sources again (after a test changed them) and reloads the percentile table.
   void Write();
-  std::unique_ptr<PeopleData> LoadAdults() { return std::make_unique<PeopleData>(frontEnd, folder.Path(), false); }
-  std::unique_ptr<PeopleData> LoadInfants() { return std::make_unique<PeopleData>(frontEnd, folder.Path(), true); }
+  // The data set's notices are recorded by `frontEnd`, as a window shows them.
+  std::unique_ptr<PeopleData> LoadAdults() { return Load(false); }
+  std::unique_ptr<PeopleData> LoadInfants() { return Load(true); }
+  std::unique_ptr<PeopleData> Load(bool infants) {
+    auto data = std::make_unique<PeopleData>(folder.Path(), infants);
+    frontEnd.Follow(data->Notices());
+    return data;
+  }
 
   TempFolder folder;
   RecordingFrontEnd frontEnd;

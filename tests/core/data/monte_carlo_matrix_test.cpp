@@ -24,7 +24,7 @@ class CorrelationTableTest : public ::testing::Test {
   MonteCarloMatrix Load(const std::string& text) {
     const std::string path = folder.File("table.cor");
     std::ofstream(path, std::ios::binary) << text;
-    return MonteCarloMatrix(frontEnd, path);
+    return MonteCarloMatrix(path, &warnings);
   }
   std::string LoadError(const std::string& text) {
     try {
@@ -36,7 +36,7 @@ class CorrelationTableTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  RecordingFrontEnd frontEnd;
+  std::vector<Notice> warnings;
 };
 
 TEST_F(CorrelationTableTest, ReadsFullTable) {
@@ -44,7 +44,7 @@ TEST_F(CorrelationTableTest, ReadsFullTable) {
   EXPECT_EQ(table.Lookup("A", "B"), static_cast<double>(0.98f));
   EXPECT_EQ(table.Lookup("B", "A"), static_cast<double>(0.98f));
   EXPECT_EQ(table.Lookup("A", "A"), 1.0);
-  EXPECT_TRUE(frontEnd.messages.empty());
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(CorrelationTableTest, CompletesEmptyCellsFromTheirMirror) {
@@ -114,9 +114,9 @@ TEST_F(CorrelationTableTest, LookupNamesTheMissingSide) {
 
 TEST_F(CorrelationTableTest, NotSquareTableIsReportedAndUsed) {
   const MonteCarloMatrix table = Load("\tA\tB\tC\nA\t1\t0.5\t0.4\nB\t0.5\t1\t0.3\n");
-  ASSERT_EQ(frontEnd.messages.size(), 1u);
-  EXPECT_EQ(frontEnd.messages[0].caption, "Correlation not square");
-  EXPECT_EQ(frontEnd.messages[0].text, folder.File("table.cor"));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].caption, "Correlation not square");
+  EXPECT_EQ(warnings[0].text, folder.File("table.cor"));
   EXPECT_EQ(table.Lookup("B", "C"), static_cast<double>(0.3f));
 }
 
@@ -165,19 +165,16 @@ TEST_F(CorrelationTableTest, AFileThatCannotBeOpenedIsReportedAndRaises) {
   std::filesystem::create_directory(folder.File("folder.cor"));
   for (const std::string& path :
        {folder.File("missing.cor"), folder.File("folder.cor"), std::string("/dev/zero")}) {
-    frontEnd.messages.clear();
     try {
-      MonteCarloMatrix table(frontEnd, path);
+      MonteCarloMatrix table(path);
       ADD_FAILURE() << path << ": loaded";
-    } catch (const EngineError& error) {
-      EXPECT_THAT(error.what(), ::testing::StartsWith("Cannot open file " + path)) << path;
+    } catch (const NoticeError& error) {
+      EXPECT_EQ(error.notice().caption, "Correlation table not found:");
+      EXPECT_EQ(error.notice().text,
+                "Cannot open file " + path +
+                    "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ");
+      EXPECT_EQ(error.notice().icon, MessageIcon::Error);
     }
-    ASSERT_EQ(frontEnd.messages.size(), 1u) << path;
-    EXPECT_EQ(frontEnd.messages[0].caption, "Correlation table not found:");
-    EXPECT_EQ(frontEnd.messages[0].text,
-              "Cannot open file " + path +
-                  "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ");
-    EXPECT_EQ(frontEnd.messages[0].icon, MessageIcon::Error);
   }
 }
 
@@ -196,6 +193,7 @@ class CorrelationListTest : public ::testing::Test {
   }
 
   TempFolder folder;
+  std::vector<Notice> warnings;
 };
 
 TEST_F(CorrelationListTest, ReadsEntriesAndSkipsOtherLines) {

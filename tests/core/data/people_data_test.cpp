@@ -16,7 +16,6 @@ namespace {
 
 using testing::DataFixture;
 using ::testing::ElementsAre;
-using testing::ProgramEnded;
 
 std::vector<std::string> NamesAndAges(const PeopleData& data) {
   std::vector<std::string> list;
@@ -51,7 +50,6 @@ TEST(PeopleData, ReadsHeadersAndIndexAtConstruction) {
   EXPECT_THAT(adults->Dimensions()[1]->available, ElementsAre(true, true, false, false));
   EXPECT_EQ(adults->Dimensions().back()->name, "PeopleData Not Found, please see Notes below");
   EXPECT_TRUE(fixture.frontEnd.messages.empty());
-  EXPECT_THAT(fixture.frontEnd.busyChanges, ElementsAre(true, false));
 }
 
 TEST(PeopleData, InfantDataSetMarksInfants) {
@@ -228,10 +226,10 @@ TEST(PeopleData, MissingFilesAtStartUpEndTheProgram) {
     std::filesystem::remove(fixture.folder.Path() + c.removed);
     PercentileTable::Process().Clear();
     try {
-      PeopleData data(fixture.frontEnd, fixture.folder.Path(), c.infants);
+      PeopleData data(fixture.folder.Path(), c.infants);
       ADD_FAILURE() << c.removed << ": the program went on";
-    } catch (const ProgramEnded& ended) {
-      EXPECT_EQ(ended.status, 0) << c.removed;
+    } catch (const FatalDataError& error) {
+      fixture.frontEnd.Show(error.notice());
     }
     ASSERT_EQ(fixture.frontEnd.messages.size(), 1u) << c.removed;
     EXPECT_EQ(fixture.frontEnd.messages[0].caption, "QUENDALRIX CANNOT RUN:");
@@ -265,10 +263,10 @@ TEST(PeopleData, UnreadableFilesAtStartUpEndTheProgramWithTheReason) {
     std::filesystem::create_directory(fixture.folder.Path() + c.replaced);
     PercentileTable::Process().Clear();
     try {
-      PeopleData data(fixture.frontEnd, fixture.folder.Path(), c.infants);
+      PeopleData data(fixture.folder.Path(), c.infants);
       ADD_FAILURE() << c.replaced << ": the program went on";
-    } catch (const ProgramEnded& ended) {
-      EXPECT_EQ(ended.status, 0) << c.replaced;
+    } catch (const FatalDataError& error) {
+      fixture.frontEnd.Show(error.notice());
     }
     ASSERT_EQ(fixture.frontEnd.messages.size(), 1u) << c.replaced;
     EXPECT_EQ(fixture.frontEnd.messages[0].caption, "QUENDALRIX CANNOT RUN:");
@@ -288,6 +286,26 @@ TEST(PeopleData, ARecordThatCannotBeReadWhileRunningGivesAMessageAndThePlacehold
   EXPECT_EQ(fixture.frontEnd.messages[0].caption, "QUENDALRIX CANNOT RUN:");
   EXPECT_EQ(fixture.frontEnd.messages[0].text,
             "Cannot read file\nANTHROP.DAT\n\nIs a directory\n\nTry re-installing Quendalrix");
+}
+
+// A picture reads the records of all its dimensions at once: a data file that fails for each of them is
+// told once while the picture holds the notices, and again for the next piece of work.
+TEST(PeopleData, AFileThatFailsForManyRecordsIsToldOnceUnderAHold) {
+  DataFixture fixture;
+  auto adults = fixture.LoadAdults();
+  std::filesystem::remove(fixture.folder.Path() + kAdultDataFile);
+  std::filesystem::create_directory(fixture.folder.Path() + kAdultDataFile);
+  {
+    const NoticeList::Hold onePicture(adults->Notices());
+    for (const char* name : {"Stature", "Sitting height", "Weight", "Stature"}) {
+      EXPECT_EQ(&adults->FindDimension(name), &adults->NotFound()) << name;
+    }
+    EXPECT_TRUE(fixture.frontEnd.messages.empty());  // nothing shown while the picture is built
+  }
+  ASSERT_EQ(fixture.frontEnd.messages.size(), 1u);
+  EXPECT_EQ(fixture.frontEnd.messages[0].caption, "QUENDALRIX CANNOT RUN:");
+  adults->FindDimension("Weight");
+  EXPECT_EQ(fixture.frontEnd.messages.size(), 2u);
 }
 
 TEST(PeopleData, ADamagedRecordIsRefusedWithAMessage) {

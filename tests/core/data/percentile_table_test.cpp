@@ -41,7 +41,7 @@ TEST(PercentileTable, LoadSkipsTinyPercentilesAndKeepsTheLastDuplicate) {
   WriteBinaryFile(fixture.folder.Path() + kPercentileTableFile,
                   EncodePercentileTable(written) + EncodeDataLine({"50", "0", "-0.05", "-0.2"}));
   PercentileTable table;
-  table.Load(fixture.frontEnd, fixture.folder.Path());
+  table.Load(fixture.folder.Path());
   ASSERT_EQ(table.Rows().size(), rows.size());
   EXPECT_EQ(table.Rows()[0].first, 0.001f);
   EXPECT_EQ(table.Rows()[1].first, 0.01f);
@@ -217,10 +217,10 @@ TEST(PercentileTable, ADamagedTableEndsTheProgramAndSaysWhy) {
     WriteBinaryFile(fixture.folder.Path() + kPercentileTableFile, c.file);
     PercentileTable table;
     try {
-      table.Load(fixture.frontEnd, fixture.folder.Path());
+      table.Load(fixture.folder.Path());
       ADD_FAILURE() << c.name << ": loaded";
-    } catch (const testing::ProgramEnded& ended) {
-      EXPECT_EQ(ended.status, 0) << c.name;
+    } catch (const FatalDataError& error) {
+      fixture.frontEnd.Show(error.notice());
     }
     EXPECT_FALSE(table.IsLoaded()) << c.name;
     EXPECT_TRUE(table.Rows().empty()) << c.name;

@@ -150,8 +150,8 @@ class ShippedData : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(ShippedFolder() + kAdultDataFile)) GTEST_SKIP() << "no shipped data set";
     PercentileTable::Process().Clear();
-    adults = std::make_unique<PeopleData>(frontEnd, ShippedFolder(), false);
-    infants = std::make_unique<PeopleData>(frontEnd, ShippedFolder(), true);
+    adults = std::make_unique<PeopleData>(ShippedFolder(), false);
+    infants = std::make_unique<PeopleData>(ShippedFolder(), true);
   }
   void TearDown() override { PercentileTable::Process().Clear(); }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -241,17 +242,119 @@ TEST_F(LogTest, PathsThatAreNoRegularFileAreRefused) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST_F(LogTest, ExistingFileThatCannotBeWrittenIsReportedAndKept) {
-  const std::string name = start.File("locked.txt");
-  WriteBinaryFile(name, "old entries\r\n");
-  std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
-  if (std::ofstream(name, std::ios::app)) GTEST_SKIP() << "this user may write read-only files";
-  Log& txt = MakeLog(kFormatTxt | kFormatMultiline, name);
-  EXPECT_FALSE(txt.WriteRecord(asking, FromRecord()));
-  ASSERT_EQ(asking.messages.size(), 1u);
-  EXPECT_EQ(asking.messages[0].caption, "Add to export file:");
-  EXPECT_EQ(ReadFile(name), "old entries\r\n");
+// Read-only is read-only for every format and every user: the superuser, who could write the file, is
+// refused as well.
+TEST_F(LogTest, ReadOnlyExportFileIsRefusedAndKept) {
+  for (const auto& [format, name] :
+       {std::pair{kFormatTxt | kFormatMultiline, "locked.txt"},
+        std::pair{kFormatCsv | kFormatOneLine, "locked.csv"}, std::pair{kFormatRtf, "locked.rtf"}}) {
+    SCOPED_TRACE(name);
+    const std::string path = start.File(name);
+    const std::string old = format & kFormatRtf ? "{\\rtf1 old entries}\r\n" : "old entries\r\n";
+    WriteBinaryFile(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    asking.messages.clear();
+    Log& log = MakeLog(format, path);
+    EXPECT_FALSE(log.WriteRecord(asking, FromRecord()));
+    ASSERT_EQ(asking.messages.size(), 1u);
+    EXPECT_EQ(asking.messages[0].caption, "Add to export file:");
+    EXPECT_EQ(asking.messages[0].text, "Unable to open the export file:\n\n" + Upper(path) +
+                                           kUnopenableAdvice +
+                                           "\n\nYou have no permission to write this file or its folder.");
+    EXPECT_EQ(ReadFile(path), old);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+  }
+}
+
+// The temporary file's name is longer than the file's own: only the name, never the whole path, may grow.
+TEST_F(LogTest, PathNearTheSystemLimitTakesRecords) {
+  std::string folder = start.Path();
+  while (folder.size() < 3800) {
+    folder += kPathSeparator + std::string(200, 'f');
+    ASSERT_TRUE(std::filesystem::create_directory(folder) || std::filesystem::is_directory(folder));
+  }
+  for (const auto& [format, extension] :
+       {std::pair{kFormatRtf, ".rtf"}, std::pair{kFormatCsv | kFormatOneLine, ".csv"}}) {
+    for (std::size_t length : {4082u, 4095u}) {
+      SCOPED_TRACE(std::to_string(length) + extension);
+      const std::string stem = folder + kPathSeparator;
+      const std::string path = stem + std::string(length - stem.size() - 4, 'n') + extension;
+      ASSERT_EQ(path.size(), length);
+      asking.messages.clear();
+      Log& log = MakeLog(format, path);
+      EXPECT_TRUE(log.WriteRecord(asking, FromRecord()));  // a new file
+      EXPECT_TRUE(log.WriteRecord(asking, ToRecord()));    // an existing one
+      EXPECT_TRUE(asking.messages.empty()) << asking.messages[0].text;
+      EXPECT_NE(ReadFile(path).find(Crlf(Text(ToRecord(), (format & kFormatOneLine) == 0))),
+                std::string::npos);
+      std::filesystem::remove(path);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A writer killed at any moment leaves the file as it was or with all of its batch: never a new file
+// that is empty or part written, never a torn record, and no hidden temporary file of a new one.
+TEST_F(LogTest, KilledWriterLeavesTheFileWholeAndNoTemporaryFile) {
+  constexpr int kRecords = 4000;
+  for (const auto& [format, name] :
+       {std::pair{kFormatTxt | kFormatMultiline, "killed.txt"}, std::pair{kFormatRtf, "killed.rtf"}}) {
+    SCOPED_TRACE(name);
+    UseFormat(format);
+    const std::string path = start.File(name);
+    const auto write = [&] {
+      RecordingFrontEnd quiet;
+      Log log(*settings, path);
+      ExportBatch batch;
+      for (int r = 0; r < kRecords; ++r) log.AddRecord(batch, FromRecord());
+      return log.Write(batch).written;
+    };
+    const auto writeInChild = [&](std::chrono::microseconds killAfter) {
+      const pid_t pid = ::fork();
+      if (pid == 0) ::_exit(write() ? 0 : 1);
+      if (killAfter.count() >= 0) {
+        std::this_thread::sleep_for(killAfter);
+        ::kill(pid, SIGKILL);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      return status;
+    };
+    // How long one whole write takes, and what a batch adds.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(writeInChild(std::chrono::microseconds(-1)), 0);
+    const auto whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const std::string one = ReadFile(path);
+    ASSERT_TRUE(write());
+    const std::size_t added = ReadFile(path).size() - one.size();
+    std::filesystem::remove(path);
+
+    for (int round = 0; round < 40; ++round) {
+      const bool fresh = round % 2 == 0;
+      if (fresh) std::filesystem::remove(path);
+      if (!fresh && !std::filesystem::exists(path)) {
+        ASSERT_TRUE(write());
+      }
+      const std::string before = fresh ? std::string() : ReadFile(path);
+      writeInChild(whole * round / 40);
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(start.Path()))
+        names.push_back(entry.path().filename().string());
+      if (fresh) {
+        if (std::filesystem::exists(path)) {
+          EXPECT_EQ(ReadFile(path), one) << "round " << round;
+        }
+        EXPECT_LE(names.size(), 1u) << "round " << round << ": " << names.back();
+      } else {
+        const std::string after = ReadFile(path);
+        EXPECT_TRUE(after == before || after.size() == before.size() + added) << "round " << round;
+      }
+    }
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(LogTest, FileNameExtensionFollowsTheFormat) {

@@ -118,13 +118,12 @@ TEST(TriangleFile, LinkIndicesAreCheckedAgainstTheDatabase) {
   links[1] = {0, 1, "Knee height", false, false, 999};
   links[2] = {0, 1, "Hand length", false, false, 0};
   links[3] = {0, 1, "Absent", false, false, -1};
-  testing::RecordingFrontEnd front;
-  ValidateLinkIndices(links, {"Stature", "Hand breadth"}, front);
-  ASSERT_EQ(front.messages.size(), 2u);
-  EXPECT_EQ(front.messages[0].text,
+  const std::vector<Notice> mismatches = ValidateLinkIndices(links, {"Stature", "Hand breadth"});
+  ASSERT_EQ(mismatches.size(), 2u);
+  EXPECT_EQ(mismatches[0].text,
             "Index mismatch for Knee height, index 999\n\nTry re-installing Quendalrix\nor contact Halvenor");
-  EXPECT_EQ(front.messages[0].caption, "Data not found:");
-  EXPECT_EQ(front.messages[1].text,
+  EXPECT_EQ(mismatches[0].caption, "Data not found:");
+  EXPECT_EQ(mismatches[1].text,
             "Index mismatch for Hand length\n\nTry re-installing Quendalrix\nor contact Halvenor.");
   EXPECT_EQ(links[0].index, 0);
   EXPECT_EQ(links[1].index, -1);

@@ -37,7 +37,9 @@ std::unique_ptr<Settings> SettingsTest::MakeSettings(const std::string& commandL
   environment.commandLineFile = commandLineFile;
   environment.poorDisplay = poorDisplay;
   environment.reevaluateExportFile = [this] { ++exportReevaluations; };
-  return std::make_unique<Settings>(data.frontEnd, *adults, *infants, environment);
+  auto settings = std::make_unique<Settings>(*adults, *infants, environment);
+  data.frontEnd.Follow(settings->Notices());
+  return settings;
 }
 
 Population& SettingsTest::Group(bool infant, const std::string& name, const std::string& age) const {
@@ -54,7 +56,8 @@ MultiplePopulation& SettingsTest::AddComposite(bool infant, const std::string& n
     const auto& list = set.Populations();
     // clang 14 cannot capture a structured binding in a lambda; a plain reference it can.
     const std::string& wanted = population;
-    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p->name == wanted; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p->name == wanted; });
     composite.AddConstituent(population, (*found)->age, proportion);
   }
   return composite;

@@ -124,7 +124,7 @@ TEST_F(UserGroupRulesTest, ChoicesCountTheTablesNamesAndMarkBadTables) {
                   "\tA\tB\tC\nA\t1\t0.5\t0.2\nB\t0.5\t1\t0.1\nC\t0.2\t0.1\t1\n");
   WriteBinaryFile(data.folder.File("female.cor"), "\tA\tB\nA\t1\t0.5\nB\t0.5\t1\n");
   ReleaseCorrelationTableList();
-  const std::vector<CorrelationChoice> choices = ListCorrelationChoices(frontEnd(), data.folder.Path());
+  const std::vector<CorrelationChoice> choices = ListCorrelationChoices(data.folder.Path());
   ReleaseCorrelationTableList();
   ASSERT_EQ(choices.size(), 3u);
   EXPECT_EQ(choices[0].text, "Male Adults (3)");

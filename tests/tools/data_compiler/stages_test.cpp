@@ -15,9 +15,9 @@
 
 #include "core/data/data_set_version.h"
 #include "core/data/people_data.h"
-#include "core/data/population_figures.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
+#include "core/data/population_figures.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/numerics.h"
 #include "data_compiler/recipe.h"
@@ -109,8 +109,8 @@ TEST_F(BuildStage, WritesFilesTheEngineReads) {
   WriteData(BuildFixture());
   Build(data.Path(), system.Path());
 
-  PeopleData adults(frontEnd, system.Path(), false);
-  PeopleData infants(frontEnd, system.Path(), true);
+  PeopleData adults(system.Path(), false);
+  PeopleData infants(system.Path(), true);
   EXPECT_TRUE(frontEnd.messages.empty());
   ASSERT_EQ(adults.populationCount(), 2);
   EXPECT_EQ(adults.AdjustmentCaptions()[0], "Headwear");
@@ -389,7 +389,7 @@ TEST_F(DeriveStage, APopulationsOwnSkewWeightFitsItsTailsInTheProgram) {
   testing::TempFolder system;
   Build(data.Path(), system.Path());
   testing::RecordingFrontEnd frontEnd;
-  PeopleData adults(frontEnd, system.Path(), false);
+  PeopleData adults(system.Path(), false);
   const Population& group = *adults.FindPopulation("US Civilian Male", "25-34 years");
   const Measurement& weight = adults.FindDimension("Weight");
   EXPECT_EQ(weight.SampleAt(group.column).count, men);
@@ -431,7 +431,7 @@ TEST_F(DeriveStage, InfantBandsTheSurveyDidNotMeasureTakeTheGrowthChart) {
   testing::TempFolder system;
   Build(data.Path(), system.Path());
   testing::RecordingFrontEnd frontEnd;
-  PeopleData built(frontEnd, system.Path(), true);
+  PeopleData built(system.Path(), true);
   const Measurement& head = built.FindDimension("Head circumference");
   const Population& group = *built.FindPopulation("US Infant Boys", "6-8 months");
   EXPECT_FLOAT_EQ(head.MeanAt(group.column), 440.0f);
@@ -555,7 +555,7 @@ TEST_F(DeriveStage, SameInputsGiveTheSameFilesAndABuildableFolder) {
   testing::TempFolder system;
   Build(data.Path(), system.Path());
   testing::RecordingFrontEnd frontEnd;
-  PeopleData infants(frontEnd, system.Path(), true);
+  PeopleData infants(system.Path(), true);
   EXPECT_FALSE(infants.FindDimension("Recumbent length").IsAvailableFor(0));
   EXPECT_TRUE(infants.FindDimension("Weight").IsAvailableFor(0));
 }

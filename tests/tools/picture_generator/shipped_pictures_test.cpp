@@ -198,8 +198,8 @@ TEST_F(ShippedPictures, EveryTriangleTipIsOnTheFigureInEveryStyle) {
 // The all-male drawings show a male body, not the female one with a male head: the drawings differ in
 // most rows of the trunk and hips (a detail line on the chest alone changes only a few).
 TEST_F(ShippedPictures, MaleDrawingsDifferFromTheLineDrawingsInTheBody) {
-  for (const char* name : {"STANDFRT", "STANDSID", "REACHFRT", "GIRTHS", "TRUNKSID", "TRUNKBCK",
-                                  "SITSIDE", "SITFRONT", "REACHSID"}) {
+  for (const char* name : {"STANDFRT", "STANDSID", "REACHFRT", "GIRTHS", "TRUNKSID", "TRUNKBCK", "SITSIDE",
+                           "SITFRONT", "REACHSID"}) {
     SCOPED_TRACE(name);
     const std::string male = kSystem + "MALE" + kPathSeparator + std::string(name) + ".bmp";
     ASSERT_TRUE(fs::exists(male));
@@ -236,7 +236,8 @@ TEST_F(ShippedPictures, MaleDrawingsDifferFromTheLineDrawingsInTheBody) {
 TriangleSpot EndOf(const std::string& picture, const std::string& dimension, bool first) {
   const TriangleFile file = ReadTriangleFile(TriangleFilePath(kSystem, picture));
   for (const DimensionLink& link : file.links) {
-    if (link.name == dimension) return file.triangles[static_cast<std::size_t>(first ? link.first : link.second)];
+    if (link.name == dimension)
+      return file.triangles[static_cast<std::size_t>(first ? link.first : link.second)];
   }
   ADD_FAILURE() << picture << " has no " << dimension;
   return {};
@@ -247,8 +248,10 @@ int RunWidth(const DibImage& picture, int x, int y) {
   auto drawn = [&](int px) { return px >= 0 && px < picture.width && picture.PixelRgb(px, y) != 0xFFFFFFu; };
   int at = -1;
   for (int d = 0; d <= 3 && at < 0; ++d) {
-    if (drawn(x - d)) at = x - d;
-    else if (drawn(x + d)) at = x + d;
+    if (drawn(x - d))
+      at = x - d;
+    else if (drawn(x + d))
+      at = x + d;
   }
   if (at < 0) return 0;
   int left = at;
@@ -287,7 +290,8 @@ TEST_F(ShippedPictures, CrotchTrianglesAreNotOnTheHand) {
     const DibImage picture = ReadDibFile(kSystem + "TRUNKSID.bmp");
     int skin = 0;
     for (int dy = -3; dy <= 3; ++dy) {
-      for (int dx = -3; dx <= 3; ++dx) skin += picture.PixelRgb(crotch.x + dx, crotch.y + dy) == kSkin ? 1 : 0;
+      for (int dx = -3; dx <= 3; ++dx)
+        skin += picture.PixelRgb(crotch.x + dx, crotch.y + dy) == kSkin ? 1 : 0;
     }
     EXPECT_EQ(skin, 0) << "at (" << crotch.x << ", " << crotch.y << ")";
   }
@@ -297,8 +301,8 @@ TEST_F(ShippedPictures, CrotchTrianglesAreNotOnTheHand) {
 TEST_F(ShippedPictures, EveryMeasuringLineCarriesATriangle) {
   constexpr double kNear = 4;
   for (const std::string& name : Pictures()) {
-    const SceneOutput scene = RenderScene(kSources + "/" + name + ".pic", RenderMode::Colour,
-                                          kSources + "/styles.txt", {});
+    const SceneOutput scene =
+        RenderScene(kSources + "/" + name + ".pic", RenderMode::Colour, kSources + "/styles.txt", {});
     for (const Polygon& tape : scene.tapes) {
       double nearest = 1e9;
       for (const TriangleSpot& tip : scene.triangles.triangles) {
@@ -322,8 +326,8 @@ TEST_F(ShippedPictures, EveryMeasuringLineCarriesATriangle) {
 std::vector<std::string> DatabaseProblems(const std::string& pictures, const std::string& data) {
   std::vector<std::string> problems;
   testing::RecordingFrontEnd front;
-  PeopleData adult(front, data, false);
-  PeopleData infant(front, data, true);
+  PeopleData adult(data, false);
+  PeopleData infant(data, true);
   std::map<const PeopleData*, std::set<std::string>> linked;
   const IconList icons = ReadIconList(pictures + kIconListFile);
   for (const std::string& name : icons.names) {

@@ -21,6 +21,9 @@
 #define asin quendalrix_musl_asin
 #define erf quendalrix_musl_erf
 #define erfc quendalrix_musl_erfc
+#define hypot quendalrix_musl_hypot
+#define __lgamma_r quendalrix_musl_lgamma_r
+#define lgamma_r quendalrix_musl_lgamma_r_alias
 #define __sin quendalrix_musl_ksin
 #define __cos quendalrix_musl_kcos
 #define __rem_pio2 quendalrix_musl_rem_pio2
@@ -34,6 +37,7 @@
 #define __log_data quendalrix_musl_log_data
 
 #define hidden __attribute__((__visibility__("hidden")))
+#define weak_alias(old, new)
 
 #define WANT_ROUNDING 1
 #define issignaling_inline(x) 0
@@ -117,5 +121,7 @@ double cos(double);
 double asin(double);
 double erf(double);
 double erfc(double);
+double hypot(double, double);
+hidden double __lgamma_r(double, int *);
 
 #endif
