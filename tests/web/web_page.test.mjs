@@ -393,25 +393,48 @@ describe('benchmark against the native tool', () => {
       }
       return median(times);
     };
-    // The tool's start: its data loaded and one small answer given.
+    // Page ready: from the start of a first visit (a fresh profile, nothing kept) until the engine has its
+    // data; the tool's counterpart is its start: data loaded and one small answer given.
+    const readyTimes = [readyMilliseconds];
+    for (let i = 1; i < 5; ++i) {
+      const context = await browser.createBrowserContext();
+      const fresh = await context.newPage();
+      await fresh.goto(url);
+      readyTimes.push(await fresh.evaluate(async () => {
+        await window.quendalrix.ready;
+        return performance.now();
+      }));
+      await context.close();
+    }
+    const pageReady = median(readyTimes);
     const nativeStart = nativeTimes(['groups']);
-    const nativeDesign = nativeTimes(design5);
-    const webDesign = median(await page.evaluate(async (args, count) => {
+    const webTimes = async (args) => median(await page.evaluate(async (list, count) => {
       const times = [];
       for (let i = 0; i < count; ++i) {
         const start = performance.now();
-        await window.quendalrix.cli(args);
+        await window.quendalrix.cli(list);
         times.push(performance.now() - start);
       }
       return times;
-    }, design5, rounds));
+    }, args, rounds));
+    // Whole calls on both sides: the tool's process with its data loading, the page's call into its worker.
+    const webDesign = await webTimes(design5);
+    const nativeDesign = nativeTimes(design5);
+    const monteCarlo = ['design', '--method', 'monte-carlo', '--seed', '7', '--points', '10000', '--largest',
+                        'Stature=95', '--largest', 'Sitting height=95'];
+    const webMonteCarlo = await webTimes(monteCarlo);
+    const nativeMonteCarlo = nativeTimes(monteCarlo);
     const figures = {
-      page_ready_ms: readyMilliseconds,
+      page_ready_ms: pageReady,
       native_start_ms: nativeStart,
-      page_ready_ratio: readyMilliseconds / nativeStart,
+      page_ready_ratio: pageReady / nativeStart,
       web_design5_exact_ms: webDesign,
       native_design5_exact_ms: nativeDesign,
       design5_exact_ratio: webDesign / nativeDesign,
+      // One thread in the page, all cores in the tool.
+      web_monte_carlo_ms: webMonteCarlo,
+      native_monte_carlo_ms: nativeMonteCarlo,
+      monte_carlo_ratio: webMonteCarlo / nativeMonteCarlo,
     };
     console.log(`web benchmark: ${JSON.stringify(figures)}`);
     if (process.env.QUENDALRIX_WEB_BENCH) fs.writeFileSync(process.env.QUENDALRIX_WEB_BENCH, `${JSON.stringify(figures, null, 2)}\n`);
