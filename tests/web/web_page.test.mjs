@@ -359,6 +359,12 @@ describe('the page\'s views show the tool\'s figures', () => {
     await page.waitForFunction(() => document.getElementById('status').classList.contains('error'));
     assert.match(await textOf('#status'), /^damaged\.qdx: /);
     assert.ok((await textOf('#groups-table')).includes(compositeName), 'the settings in use were kept');
+
+    await page.click(`#groups-table button[aria-label="Delete ${compositeName}"]`);
+    await page.waitForFunction((name) => !document.getElementById('groups-table').textContent.includes(name), {}, compositeName);
+    const settings = Buffer.from(await page.evaluate(async () => [...await window.quendalrix.settingsFile()]));
+    fs.writeFileSync(path.join(scratch, 'deleted.qdx'), settings);
+    assert.ok(!native(['--settings', path.join(scratch, 'deleted.qdx'), 'groups']).stdout.includes(compositeName));
   });
 
   test('nothing was logged as an error', () => {

@@ -145,8 +145,18 @@
     $('to-group').textContent = groupText('largest');
     const tables = [...new Set(state.groups.filter((group) => !group.composite).map((group) => group.correlation_table))];
     $('composite-table').replaceChildren(...tables.map((name) => element('option', {value: name, text: name})));
-    const rows = state.groups.map((group) => [group.name, group.age, group.correlation_table, group.composite ? 'yes' : '']);
-    $('groups-table').querySelector('tbody').replaceChildren(...rows.map((row) => element('tr', {}, ...row.map((text) => element('td', {text})))));
+    // Composites first: they are the page's own.
+    const ordered = [...state.groups.filter((group) => group.composite), ...state.groups.filter((group) => !group.composite)];
+    $('groups-table').querySelector('tbody').replaceChildren(...ordered.map((group) => {
+      const cells = [group.name, group.age, group.correlation_table].map((text) => element('td', {text}));
+      const last = element('td');
+      if (group.composite) {
+        const remove = element('button', {type: 'button', text: 'Delete', 'aria-label': `Delete ${group.name}`});
+        remove.addEventListener('click', () => deleteComposite(group.name).catch((error) => say(error.message, true)));
+        last.append('yes ', remove);
+      }
+      return element('tr', {}, ...cells, last);
+    }));
   }
 
   function groupText(side) {
@@ -552,6 +562,13 @@
     } catch (error) {
       say(error.message, true);
     }
+  }
+
+  async function deleteComposite(name) {
+    state.content.composites = state.content.composites.filter((composite) => !(nameOf(composite.name) === name && composite.infant === infant()));
+    settingsChanged();
+    await loadGroupsAndDimensions();
+    say(`The composite User Group "${name}" was deleted`);
   }
 
   function fillPeople() {
