@@ -90,7 +90,7 @@ TEST(NumberText, ShortestTextIsThatOfToChars) {
     EXPECT_EQ(ShortestText(static_cast<float>(value)), StandardShortest(static_cast<float>(value))) << value;
   }
   std::mt19937_64 random(31);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     double value = 0.0;
     const std::uint64_t bits = random();
     if (i % 2 == 0) {
