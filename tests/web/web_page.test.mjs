@@ -367,9 +367,6 @@ describe('the page\'s views show the tool\'s figures', () => {
     assert.ok(!native(['--settings', path.join(scratch, 'deleted.qdx'), 'groups']).stdout.includes(compositeName));
   });
 
-  test('nothing was logged as an error', () => {
-    assert.deepEqual(problems, []);
-  });
 });
 
 describe('offline', () => {
@@ -445,5 +442,11 @@ describe('benchmark against the native tool', () => {
     console.log(`web benchmark: ${JSON.stringify(figures)}`);
     if (process.env.QUENDALRIX_WEB_BENCH) fs.writeFileSync(process.env.QUENDALRIX_WEB_BENCH, `${JSON.stringify(figures, null, 2)}\n`);
     assert.ok(webDesign > 0 && nativeDesign > 0);
+  });
+});
+
+describe('the console', () => {
+  test('nothing was logged as an error, and no request failed', () => {
+    assert.deepEqual(problems, []);
   });
 });
