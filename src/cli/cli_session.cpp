@@ -103,7 +103,13 @@ Session::Session(const Arguments& args, const std::string& defaultDataFolder) {
   environment.startupFileMustApply = true;
   const bool defaultFile =
       !settingsFile && FileExists(WithTrailingSeparator(environment.startFolder) + kDefaultSettingsFile);
-  settings_ = std::make_unique<Settings>(*adults_, *infants_, environment);
+  try {
+    settings_ = std::make_unique<Settings>(*adults_, *infants_, environment);
+  } catch (const FatalDataError& error) {
+    // A damaged list of factory-default groups.
+    frontEnd_.Show(error.notice());
+    frontEnd_.EndProgram(1);
+  }
   frontEnd_.Follow(settings_->Notices());
   if ((settingsFile || defaultFile) && !settings_->LoadProblem().empty())
     throw DataError(settings_->LoadProblem());

@@ -22,9 +22,8 @@
 
 namespace quendalrix::cli {
 
-Cell PercentileCell(float percentile, bool suffix) {
-  const std::string text = FormatPercentile(percentile);
-  return Cell::Number(suffix ? OrdinalSuffix(text) : text, percentile);
+Cell FigureCell(const Figure& figure) {
+  return figure.value ? Cell::Number(figure.text, *figure.value) : Cell::Missing(figure.text);
 }
 
 std::string Printf(const char* format, double value) {
@@ -81,20 +80,6 @@ Cell AdjustmentsCell(const AdjustmentRows& rows, bool metric) {
                      change(row.largest, row.largestChange)});
   }
   return Cell::List(shown, std::move(items));
-}
-
-// The figure cells of one side's measurement and total, in the units on display.
-void AddSideCells(std::vector<Cell>& row, const std::optional<SideResult>& result, bool metric, bool length,
-                  bool infant) {
-  if (result) {
-    row.push_back(Cell::Number(FormatMeasurement(result->measurement, metric, length, infant),
-                               InUnits(result->measurement, metric, length)));
-    row.push_back(Cell::Number(FormatMeasurement(result->total, metric, length, infant),
-                               InUnits(result->total, metric, length)));
-  } else {
-    row.push_back(Cell::Missing());
-    row.push_back(Cell::Missing());
-  }
 }
 
 // A table that cannot be used ends the command: its answers would all be missing.

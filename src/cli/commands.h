@@ -1,19 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/cli_session.h"
 #include "cli/table_output.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 
 namespace quendalrix::cli {
 
 // Called with each result's export record while its dimension is still the current one.
-using RecordSink = std::function<void(const LogData&)>;
+using RecordSink = std::function<void(const ExportRecord&)>;
 
 Table GroupsCommand(Session& session);
+// The data sets of the data folder: one row each with its counts (json and csv).
+Table SummaryCommand(Session& session);
+// The same as text, with the groups of each data set.
+void WriteSummaryText(std::ostream& out, Session& session);
 Table DimensionsCommand(Session& session, const Arguments& args);
 Table FromCommand(Session& session, const Arguments& args, const RecordSink& sink);
 Table ToCommand(Session& session, const Arguments& args, const RecordSink& sink);

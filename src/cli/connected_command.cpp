@@ -1,24 +1,9 @@
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
 #include <optional>
 
 #include "cli/command_support.h"
 #include "cli/commands.h"
-#include "cli/design_progress.h"
-#include "core/base/engine_error.h"
-#include "core/base/number_text.h"
-#include "core/data/data_set_version.h"
-#include "core/data/measurement_format.h"
-#include "core/data/monte_carlo_matrix.h"
-#include "core/data/number_input.h"
-#include "core/design/design_results.h"
-#include "core/design/design_trace.h"
-#include "core/design/limit_effects.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/formats/scrambled_line_reader.h"
-#include "core/study/dimension_results.h"
-#include "core/study/sample_notes.h"
+#include "core/study/connected_study.h"
 
 namespace quendalrix::cli {
 
@@ -57,57 +42,40 @@ Table ConnectedCommand(Session& session, const Arguments& args, const RecordSink
                    Column::Figure("largest_percentile", "Largest %ile"),
                    Column::Figure("largest_value", "Largest value"),
                    Column::Figure("largest_total", "Largest TOTAL"),
-                   AdjustmentsColumn()};
+                   AdjustmentsColumn(),
+                   {"optional_name", "Optional item"},
+                   Column::Figure("smallest_optional", "Smallest optional item"),
+                   Column::Figure("largest_optional", "Largest optional item")};
 
   for (const std::string& connectedName : connectedNames) {
     const Measurement& connected = session.FindDimension(connectedName);
-    const bool length = !connected.IsMass();
     std::optional<double> correlation;
     double r = 0.0;
     if (model.Coefficient(primary.name, connected.name, r)) correlation = r;
+    ConnectedRequest request =
+        ConnectedRequestOf(settings, connected, primaryPercentile, correlation, optional);
+    request.smallest.percentile = smallPercentile;
+    request.largest.percentile = largePercentile;
+    const Result<ConnectedReport> result = RunConnectedStudy(request);
+    if (!result) throw DataError(result.Error().message);
+    const ConnectedReport& report = *result;
 
-    ConnectedInputs inputs;
-    inputs.primary = &primary;
-    inputs.connected = &connected;
-    inputs.primaryPercentile = primaryPercentile;
-    inputs.metric = settings.metricUnits;
-    inputs.correlation = correlation;
-    inputs.side = &settings.CurrentSmallest();
-    inputs.sidePercentile = smallPercentile;
-    inputs.optionalText = optional.smallest;
-    const auto smallResult = ConnectedValue(inputs);
-    inputs.side = &settings.CurrentLargest();
-    inputs.sidePercentile = largePercentile;
-    inputs.optionalText = optional.largest;
-    const auto largeResult = ConnectedValue(inputs);
-
-    std::vector<Cell> row = {Cell::Word(primary.name),
-                             Cell::Word(connected.name),
-                             PercentileCell(primaryPercentile, true),
-                             Cell::Word(UnitName(settings.metricUnits, length)),
-                             Cell::Word(GroupText(&largestGroup)),
-                             PercentileCell(smallPercentile, false)};
-    AddSideCells(row, smallResult, settings.metricUnits, length, settings.infantMode);
-    row.push_back(PercentileCell(largePercentile, false));
-    AddSideCells(row, largeResult, settings.metricUnits, length, settings.infantMode);
-    row.push_back(AdjustmentsCell(ConnectedAdjustmentRows(settings, connected), settings.metricUnits));
-
-    if (sink) {
-      DependentData record;
-      record.notes.push_back(DataSetNote(settings.SystemFolder()));
-      record.dimension = primary.name;
-      record.connected = &connected;
-      record.largestGroup = record.smallestGroup = GroupText(&largestGroup);
-      record.largestPercentile = record.smallestPercentile =
-          OrdinalSuffix(FormatPercentile(primaryPercentile));
-      record.smallestConnectedPercentile = FormatPercentile(smallPercentile);
-      record.largestConnectedPercentile = FormatPercentile(largePercentile);
-      record.smallestValue = row[7].text;
-      record.largestValue = row[10].text;
-      record.isLength = length;
-      optional.WriteTo(record, settings.metricUnits);
-      sink(record);
-    }
+    std::vector<Cell> row = {Cell::Word(report.dimension),
+                             Cell::Word(report.connected),
+                             FigureCell(report.primaryPercentile),
+                             Cell::Word(report.unit),
+                             Cell::Word(report.group),
+                             FigureCell(report.smallest.percentile),
+                             FigureCell(report.smallest.value),
+                             FigureCell(report.smallest.total),
+                             FigureCell(report.largest.percentile),
+                             FigureCell(report.largest.value),
+                             FigureCell(report.largest.total),
+                             AdjustmentsCell(report.adjustments, report.units.metric),
+                             Cell::Word(report.optionalName),
+                             FigureCell(report.smallest.optionalValue),
+                             FigureCell(report.largest.optionalValue)};
+    if (sink) sink(RecordOf(report));
     table.AddRow(std::move(row));
   }
   return table;

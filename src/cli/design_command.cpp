@@ -327,17 +327,16 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   row.push_back(Cell::Word(ReadDataSetVersion(settings.SystemFolder())));
 
   if (sink) {
-    MultipleData record;
-    record.largestGroup = GroupText(&group);
+    DesignRecord record;
+    record.group = GroupText(&group);
     for (std::size_t i = 0; i < small.dimensions.size(); ++i) {
       record.smallDimensions.push_back({small.names[i], small.dimensions[i].percentile});
     }
     for (std::size_t i = 0; i < large.dimensions.size(); ++i) {
       record.largeDimensions.push_back({large.names[i], large.dimensions[i].percentile});
     }
-    record.combinedSmall = row[3].text;
-    record.combinedLarge = row[7].text;
-    record.usersCovered = row[10].text;
+    if (small.done) record.lowerPercentile = small.designPercentile;
+    if (large.done) record.upperPercentile = large.designPercentile;
     record.correlationTable = description;
     for (const auto& [user, effects] :
          {std::pair{"Largest", &largeEffects}, std::pair{"Smallest", &smallEffects}}) {

@@ -1,26 +1,35 @@
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <optional>
-
 #include "cli/command_support.h"
 #include "cli/commands.h"
-#include "cli/design_progress.h"
-#include "core/base/engine_error.h"
 #include "core/base/number_text.h"
-#include "core/data/data_set_version.h"
 #include "core/data/measurement_format.h"
-#include "core/data/monte_carlo_matrix.h"
-#include "core/data/number_input.h"
-#include "core/design/design_results.h"
-#include "core/design/design_trace.h"
-#include "core/design/limit_effects.h"
-#include "core/design/monte_carlo_model.h"
-#include "core/formats/scrambled_line_reader.h"
-#include "core/study/dimension_results.h"
-#include "core/study/sample_notes.h"
+#include "core/study/from_study.h"
 
 namespace quendalrix::cli {
+
+namespace {
+
+// The columns of one side's sample: where its figures come from, n, effective n and the standard errors of
+// the 5th and 95th percentiles (in the units on display); null where the data set does not say.
+void AddSampleColumns(std::vector<Column>& columns, const std::string& side) {
+  for (const char* figure : {"source", "n", "effective_n", "se_p5", "se_p95"})
+    columns.push_back(Column::Hidden(side + "_" + figure));
+}
+
+void AddSampleCells(std::vector<Cell>& row, const SampleFigures& sample, bool metric, bool length) {
+  row.push_back(sample.source.empty() ? Cell::Missing() : Cell::Word(sample.source));
+  if (!sample.Known()) {
+    for (int i = 0; i < 4; ++i) row.push_back(Cell::Missing());
+    return;
+  }
+  row.push_back(Cell::Integer(sample.count));
+  row.push_back(Cell::Number(FixedText(sample.effectiveCount, 1), sample.effectiveCount));
+  for (const float error : {sample.standardErrorP5, sample.standardErrorP95}) {
+    const float shown = InUnits(error, metric, length);
+    row.push_back(error > 0.0f ? Cell::Number(FixedText(shown, 1), shown) : Cell::Missing());
+  }
+}
+
+}  // namespace
 
 Table FromCommand(Session& session, const Arguments& args, const RecordSink& sink) {
   Settings& settings = session.Options();
@@ -47,41 +56,36 @@ Table FromCommand(Session& session, const Arguments& args, const RecordSink& sin
                    Column::Figure("largest_measurement", "Largest User measurement"),
                    Column::Figure("largest_total", "Largest User TOTAL"),
                    AdjustmentsColumn(),
+                   {"optional_name", "Optional item"},
+                   Column::Figure("smallest_optional", "Smallest optional item"),
+                   Column::Figure("largest_optional", "Largest optional item"),
                    {"notes", "Notes"}};
+  AddSampleColumns(table.columns, "smallest");
+  AddSampleColumns(table.columns, "largest");
 
   for (const std::string& name : names) {
-    const Measurement& dimension = session.SelectDimension(name);
-    const bool length = settings.IsLength();
-    const UserSide& smallest = settings.CurrentSmallest();
-    const UserSide& largest = settings.CurrentLargest();
-    const auto smallResult = ComputeSide(settings, false, optional.smallest);
-    const auto largeResult = ComputeSide(settings, true, optional.largest);
-
-    std::vector<Cell> row = {Cell::Word(dimension.name), Cell::Word(UnitName(settings.metricUnits, length)),
-                             Cell::Word(GroupText(smallest.population)),
-                             PercentileCell(smallest.percentile, true)};
-    AddSideCells(row, smallResult, settings.metricUnits, length, settings.infantMode);
-    row.push_back(Cell::Word(GroupText(largest.population)));
-    row.push_back(PercentileCell(largest.percentile, true));
-    AddSideCells(row, largeResult, settings.metricUnits, length, settings.infantMode);
-    row.push_back(AdjustmentsCell(FillAdjustmentRows(settings), settings.metricUnits));
-    row.push_back(Cell::Word(dimension.notes + SampleNotes(settings)));
-
-    if (sink) {
-      LogData record;
-      record.notes.push_back(DataSetNote(settings.SystemFolder()));
-      for (std::string& line : SampleNoteLines(settings)) record.notes.push_back(std::move(line));
-      record.dimension = dimension.name;
-      record.largestGroup = GroupText(largest.population);
-      record.largestPercentile = OrdinalSuffix(FormatPercentile(largest.percentile));
-      record.largestValue = row[9].text;
-      record.smallestGroup = GroupText(smallest.population);
-      record.smallestPercentile = OrdinalSuffix(FormatPercentile(smallest.percentile));
-      record.smallestValue = row[5].text;
-      record.isLength = length;
-      optional.WriteTo(record, settings.metricUnits);
-      sink(record);
-    }
+    session.SelectDimension(name);
+    const Result<FromReport> result = RunFromStudy(FromRequestOf(settings, optional));
+    if (!result) throw DataError(result.Error().message);
+    const FromReport& report = *result;
+    std::vector<Cell> row = {Cell::Word(report.dimension),
+                             Cell::Word(report.unit),
+                             Cell::Word(report.smallest.group),
+                             FigureCell(report.smallest.percentile),
+                             FigureCell(report.smallest.measurement),
+                             FigureCell(report.smallest.total),
+                             Cell::Word(report.largest.group),
+                             FigureCell(report.largest.percentile),
+                             FigureCell(report.largest.measurement),
+                             FigureCell(report.largest.total),
+                             AdjustmentsCell(report.adjustments, report.units.metric),
+                             Cell::Word(report.optionalName),
+                             FigureCell(report.smallest.optionalValue),
+                             FigureCell(report.largest.optionalValue),
+                             Cell::Word(report.notes)};
+    AddSampleCells(row, report.smallest.sample, report.units.metric, report.units.isLength);
+    AddSampleCells(row, report.largest.sample, report.units.metric, report.units.isLength);
+    if (sink) sink(RecordOf(report));
     table.AddRow(std::move(row));
   }
   return table;

@@ -19,13 +19,14 @@ Commands:
   from          measurements FROM percentiles
   to            measurements TO percentiles
   connected     a second dimension among the people of one percentile of the first
-  design        design percentiles (Monte Carlo), with Auto percentiles searched
+  design        design percentiles (exact method, or Monte Carlo), with Auto percentiles searched
   cases         boundary cases of a share of the group in 2 to 5 dimensions
   export        append a from, to, connected or design result to an export file
   summary       the data sets found in the data folder
 
 Options of every command:
-  --data DIR          data folder (default: SYSTEM beside the tool)
+  --data DIR          data folder (default: SYSTEM beside the tool, else the installed
+                      share/quendalrix/SYSTEM)
   --settings FILE     settings file (default: "default.qdx" in the working folder, else factory defaults)
   --units U           metric or imperial (default: the settings file's)
   --format F          text (as the windows show the figures), csv or json
@@ -122,20 +123,23 @@ table needs a coefficient for every pair.
 Example:
   quendalrix-cli cases --dimension Stature --dimension "Sitting height" --accommodate 95
 )"},
-      {"export", R"(usage: quendalrix-cli export [--to FILE] [--yes|--no] from|to|connected|design ARGUMENTS
+      {"export", R"(usage: quendalrix-cli export [--to FILE | --yes | --no] from|to|connected|design ARGUMENTS
 
 Computes as the command does, prints it, and appends the record to the export file, as the windows'
 Export buttons do. The format comes from FILE's extension (.rtf, .txt, .csv), else from the settings
 file's export options; without --to the default export file beside the settings file is used. Its
-"About to add to" question keeps the old entries unless --yes answers it. "--to -" writes the record, as
-a new export file in the settings' format holds it, to standard output in place of the answer.
+"About to add to" question keeps the old entries unless --yes answers it (--yes and --no answer only
+that question, so they do not go with --to). The records of all dimensions go in at once or, after any
+failure, none. "--to -" writes the records, as a new export file in the settings' format holds them, to
+standard output in place of the answer.
 
 Example:
   quendalrix-cli export --to results.csv from --dimension Stature
 )"},
       {"summary", R"(usage: quendalrix-cli [--data DIR] summary
 
-The data sets found in the data folder: their populations and dimension counts.
+The data sets found in the data folder: their populations and dimension counts. Text lists the groups
+of each data set; csv and json give one row per data set ("groups" lists the groups).
 
 Example:
   quendalrix-cli summary

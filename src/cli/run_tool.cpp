@@ -19,6 +19,7 @@
 #include "cli/table_output.h"
 #include "core/base/engine_error.h"
 #include "core/base/folders.h"
+#include "core/data/data_set_version.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/export/log.h"
 #include "core/settings/export_options.h"
@@ -60,14 +61,6 @@ std::set<std::string> OptionsOf(const std::string& command) {
          "--samples", "--consistency", "--factor", "--range", "--method", "--max-samples"});
   }
   return options;
-}
-
-void PrintSummary(std::ostream& out, const char* title, const PeopleData& data) {
-  out << title << ": " << data.populationCount() << " populations, " << data.Dimensions().size() - 1
-      << " dimensions\n";
-  for (const auto& population : data.Populations()) {
-    out << "  " << population->name << " (" << population->age << ")\n";
-  }
 }
 
 OutputFormat ReadFormat(const Arguments& args) {
@@ -125,10 +118,10 @@ class ScratchFolder {
 // The default export file's question about its old entries, asked on standard error and answered by
 // --yes or --no, else by its default button (No: the old entries stay).
 OldEntries AnswerOldEntriesQuestion(const Log& log, CliFrontEnd::Answer given) {
-  const std::string question = log.OldEntriesQuestion();
-  if (question.empty()) return OldEntries::Keep;
+  const std::optional<Question> question = log.OldEntriesQuestion();
+  if (!question) return OldEntries::Keep;
   const bool yes = given == CliFrontEnd::Answer::Yes;
-  PrintToStandardError(std::string(kExportFileCaption) + " " + question + "\n(answered " +
+  PrintToStandardError(question->notice.caption + " " + question->notice.text + "\n(answered " +
                        (yes ? "Yes" : "No") + ")\n");
   return yes ? OldEntries::Delete : OldEntries::Keep;
 }
@@ -177,9 +170,11 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
 
   Session session(args, defaultDataFolder);
   if (computing == "summary") {
-    out << "Data folder: " << session.Data().DataFolder() << '\n';
-    PrintSummary(out, "Adults and children", session.Options().Data(false));
-    PrintSummary(out, "Infants", session.Options().Data(true));
+    if (format == OutputFormat::Text) {
+      WriteSummaryText(out, session);
+    } else {
+      WriteTable(out, SummaryCommand(session), format);
+    }
     return 0;
   }
 
@@ -204,7 +199,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
       ChooseExportFormat(session.Options(), *file);
     }
     log = std::make_unique<Log>(session.Options(), file);
-    sink = [&log, &batch](const LogData& record) { log->AddRecord(batch, record); };
+    sink = [&log, &batch](const ExportRecord& record) { log->AddRecord(batch, record); };
   }
 
   Table table;
@@ -231,7 +226,7 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   if (log) {
     const OldEntries oldEntries = AnswerOldEntriesQuestion(*log, session.Front().GivenAnswer());
     const ExportOutcome outcome = log->Write(batch, oldEntries);
-    if (!outcome.written) throw DataError(outcome.warning);
+    if (!outcome.written) throw DataError(outcome.warning.text);
   }
   if (scratch) {
     out << std::ifstream(log->FileName(), std::ios::binary).rdbuf();

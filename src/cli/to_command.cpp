@@ -1,24 +1,6 @@
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <optional>
-
 #include "cli/command_support.h"
 #include "cli/commands.h"
-#include "cli/design_progress.h"
-#include "core/base/engine_error.h"
-#include "core/base/number_text.h"
-#include "core/data/data_set_version.h"
-#include "core/data/measurement_format.h"
-#include "core/data/monte_carlo_matrix.h"
-#include "core/data/number_input.h"
-#include "core/design/design_results.h"
-#include "core/design/design_trace.h"
-#include "core/design/limit_effects.h"
-#include "core/design/monte_carlo_model.h"
-#include "core/formats/scrambled_line_reader.h"
-#include "core/study/dimension_results.h"
-#include "core/study/sample_notes.h"
+#include "core/study/to_study.h"
 
 namespace quendalrix::cli {
 
@@ -45,36 +27,27 @@ Table ToCommand(Session& session, const Arguments& args, const RecordSink& sink)
   for (std::size_t i = 0; i < names.size(); ++i) {
     const Measurement& dimension = session.SelectDimension(names[i]);
     const std::string& value = values.size() == 1 ? values[0] : values[i];
-    const bool length = settings.IsLength();
     const double typed = ParseNumber("--value", value);
     if (typed <= 0.0)
       throw UsageError("--value \"" + value + "\" for " + dimension.name + ": a measurement above 0");
-    const PercentileAnswer answer = ComputePercentile(settings, value);
-    const Population* group = settings.CurrentLargest().population;
-    std::vector<Cell> row = {Cell::Word(dimension.name), Cell::Word(GroupText(group)),
+    const Result<ToReport> result = RunToStudy(ToRequestOf(settings, value, person));
+    if (!result) throw DataError(result.Error().message);
+    const ToReport& report = *result;
+    std::vector<Cell> row = {Cell::Word(report.dimension), Cell::Word(report.group),
                              Cell::Number(value, static_cast<float>(typed)),
-                             Cell::Word(UnitName(settings.metricUnits, length))};
-    if (answer.percentile) {
-      const FoundPercentile found = TabulateFoundPercentile(*answer.percentile);
-      row.push_back(Cell::Number(answer.text, found.figure));
-      row.push_back(Cell::Word(found.bound != 0 ? std::string(1, found.bound) : std::string()));
+                             Cell::Word(report.measurement.unit)};
+    if (report.percentile.value) {
+      row.push_back(FigureCell(report.percentile));
+      row.push_back(Cell::Word(report.bound != 0 ? std::string(1, report.bound) : std::string()));
     } else {
-      row.push_back(Cell::Missing(answer.text));
+      row.push_back(Cell::Missing(report.percentile.text));
       row.push_back(Cell::Word(""));
     }
     table.AddRow(std::move(row));
-    if (sink && answer.success) {
-      LogData record;
-      record.notes.push_back(DataSetNote(settings.SystemFolder()));
-      record.dimension = dimension.name;
-      record.largestGroup = GroupText(group);
-      record.largestPercentile = OrdinalSuffix(answer.text);
-      record.largestValue = value;
-      record.smallestGroup = person;
-      record.isLength = length;
-      sink(record);
+    if (sink && report.available) {
+      sink(RecordOf(report));
     } else if (sink) {
-      throw DataError("nothing exported for " + dimension.name + ": no data for " + GroupText(group));
+      throw DataError("nothing exported for " + report.dimension + ": no data for " + report.group);
     }
   }
   return table;

@@ -173,8 +173,9 @@ calls = {
     "to": [["to", "--dimension", "Stature", "--value", "1000", "--value", "1755.5", "--value", "2500",
             "--dimension", "Weight", "--dimension", "Sitting height"]],
     "connected": [["connected", "--dimension", "Stature", "--connected", "Sitting height", "--connected",
-                   "Weight", "--at", "97"]],
+                   "Weight", "--at", "97", "--optional-name", "Helmet", "--optional-smallest", "5"]],
     "design": [design + ["--seed", "1"], ["design", "--largest", "Stature=95"]],
+    "summary": [["summary"]],
     "cases": [["cases", "--dimension", "Stature", "--dimension", "Sitting height", "--predict", "Weight"]],
 }
 if set(calls) != set(schema):

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +49,7 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       {{"to", "--dimension", "Stature", "--value", "1740"}, 1},
       {{"connected", "--dimension", "Stature", "--connected", "Sitting height", "--at", "95"}, 1},
       {{"cases", "--dimension", "Stature", "--dimension", "Sitting height"}, 5},
+      {{"summary"}, 2},
   };
   for (const auto& [args, rows] : commands) {
     SCOPED_TRACE(args.front());
@@ -66,6 +70,59 @@ TEST_F(CliTest, EveryCommandAnswersInEachFormat) {
       }
     }
   }
+}
+
+// The optional item is part of a total: every format names it and gives what it adds, in the row's unit.
+TEST_F(CliTest, TheOptionalItemIsShownWhereverItIsInATotal) {
+  struct Case {
+    Args args;
+    const char* value;  // the json figure of the Largest User's item
+    const char* text;   // as given
+  };
+  const Args item = {"--optional-name", "Helmet, \"hard\"", "--optional-largest", "15"};
+  const Args inches = {"--optional-name", "Helmet, \"hard\"", "--optional-largest", "1.5"};
+  const auto with = [](Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Args from = {"from", "--dimension", "Stature"};
+  const Args connected = {"connected",      "--dimension", "Stature", "--connected",
+                          "Sitting height", "--at",        "50"};
+  const std::vector<Case> cases = {
+      {with(from, item), "15", "15"},
+      {with(connected, item), "15", "15"},
+      // 1.5 in is added as 38 mm, which is 1.49606 in.
+      {with(with({"--units", "imperial"}, from), inches), "1.496063", "1.5"},
+      {with(with({"--units", "imperial"}, connected), inches), "1.496063", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() > 2 && c.args[0] == "--units" ? 2 : 0] + " " + c.text);
+    auto row = OneJsonRow(c.args);
+    EXPECT_EQ(row["optional_name"], "Helmet, \"hard\"");
+    EXPECT_EQ(row["largest_optional"].substr(0, std::string(c.value).size()), c.value);
+    EXPECT_EQ(row["largest_optional_text"], c.text);
+    EXPECT_EQ(row["smallest_optional"], "0");
+    EXPECT_EQ(row["smallest_optional_text"], "-0");
+
+    Args csvArgs = c.args;
+    csvArgs.insert(csvArgs.begin(), {"--format", "csv"});
+    const auto csv = ParseCsv(Run(csvArgs).out);
+    ASSERT_EQ(csv.size(), 2u);
+    const auto column = std::find(csv[0].begin(), csv[0].end(), "optional_name");
+    ASSERT_NE(column, csv[0].end());
+    const auto at = static_cast<std::size_t>(column - csv[0].begin());
+    EXPECT_EQ(csv[1][at], "Helmet, \"hard\"");
+    EXPECT_EQ(csv[0][at + 3], "largest_optional");
+    EXPECT_EQ(csv[1][at + 4], c.text);
+
+    const std::string text = Run(c.args).out;
+    EXPECT_NE(text.find("Optional item:              Helmet, \"hard\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Largest optional item:      " + std::string(c.text) + "\n"), std::string::npos)
+        << text;
+  }
+  // What the total adds up to.
+  auto row = OneJsonRow(with(from, item));
+  EXPECT_NEAR(std::stod(row["largest_total"]) - std::stod(row["largest_measurement"]), 15.0, 1e-3);
 }
 
 TEST_F(CliTest, FromPercentilesGiveFiguresAtFullPrecisionBesideTheWindowsTexts) {
@@ -127,6 +184,34 @@ TEST_F(CliTest, FromPercentilesGiveFiguresAtFullPrecisionBesideTheWindowsTexts) 
   const CliRun csv = Run(
       {"--format", "csv", "from", "--dimension", "Sitting height", "--group", "UK Boys", "--age", "8 years"});
   EXPECT_NE(csv.out.find(",n/a,n/a,n/a,n/a,"), std::string::npos) << csv.out;
+}
+
+TEST_F(CliTest, FromGivesEachUsersSampleAsNumbers) {
+  std::ofstream(fixture.data.File("anthrop_sample.txt"), std::ios::binary)
+      << "# population\tage\tdimension\tn\teffective n\tSE of P5\tSE of P95\tsource\n"
+         "UK Male\t19-65 years\tStature\t4082\t4082\t2\t2.54\tANSUR II\n"
+         "UK Female\t19-65 years\tStature\t148\t83.4\t6.44\t27.9\tNHANES 2015-2018\n";
+  auto row = OneJsonRow({"from", "--dimension", "Stature"});
+  EXPECT_EQ(row["smallest_source"], "NHANES 2015-2018");
+  EXPECT_EQ(row["smallest_n"], "148");
+  EXPECT_EQ(row["smallest_effective_n"], "83.4");
+  EXPECT_EQ(row["smallest_se_p5"], "6.44");
+  EXPECT_EQ(row["smallest_se_p95"], "27.9");
+  EXPECT_EQ(row["largest_n"], "4082");
+  EXPECT_EQ(row["largest_se_p95"], "2.54");
+  // In inches on an imperial display; null where the data set says nothing.
+  row = OneJsonRow({"--units", "imperial", "from", "--dimension", "Stature"});
+  EXPECT_EQ(row["largest_se_p95"], "0.1");
+  row = OneJsonRow({"from", "--dimension", "Weight"});
+  EXPECT_EQ(row["largest_n"], "null");
+  EXPECT_EQ(row["largest_source"], "null");
+  const auto csv = ParseCsv(Run({"--format", "csv", "from", "--dimension", "Stature"}).out);
+  ASSERT_EQ(csv.size(), 2u);
+  const auto column = std::find(csv[0].begin(), csv[0].end(), "smallest_n") - csv[0].begin();
+  ASSERT_LT(static_cast<std::size_t>(column), csv[0].size());
+  EXPECT_EQ(csv[1][static_cast<std::size_t>(column)], "148");
+  // The text answer keeps them in the notes only.
+  EXPECT_EQ(Run({"from", "--dimension", "Stature"}).out.find("smallest_n"), std::string::npos);
 }
 
 TEST_F(CliTest, ToPercentilesAreNumbersWithTheirBound) {
@@ -244,6 +329,18 @@ TEST_F(CliTest, DataFilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
        "Is a directory"},
       {"ztable.dat", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, "ZTABLE.DAT",
        "the percentile 0.01 is missing"},
+      // The optional files: refused when damaged, never used in part.
+      {"anthrop_skew.txt",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << "# population\tage\tdimension\tskew weight\n"
+                                                  "UK Male\t19-65 years\tStature\t0.x6\n";
+       },
+       "anthrop_skew.txt", "line 2: the skew weight \"0.x6\" is not a number"},
+      {"infthrop_skew.txt", [](const std::string& path) { std::ofstream(path, std::ios::trunc); },
+       "infthrop_skew.txt", "is empty"},
+      {"defaults.txt",
+       [](const std::string& path) { std::ofstream(path, std::ios::binary) << "adult-smallest UK Female\n"; },
+       "defaults.txt", "line 1: not a key and a group separated by a TAB"},
   };
   for (const Case& c : cases) {
     CliDataFixture damaged;
@@ -259,6 +356,20 @@ TEST_F(CliTest, DataFilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
   }
 }
 
+TEST_F(CliTest, TheSummaryNamesTheDataFilesUsed) {
+  EXPECT_NE(Run({"summary"})
+                .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, infthrop.dat, "
+                          "infthrop.idx, defaults.txt\n"),
+            std::string::npos);
+  std::ofstream(fixture.data.File("anthrop_sample.txt"), std::ios::binary)
+      << "# population\tage\tdimension\tn\teffective n\tSE of P5\tSE of P95\n";
+  std::ofstream(fixture.data.File("dataset_version.txt"), std::ios::binary) << "3.0\n";
+  EXPECT_NE(Run({"summary"})
+                .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, anthrop_sample.txt, "
+                          "infthrop.dat, infthrop.idx, defaults.txt, dataset_version.txt\n"),
+            std::string::npos);
+}
+
 TEST_F(CliTest, HelpForTheToolAndEachCommand) {
   for (const char* command : {"", "groups", "dimensions", "from", "to", "connected", "design", "export"}) {
     Args args;
@@ -272,6 +383,12 @@ TEST_F(CliTest, HelpForTheToolAndEachCommand) {
     if (*command) helpWord.push_back(command);
     EXPECT_EQ(Run(helpWord).out, run.out) << command;
   }
+  // The default method of design is the exact one: the list of commands does not call it Monte Carlo.
+  const std::string tool = Run({"--help"}).out;
+  const std::size_t design = tool.find("\n  design ");
+  ASSERT_NE(design, std::string::npos) << tool;
+  const std::string line = tool.substr(design + 1, tool.find('\n', design + 1) - design - 1);
+  EXPECT_NE(line.find("exact"), std::string::npos) << line;
   const CliRun version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("quendalrix-cli ") + QUENDALRIX_VERSION + "\n");
@@ -391,6 +508,59 @@ TEST_F(CliTest, AnExportAddsAllItsRecordsOrNone) {
     ++added;
   }
   EXPECT_EQ(added, kTools);
+}
+
+// A disk with room for the first two records of three: none is added, and the message says so truly.
+// The disk is a small file system of its own, which only root may mount (as CI runs); elsewhere the test
+// is skipped.
+TEST_F(CliTest, AnExportThatDoesNotFitAddsNothingAndSaysSo) {
+  const std::string disk = fixture.work.File("disk");
+  std::filesystem::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system (needs root): " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::vector<std::string> dimensions = {"Stature", "Weight", "Sitting height"};
+  const std::string title = "Quendalrix Data:\r\n\r\n";
+  std::vector<std::size_t> sizes;  // of each dimension's record
+  for (const std::string& dimension : dimensions) {
+    const std::string alone = fixture.work.File(dimension + ".txt");
+    ASSERT_EQ(Run({"export", "--to", alone, "from", "--dimension", dimension}).status, 0);
+    sizes.push_back(ReadFile(alone).size() - title.size());
+  }
+  // The old entries end one byte more than two records short of a page: appended one by one, the first
+  // two would still fit and the third not.
+  const std::string file = disk + "/results.txt";
+  const std::size_t oldSize = 4096 - sizes[0] - sizes[1] - 1;
+  const std::string old = title + std::string(oldSize - title.size() - 2, '.') + "\r\n";
+  std::ofstream(file, std::ios::binary) << old;
+  {
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string page(4096, 'f');
+    while (filler.write(page.data(), page.size())) {
+    }
+  }
+  Args args = {"export", "--to", file, "from"};
+  for (const std::string& dimension : dimensions) args.insert(args.end(), {"--dimension", dimension});
+  const CliRun run = Run(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadFile(file), old);
+  EXPECT_NE(run.err.find("Nothing was added to the export file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("The disk is full."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("The file is as it was before."), std::string::npos) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(disk))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"filler", "results.txt"})) << "a temporary file was left";
+
+  // With room again, the same command adds all three.
+  std::filesystem::remove(disk + "/filler");
+  ASSERT_EQ(Run(args).status, 0);
+  EXPECT_EQ(ReadFile(file).size(), old.size() + sizes[0] + sizes[1] + sizes[2]);
 }
 
 // The optional item is exported as the figure shown, in the units shown, not converted a second time.

@@ -32,5 +32,15 @@ expect "--optional-largest" quendalrix-cli --format json from --dimension Statur
 expect "--target-largest --target-smallest" quendalrix-cli design --largest Stature=auto --tar
 expect "--to" quendalrix-cli export --t
 expect "--seed --settings" quendalrix-cli export --to out.csv design --se
-expect "" quendalrix-cli from --dimension ""
+# Dimension and group names of the data set the line names, escaped for the shell however the word began.
+expect 'Sitting\ height' quendalrix-cli from --dimension 'Sitting\ h'
+expect 'Sitting height' quendalrix-cli export --to out.csv from --dimension '"Sitting h'
+expect 'Weight' quendalrix-cli connected --dimension Stature --connected We
+expect 'Sitting\ height=' quendalrix-cli design --largest Stature=95 --largest Sitting
+expect "" quendalrix-cli from --largest ""
+expect 'US\ Army\ Male\ 1988 US\ Army\ Male\ 2012' quendalrix-cli to --group 'US\ Army\ M'
+expect 'US\ Infant\ Boys US\ Infant\ Girls US\ Infants' quendalrix-cli --infant from --group US\ Inf
+expect '17-58\ years 17-24\ years 25-34\ years 35-44\ years 45-58\ years' \
+  quendalrix-cli from --group 'US\ Army\ Male\ 2012' --age ""
+expect "" quendalrix-cli --data /nowhere from --dimension St
 exit $((failures > 0))

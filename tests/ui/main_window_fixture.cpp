@@ -69,7 +69,8 @@ MainWindowFixture::MainWindowFixture() {
     WriteBinaryFile(data.folder.File(table), kAdultTable);
   }
   // The sample behind the men's stature; the other figures say nothing of theirs.
-  WriteBinaryFile(data.folder.File(kAdultSampleFile), "UK Male\t19-65 years\tStature\t4082\t4082\t2\t2.6\n");
+  WriteBinaryFile(data.folder.File(kAdultSampleFile),
+                  std::string(kSampleHeading) + "UK Male\t19-65 years\tStature\t4082\t4082\t2\t2.6\n");
   IconList icons;
   icons.columns = 3;
   icons.rows = 2;

@@ -16,6 +16,8 @@ namespace quendalrix::testing {
   if (!QTest::qWaitForWindowActive(window)) return false;
   box->setFocus();
   box->lineEdit()->selectAll();
+  // An empty text wipes the old one out.
+  if (text.isEmpty()) QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
   QTest::keyClicks(box->lineEdit(), text);
   QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
   return true;

@@ -28,12 +28,20 @@ struct Figures {
   double sd = 0.0;
   // From microdata only: the sample behind the figures and the population's own skew weight.
   bool sampled = false;
-  std::string count, effectiveCount, standardErrorP5, standardErrorP95, skewWeight;
+  std::string count, effectiveCount, standardErrorP5, standardErrorP95;
+  std::vector<std::string> skew;  // the population's own weight, or its tail shapes and median z
+  std::string source;             // empty where the statistics do not say
+};
+
+// What the statistics files hold beyond the figures: tail shapes (or one weight), and each figure's source.
+struct StatisticsLayout {
+  bool tailShapes = false;
+  bool sources = false;
 };
 
 void ReadStatistics(const std::string& path, const Catalogue& catalogue,
                     const std::vector<PopulationSpec>& populations, bool published,
-                    std::map<Key, Figures>& figures) {
+                    std::map<Key, Figures>& figures, StatisticsLayout* layout = nullptr) {
   const CsvTable table = CsvTable::Read(path);
   const int population = table.Column("population");
   const int age = table.Column("age");
@@ -41,9 +49,19 @@ void ReadStatistics(const std::string& path, const Catalogue& catalogue,
   const int mean = table.Column("mean");
   const int sd = table.Column("sd");
   const int count = table.FindColumn("n");
-  const std::vector<int> sample = {table.FindColumn("effective n"), table.FindColumn("se p5"),
-                                   table.FindColumn("se p95"), table.FindColumn("skew weight")};
+  // One weight for both tails in older statistics.
+  const bool tailShapes = table.FindColumn("lower skew shape") >= 0;
+  std::vector<int> sample = {table.FindColumn("effective n"), table.FindColumn("se p5"),
+                             table.FindColumn("se p95")};
+  if (tailShapes) {
+    for (const char* column : {"lower skew shape", "upper skew shape", "median z"})
+      sample.push_back(table.FindColumn(column));
+  } else {
+    sample.push_back(table.FindColumn("skew weight"));
+  }
   const bool sampled = count >= 0 && std::find(sample.begin(), sample.end(), -1) == sample.end();
+  const int source = table.FindColumn("source");
+  if (layout != nullptr) *layout = {tailShapes, source >= 0};
   int line = 1;
   for (const auto& row : table.Rows()) {
     ++line;
@@ -76,10 +94,13 @@ void ReadStatistics(const std::string& path, const Catalogue& catalogue,
       value.effectiveCount = row[sample[0]];
       value.standardErrorP5 = row[sample[1]];
       value.standardErrorP95 = row[sample[2]];
-      value.skewWeight = row[sample[3]];
+      for (std::size_t i = 3; i < sample.size(); ++i) value.skew.push_back(row[sample[i]]);
+      if (source >= 0) value.source = row[source];
       double number = 0.0;
-      for (const std::string* text : {&value.count, &value.effectiveCount, &value.standardErrorP5,
-                                      &value.standardErrorP95, &value.skewWeight}) {
+      std::vector<const std::string*> numbers = {&value.count, &value.effectiveCount, &value.standardErrorP5,
+                                                 &value.standardErrorP95};
+      for (const std::string& text : value.skew) numbers.push_back(&text);
+      for (const std::string* text : numbers) {
         if (!ParseNumber(*text, number))
           throw std::runtime_error(where +
                                    ": n, effective n, the standard "
@@ -167,7 +188,8 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     }
   }
   std::map<Key, Figures> figures;
-  ReadStatistics(dataFolder + files.statistics, catalogue, built.populations, false, figures);
+  StatisticsLayout layout;
+  ReadStatistics(dataFolder + files.statistics, catalogue, built.populations, false, figures, &layout);
   if (std::filesystem::exists(dataFolder + kPublishedStatisticsFile)) {
     ReadStatistics(dataFolder + kPublishedStatisticsFile, catalogue, built.populations, true, figures);
   }
@@ -193,8 +215,8 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     source.columns.push_back({population.name, population.age, population.correlationTable});
   }
   std::vector<bool> populationHasData(built.populations.size(), false);
-  built.skewText = kPopulationSkewHeading;
-  built.sampleText = kSampleHeading;
+  built.skewText = layout.tailShapes ? kTailShapesHeading : kPopulationSkewHeading;
+  built.sampleText = layout.sources ? kSourcedSampleHeading : kSampleHeading;
   for (std::size_t d = 0; d < catalogue.dimensions.size(); ++d) {
     const DimensionSpec& spec = catalogue.dimensions[d];
     for (const auto& population : built.populations) {
@@ -202,11 +224,19 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
       if (found == figures.end() || !found->second.sampled) continue;
       const Figures& f = found->second;
       const std::string key = population.name + "\t" + population.age + "\t" + spec.name + "\t";
-      built.skewText += key + f.skewWeight + "\n";
-      // A figure from a growth chart has no sample behind it.
-      if (f.count == "0") continue;
+      built.skewText += key;
+      for (std::size_t i = 0; i < f.skew.size(); ++i) built.skewText += (i == 0 ? "" : "\t") + f.skew[i];
+      built.skewText += "\n";
+      const std::string source = layout.sources ? "\t" + f.source : std::string();
+      // A figure from a growth chart has no sample behind it; older files leave it out.
+      if (f.count == "0") {
+        if (layout.sources) {
+          built.sampleText += key + "0\t0\t" + kNoStandardError + "\t" + kNoStandardError + source + "\n";
+        }
+        continue;
+      }
       built.sampleText += key + f.count + "\t" + f.effectiveCount + "\t" + f.standardErrorP5 + "\t" +
-                          f.standardErrorP95 + "\n";
+                          f.standardErrorP95 + source + "\n";
     }
     DatabaseSource::Dimension dimension;
     dimension.name = spec.name;
@@ -218,21 +248,40 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     dimension.femaleSkewWeight = weight->second.second;
     dimension.slumpApplies = spec.slump;
     dimension.adjustments = spec.adjustments;
+    // Which survey gives which groups their figures: the notes are the same for every group.
     std::set<Survey> surveys;
+    bool charted = false, ownYears = false;
     for (std::size_t p = 0; p < built.populations.size(); ++p) {
-      const auto found = figures.find(Key{built.populations[p].name, built.populations[p].age, spec.name});
+      const PopulationSpec& population = built.populations[p];
+      const auto found = figures.find(Key{population.name, population.age, spec.name});
       dimension.means.push_back(found == figures.end() ? 0.0f : static_cast<float>(found->second.mean));
       dimension.sds.push_back(found == figures.end() ? 0.0f : static_cast<float>(found->second.sd));
-      if (found != figures.end()) {
-        populationHasData[p] = true;
-        surveys.insert(built.populations[p].survey);
+      if (found == figures.end()) continue;
+      populationHasData[p] = true;
+      if (found->second.sampled && found->second.count == "0") {
+        charted = true;
+        continue;
       }
+      surveys.insert(population.survey);
+      ownYears = ownYears || (population.survey == Survey::Nhanes &&
+                              (population.firstCycle > 0 || population.lastCycle < 1000));
     }
-    std::string sources;
     const auto years = nhanesYears.find(std::string(files.key) + "\t" + spec.name);
+    const bool several = surveys.size() + (charted ? 1 : 0) > 1;
+    std::string sources;
     for (const Survey survey : surveys) {
-      sources += (sources.empty() ? "" : "; ") +
-                 SurveyTitle(survey, years == nhanesYears.end() ? std::string() : years->second);
+      std::string source = SurveyTitle(survey, years == nhanesYears.end() ? std::string() : years->second);
+      if (several && survey == Survey::Ansur2) source += " for the Army 2012 groups";
+      if (several && survey == Survey::Ansur1988) source += " for the Army 1988 groups";
+      if (several && survey == Survey::Nhanes) source += " for the civilian groups";
+      if (several && survey == Survey::Published) source += " for the groups typed in from reports";
+      if (survey == Survey::Nhanes && ownYears)
+        source += ", the groups whose names give years from those years only";
+      sources += (sources.empty() ? "" : "; ") + source;
+    }
+    if (charted) {
+      sources += std::string(sources.empty() ? "" : "; ") + "the CDC 2000 growth chart" +
+                 (several ? " for the bands the survey did not measure" : "");
     }
     dimension.notes =
         spec.notes + (sources.empty() ? std::string(" No survey data yet.") : " Sources: " + sources + ".");

@@ -10,6 +10,8 @@
 #include "core/data/measurement.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
+#include "core/data/population_figures.h"
+#include "data_compiler/bootstrap.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/numerics.h"
 #include "data_compiler/recipe.h"
@@ -33,6 +35,9 @@ constexpr int kCorrelationDecimals = 5;
 // The percentiles the skew weights are fitted to, and those the quality report compares.
 const double kFitPercentiles[] = {1, 2, 5, 10, 25, 50, 75, 90, 95, 98, 99};
 const double kTailPercentiles[] = {1, 2, 5, 95, 98, 99};
+// The tail shapes' fit: each tail from its 1st (99th) to its 10th (90th) percentile, so that the 5th and
+// 95th, which designers use most, lie inside the range each shape is fitted to rather than at its inner end.
+const double kTwoTailPercentiles[] = {1, 2, 5, 10, 90, 95, 98, 99};
 const double kReportPercentiles[] = {1, 5, 50, 95, 99};
 
 int DecimalsOf(const std::string& dimension) { return dimension == kWeightDimensionName ? 2 : 1; }
@@ -54,6 +59,13 @@ struct Cell {
   std::map<double, double> empirical;      // percentile -> value
   std::map<double, double> standardError;  // percentile -> standard error of the empirical value
   double populationSkewWeight = 0.0;       // fitted to this population's own tails
+  // The shipped model: a log-normal shape for each tail and the z of the median (see PopulationSkew).
+  double lowerShape = 0.0;
+  double upperShape = 0.0;
+  double medianZ = 0.0;
+  std::set<int> cycles;      // the NHANES cycles of the people measured
+  bool designBased = false;  // the errors come from the survey's strata and PSUs
+  std::string source;        // the survey and years, or the growth chart
   // Taken from a growth chart where the survey did not measure the band: no sample, no standard errors.
   bool fromGrowthChart = false;
 };
@@ -72,11 +84,11 @@ struct DataSet {
   Catalogue catalogue;
   std::vector<PopulationSpec> populations;
   SubjectSet subjects;
-  std::vector<std::vector<std::size_t>> members;   // per population, subject indices
-  std::vector<std::vector<Cell>> cells;            // [population][dimension]
-  std::vector<std::array<double, 2>> skewWeights;  // per dimension: male, female
+  std::vector<std::vector<std::size_t>> members;          // per population, subject indices
+  std::vector<std::vector<Cell>> cells;                   // [population][dimension]
+  std::vector<std::array<double, 2>> skewWeights;         // per dimension: male, female
   std::vector<std::array<double, 2>> earlierSkewWeights;  // the earlier fit, for the report's comparison
-  std::vector<std::string> dropped;                // report lines
+  std::vector<std::string> dropped;                       // report lines
   std::vector<Exclusion> excluded;
   std::vector<std::string> charted;  // report lines of the figures taken from a growth chart
 };
@@ -237,8 +249,9 @@ void Screen(DataSet& set) {
           set.excluded.push_back(
               {subject.survey, subject.id, name, Fixed(subject.values[d], DecimalsOf(name)),
                Fixed(std::fabs(residuals[i] - centre) / scale, 1) + " robust SD from " +
-                   (regress ? "what " + basis + " predict" : "the median") + " in " + population.name +
-                   " " + population.age});
+                   (regress ? "what " + basis + (predictors.size() > 1 ? " predict" : " predicts")
+                            : "the median") +
+                   " in " + population.name + " " + population.age});
           subject.values[d] = kMissing;
         }
       };
@@ -265,7 +278,35 @@ CsvTable ReadGrowthChart(const std::string& path) {
   return CsvTable::Parse(cleaned, path);
 }
 
+// The NHANES years of a set of cycles, runs joined: "2003-2006, 2011-2016".
+std::string CycleYears(const std::set<int>& cycles) {
+  std::string text;
+  for (auto at = cycles.begin(); at != cycles.end();) {
+    const int first = *at;
+    int last = first;
+    while (++at != cycles.end() && *at == last + 1) last = *at;
+    text +=
+        (text.empty() ? "" : ", ") + std::to_string(2003 + 2 * first) + "-" + std::to_string(2004 + 2 * last);
+  }
+  return text;
+}
+
 // ---- figures per population ----
+
+// The bootstrap replicates behind every standard error.
+constexpr int kBootstrapReplicates = 400;
+// Fewer (effective) people than this beyond a percentile leave its bootstrap error unreliable.
+constexpr double kFewBeyond = 10.0;
+
+// A seed that depends on the text only (FNV-1a), so that every build draws the same replicates.
+std::uint64_t StableSeed(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
 
 void ComputeCells(DataSet& set) {
   const std::size_t dimensionCount = set.catalogue.dimensions.size();
@@ -276,7 +317,10 @@ void ComputeCells(DataSet& set) {
     for (std::size_t d = 0; d < dimensionCount; ++d) {
       const DimensionSpec& dimension = set.catalogue.dimensions[d];
       if (dimension.ColumnFor(population.survey).empty()) continue;
+      Cell& cell = set.cells[p][d];
       WeightedSample sample;
+      std::vector<DesignValue> design;
+      bool surveyDesign = population.survey == Survey::Nhanes;
       std::size_t eligible = 0;
       for (const std::size_t s : set.members[p]) {
         const Subject& subject = set.subjects.subjects[s];
@@ -284,9 +328,17 @@ void ComputeCells(DataSet& set) {
           continue;
         if (subject.pregnant && set.subjects.pregnancyAffected[d]) continue;
         ++eligible;
-        if (IsPresent(subject.values[d])) sample.Add(subject.values[d], subject.weight);
+        if (!IsPresent(subject.values[d])) continue;
+        sample.Add(subject.values[d], subject.weight);
+        surveyDesign = surveyDesign && subject.designStratum >= 0;
+        design.push_back({subject.values[d], subject.weight, subject.designStratum, subject.designUnit});
+        cell.cycles.insert(subject.cycle);
       }
-      Cell& cell = set.cells[p][d];
+      // Without the survey's strata and PSUs, every person is a unit of one stratum.
+      if (!surveyDesign) {
+        for (std::size_t i = 0; i < design.size(); ++i)
+          design[i].stratum = 0, design[i].unit = static_cast<int>(i);
+      }
       cell.count = sample.size();
       cell.eligible = eligible;
       if (sample.size() < kMinimumSubjects ||
@@ -301,16 +353,32 @@ void ComputeCells(DataSet& set) {
       const SampleSummary summary = Summarise(sample);
       const int decimals = DecimalsOf(dimension.name);
       cell.kept = true;
+      cell.designBased = surveyDesign;
+      cell.source = SurveyTitle(population.survey, CycleYears(cell.cycles));
       cell.mean = RoundTo(summary.mean, decimals);
       cell.sd = RoundTo(summary.sd, decimals);
       cell.skewness = summary.skewness;
       cell.effectiveCount = EffectiveSampleSize(sample.weights);
-      const EmpiricalDistribution distribution(sample);
-      for (const double percentile : kFitPercentiles)
-        cell.empirical[percentile] = distribution.Percentile(percentile);
-      for (const double percentile : kFitPercentiles) {
-        cell.standardError[percentile] = PercentileStandardError(
-            distribution, percentile, static_cast<double>(sample.size()), cell.effectiveCount);
+      const std::vector<double> percents(std::begin(kFitPercentiles), std::end(kFitPercentiles));
+      const std::vector<double> empirical =
+          RoundedDistribution(design, RecordingStep(design)).Percentiles(percents);
+      const std::vector<double> errors = BootstrapStandardErrors(
+          design, percents, surveyDesign, kBootstrapReplicates,
+          StableSeed(population.name + "\t" + population.age + "\t" + dimension.name));
+      // No error below the last decimal the statistics print: a percentile is never known exactly.
+      const double smallest = std::pow(10.0, -(decimals + 1));
+      for (std::size_t i = 0; i < percents.size(); ++i) {
+        cell.empirical[percents[i]] = empirical[i];
+        double error = errors[i];
+        // With few people beyond a percentile its bootstrap rests on the one or two outermost values and
+        // says too little; it is then taken no smaller than the error of a normal distribution's percentile.
+        const double p = percents[i] / 100.0;
+        if (std::min(p, 1.0 - p) * cell.effectiveCount < kFewBeyond) {
+          const double z = InverseNormal(p);
+          const double density = std::exp(-0.5 * z * z) / std::sqrt(2.0 * std::numbers::pi);
+          error = std::max(error, cell.sd * std::sqrt(p * (1.0 - p) / cell.effectiveCount) / density);
+        }
+        cell.standardError[percents[i]] = std::max(error, smallest);
       }
     }
   }
@@ -323,8 +391,10 @@ struct ChartFill {
   const char* dimension;
   const char* file;
   double scale;  // chart unit -> stored unit
+  const char* source;
 };
-const ChartFill kChartFills[] = {{"Head circumference", "hcageinf.csv", 10.0}};
+const ChartFill kChartFills[] = {
+    {"Head circumference", "hcageinf.csv", 10.0, "CDC 2000 growth chart, head circumference-for-age"}};
 
 // One component of a band's mixture: the chart's LMS at one sex and month, with its share of the band.
 struct LmsComponent {
@@ -401,6 +471,7 @@ void FillFromGrowthCharts(DataSet& set, const std::string& rawFolder) {
       const int decimals = DecimalsOf(set.catalogue.dimensions[d].name);
       cell.kept = true;
       cell.fromGrowthChart = true;
+      cell.source = fill.source;
       cell.count = 0;
       cell.effectiveCount = 0.0;
       cell.mean = RoundTo(mean, decimals);
@@ -408,7 +479,8 @@ void FillFromGrowthCharts(DataSet& set, const std::string& rawFolder) {
       cell.skewness = third / std::pow(variance, 1.5);
       for (const double percent : kFitPercentiles) {
         double low = mean - 10.0 * std::sqrt(variance), high = mean + 10.0 * std::sqrt(variance);
-        for (int i = 0; i < 100; ++i) ((cdf(0.5 * (low + high)) < percent / 100.0) ? low : high) = 0.5 * (low + high);
+        for (int i = 0; i < 100; ++i)
+          ((cdf(0.5 * (low + high)) < percent / 100.0) ? low : high) = 0.5 * (low + high);
         cell.empirical[percent] = 0.5 * (low + high);
         cell.standardError[percent] = 0.0;
       }
@@ -581,8 +653,10 @@ struct FitTerm {
   double direction = 0.0;
 };
 
-FitTerm TermAt(const Cell& cell, const PercentileEntry& entry, double percent, float maleShare) {
+FitTerm TermAt(const Cell& cell, const PercentileEntry& entry, double percent, float maleShare,
+               bool directionOnly = false) {
   const double skewZ = maleShare * entry.maleSkewZ + (1.0f - maleShare) * entry.femaleSkewZ;
+  if (directionOnly) return {0.0, skewZ - entry.normalZ};
   return {(cell.empirical.at(percent) - cell.mean) / cell.sd - entry.normalZ, skewZ - entry.normalZ};
 }
 
@@ -679,10 +753,78 @@ void FitPopulationSkewWeights(DataSet& set, const PercentileRows& table) {
   }
 }
 
+// The z of the tail-shapes model at one percentile (see PopulationSkew): the standardised log-normal of the
+// tail's shape at the normal z, moved so that the median falls at medianZ.
+double TailShapeZ(double shape, double medianZ, double normalZ) {
+  return StandardisedLogNormalAt(shape, normalZ) - StandardisedLogNormalAt(shape, 0.0) + medianZ;
+}
+
+// The tail shapes are searched over this range, in steps of the shapes' stored precision.
+constexpr double kLargestTailShape = 2.0;
+constexpr double kTailShapeStep = 0.005;
+
+// Per population and dimension, the shipped model: the median where the data have it, and below and above it
+// each tail's own log-normal shape, the one that fits the tail's 1st to 10th (90th to 99th) percentiles
+// best, each counting by the inverse square of its standard error. One skewed column blended by a weight
+// cannot follow a compressed lower tail and a long upper tail at once (its lower tail folds back beyond a
+// weight of about 1.2); a shape per tail can, and never folds.
+void FitTailShapes(DataSet& set) {
+  for (std::size_t p = 0; p < set.populations.size(); ++p) {
+    for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
+      Cell& cell = set.cells[p][d];
+      if (!cell.kept || !(cell.sd > 0.0)) continue;
+      cell.medianZ = RoundTo((cell.empirical.at(50) - cell.mean) / cell.sd, 4);
+      cell.medianZ =
+          std::clamp(cell.medianZ, -static_cast<double>(kMedianZLimit), static_cast<double>(kMedianZLimit));
+      for (const bool lower : {true, false}) {
+        double best = 0.0, bestError = INFINITY;
+        const int steps = static_cast<int>(std::lround(kLargestTailShape / kTailShapeStep));
+        for (int k = -steps; k <= steps; ++k) {
+          const double shape = k * kTailShapeStep;
+          double error = 0.0;
+          for (const double percent : kTwoTailPercentiles) {
+            if ((percent < 50) != lower) continue;
+            const double normalZ = InverseNormal(percent / 100.0);
+            const double predicted = cell.mean + cell.sd * TailShapeZ(shape, cell.medianZ, normalZ);
+            const double se = cell.fromGrowthChart ? cell.sd : cell.standardError.at(percent);
+            error += (predicted - cell.empirical.at(percent)) * (predicted - cell.empirical.at(percent)) /
+                     (se * se);
+          }
+          // The smallest shape of equal fit, so that a normal tail stays normal.
+          if (error < bestError - 1e-12) {
+            bestError = error;
+            best = shape;
+          }
+        }
+        (lower ? cell.lowerShape : cell.upperShape) = RoundTo(best, 3);
+      }
+    }
+  }
+}
+
 void WriteStatistics(const DataSet& set, const std::string& path) {
-  std::string text = CsvLine({"population", "age", "dimension", "n", "mean", "sd", "skewness", "p1", "p5",
-                              "p50", "p95", "p99", "effective n", "se p1", "se p5", "se p50", "se p95",
-                              "se p99", "skew weight"});
+  std::string text = CsvLine({"population",
+                              "age",
+                              "dimension",
+                              "n",
+                              "mean",
+                              "sd",
+                              "skewness",
+                              "p1",
+                              "p5",
+                              "p50",
+                              "p95",
+                              "p99",
+                              "effective n",
+                              "se p1",
+                              "se p5",
+                              "se p50",
+                              "se p95",
+                              "se p99",
+                              "lower skew shape",
+                              "upper skew shape",
+                              "median z",
+                              "source"});
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
       const Cell& cell = set.cells[p][d];
@@ -698,7 +840,10 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
       fields.push_back(Fixed(cell.effectiveCount, 1));
       for (const double percent : kReportPercentiles)
         fields.push_back(Fixed(cell.standardError.at(percent), decimals + 1));
-      fields.push_back(Fixed(cell.populationSkewWeight, 2));
+      fields.push_back(Fixed(cell.lowerShape, 3));
+      fields.push_back(Fixed(cell.upperShape, 3));
+      fields.push_back(Fixed(cell.medianZ, 4));
+      fields.push_back(cell.source);
       text += CsvLine(fields);
     }
   }
@@ -1026,9 +1171,11 @@ std::vector<TableOutcome> MakeTables(const std::vector<TableSpec>& specs, const 
 
 // ---- quality report ----
 
-// The three models the report compares: the earlier fit of one weight per dimension and sex, the fit to
-// the tails that the shipped weights now hold, and that with the populations' own weights.
-enum Model { kEarlier, kPerDimension, kPerPopulation, kModelCount };
+// The models the report compares: the earlier fit of one weight per dimension and sex, the fit to the
+// tails that the database's weights hold, that with one weight of each population's own, and the shipped
+// one with a weight for each tail of each population.
+enum Model { kEarlier, kPerDimension, kPerPopulation, kTailShapes, kModelCount };
+constexpr Model kShipped = kTailShapes;
 
 struct ReportRow {
   std::string family;
@@ -1089,11 +1236,15 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
       for (Measurement& model : models) model.name = row.dimension;
       models[kEarlier].maleSkewWeight = static_cast<float>(set.earlierSkewWeights[d][0]);
       models[kEarlier].femaleSkewWeight = static_cast<float>(set.earlierSkewWeights[d][1]);
-      for (const Model m : {kPerDimension, kPerPopulation}) {
+      for (const Model m : {kPerDimension, kPerPopulation, kTailShapes}) {
         models[m].maleSkewWeight = static_cast<float>(set.skewWeights[d][0]);
         models[m].femaleSkewWeight = static_cast<float>(set.skewWeights[d][1]);
       }
-      models[kPerPopulation].populationSkewWeights = {static_cast<float>(cell.populationSkewWeight)};
+      const float own = static_cast<float>(cell.populationSkewWeight);
+      models[kPerPopulation].populationSkewWeights = {PopulationSkew::Weights(own, own)};
+      models[kTailShapes].populationSkewWeights = {PopulationSkew::Shapes(static_cast<float>(cell.lowerShape),
+                                                                          static_cast<float>(cell.upperShape),
+                                                                          static_cast<float>(cell.medianZ))};
       const int sexCode = SexCodeFromName(population.name);
       const float maleShare = MaleShareOf(population);
       for (int i = 0; i < 5; ++i) {
@@ -1104,7 +1255,7 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
         }
         row.empirical[i] = cell.empirical.at(percent);
         row.standardError[i] = cell.standardError.at(percent);
-        const double error = std::fabs(row.predicted[kPerPopulation][i] - row.empirical[i]);
+        const double error = std::fabs(row.predicted[kShipped][i] - row.empirical[i]);
         row.worstAbsolute = std::max(row.worstAbsolute, error);
         if (cell.sd > 0.0) row.worstInSd = std::max(row.worstInSd, error / cell.sd);
         if (row.standardError[i] > 0.0) row.worst = std::max(row.worst, error / row.standardError[i]);
@@ -1128,9 +1279,9 @@ std::string ReportTable(const std::vector<ReportRow>& rows, std::size_t limit) {
     text += "| " + row.population + " | " + row.age + " | " + row.dimension + " | " +
             std::to_string(row.count) + " | " + Fixed(row.effectiveCount, 0) + " |";
     for (int k = 0; k < 5; ++k) {
-      text += " " + Fixed(row.predicted[kPerPopulation][k], row.decimals) + " / " +
+      text += " " + Fixed(row.predicted[kShipped][k], row.decimals) + " / " +
               Fixed(row.empirical[k], row.decimals) + " (" + Fixed(row.standardError[k], row.decimals) + ")" +
-              (row.Within(kPerPopulation, k) ? "" : " **") + " |";
+              (row.Within(kShipped, k) ? "" : " **") + " |";
     }
     text += " " + Fixed(row.worstAbsolute, row.decimals) + " " + row.unit + " | " + Fixed(row.worst, 2) +
             " | " + Fixed(row.worstInSd, 3) + " |\n";
@@ -1138,7 +1289,21 @@ std::string ReportTable(const std::vector<ReportRow>& rows, std::size_t limit) {
   return text;
 }
 
-// Per family: the share of P5 and P95 cells within two standard errors under each model.
+// The two-sided p-value of a sign test: of `count` misfits, `above` lie above the data (ties left out).
+double SignTestP(std::size_t above, std::size_t count) {
+  if (count == 0) return 1.0;
+  const std::size_t fewer = std::min(above, count - above);
+  double tail = 0.0;
+  for (std::size_t k = 0; k <= fewer; ++k) {
+    tail += std::exp(std::lgamma(count + 1.0) - std::lgamma(k + 1.0) - std::lgamma(count - k + 1.0) -
+                     count * std::log(2.0));
+  }
+  return std::min(1.0, 2.0 * tail);
+}
+
+// Per family: the share of P5 and P95 cells within two standard errors under each model, and sign tests
+// of the shipped model's P5 and P95 misfits (a tail predicted too low or too high in most cells of a family
+// is a bias the shares can hide).
 std::string FamilySummary(const std::vector<ReportRow>& rows) {
   std::vector<std::string> families;
   for (const auto& row : rows) {
@@ -1149,27 +1314,41 @@ std::string FamilySummary(const std::vector<ReportRow>& rows) {
   auto share = [](std::size_t within, std::size_t cells) {
     return cells == 0 ? std::string("-") : Fixed(100.0 * within / cells, 1) + " %";
   };
+  auto sign = [](std::size_t above, std::size_t count) {
+    const double p = SignTestP(above, count);
+    return std::to_string(above) + " of " + std::to_string(count) +
+           " above, p = " + (p < 0.001 ? std::string("<0.001") : Fixed(p, 3)) + (p < 0.01 ? " **" : "");
+  };
   std::string text =
       "| family | P5 and P95 cells | within 2 SE: earlier weights | one weight per dimension and sex (tail "
-      "fit) | with the populations' own weights | all five percentiles within 2 SE, shipped model "
-      "|\n|---|---|---|---|---|---|\n";
+      "fit) | one weight per population | a log-normal shape per tail of each population (shipped) | all "
+      "five "
+      "percentiles within 2 SE, shipped | P5 misfits, sign test | P95 misfits, sign test "
+      "|\n|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& family : families) {
     std::size_t cells = 0, all = 0, allWithin = 0;
     std::size_t within[kModelCount] = {};
+    std::size_t above[2] = {}, signed_[2] = {};
     for (const auto& row : rows) {
       if (row.family != family) continue;
       for (const int i : {1, 3}) {
         ++cells;
         for (int m = 0; m < kModelCount; ++m) within[m] += row.Within(static_cast<Model>(m), i) ? 1 : 0;
+        const double misfit = row.predicted[kShipped][i] - row.empirical[i];
+        if (misfit != 0.0) {
+          ++signed_[i == 1 ? 0 : 1];
+          above[i == 1 ? 0 : 1] += misfit > 0.0 ? 1 : 0;
+        }
       }
       for (int i = 0; i < 5; ++i) {
         ++all;
-        allWithin += row.Within(kPerPopulation, i) ? 1 : 0;
+        allWithin += row.Within(kShipped, i) ? 1 : 0;
       }
     }
     text += "| " + family + " | " + std::to_string(cells) + " | " + share(within[kEarlier], cells) + " | " +
             share(within[kPerDimension], cells) + " | " + share(within[kPerPopulation], cells) + " | " +
-            share(allWithin, all) + " |\n";
+            share(within[kTailShapes], cells) + " | " + share(allWithin, all) + " | " +
+            sign(above[0], signed_[0]) + " | " + sign(above[1], signed_[1]) + " |\n";
   }
   return text;
 }
@@ -1237,8 +1416,7 @@ std::string CurveSection(const std::string& rawFolder, const DataSet& set,
       const PopulationSpec& population = set.populations[p];
       const Cell& cell = set.cells[p][d];
       if (!cell.kept || cell.fromGrowthChart || population.sex == SexFilter::Both ||
-          population.ageInMonths != months ||
-          !IsChildName(population.name)) {
+          population.ageInMonths != months || !IsChildName(population.name)) {
         continue;
       }
       const int sexCode = population.sex == SexFilter::Male ? 0 : 1;
@@ -1268,9 +1446,16 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       "For every population and dimension with microdata, the percentiles the program predicts "
       "(mean + SD x z, z from the shipped percentile table blended with the skew weights) against "
       "the empirical percentiles of the raw data (survey-weighted for NHANES), with the standard error of "
-      "each empirical percentile: sqrt(p (1 - p) / n) times the slope of the quantile function (read "
-      "over a Hall-Sheather bandwidth), n being Kish's effective sample size of the survey weights. The "
-      "clustering of the NHANES design is not in it, so the civilian standard errors are somewhat small. "
+      "each empirical percentile from a bootstrap over the survey design, " +
+      std::to_string(kBootstrapReplicates) +
+      " replicates: Rao and Wu's rescaling bootstrap over the NHANES strata and PSUs, a plain bootstrap of "
+      "persons for the Army surveys. Each rounded value stands for its weight spread over its recording step "
+      "(whole millimetres, tenths of a kilogram), so that ties of rounded values neither give an error of 0 "
+      "nor "
+      "a misfit finer than the step; where fewer than " +
+      Fixed(kFewBeyond, 0) +
+      " effective persons lie beyond a percentile, its error is taken no smaller than a normal "
+      "distribution's. The effective n is Kish's, from the survey weights (n where there are none). "
       "A prediction more than two standard errors from the data is marked **; the rows are ordered by the "
       "largest error in standard errors.\n\n";
   text +=
@@ -1279,26 +1464,37 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       Fixed(table.maleSkewness, 3) + " (shape " + Fixed(table.maleShape, 4) + "), women " +
       Fixed(table.femaleSkewness, 3) + " (shape " + Fixed(table.femaleShape, 4) + ").\n\n";
   text +=
-      "Three models are compared. *Earlier weights*: one weight per dimension and sex fitted to every "
+      "Four models are compared. *Earlier weights*: one weight per dimension and sex fitted to every "
       "percentile from the 1st to the 99th, each population alike (the data set's first fit, here on the "
-      "screened data). *One weight per dimension and sex*: the shipped weights, fitted to the 1st to 5th "
+      "screened data). *One weight per dimension and sex*: the database's weights, fitted to the 1st to 5th "
       "and 95th to 99th percentiles, each population counting by its effective sample size; this is what a "
-      "data folder without the populations' own weights gives. *With the populations' own weights*: each "
-      "population and dimension with its own weight fitted to its own tails (the shipped side files); the "
+      "data folder without the side files gives. *One weight per population*: each population and dimension "
+      "with one weight of its own fitted to its own tails (the data set's earlier side files). *A log-normal "
+      "shape per "
+      "tail of each population* (shipped in the side files): the median where the data have it, and below "
+      "(above) it the standardised log-normal z of the lower (upper) tail's own shape, a negative shape "
+      "mirroring it; each shape is the one that fits its tail's 1st to 10th (90th to 99th) percentiles best "
+      "by "
+      "the inverse square of their standard errors. It cannot fold a tail, and it follows a compressed lower "
+      "tail beside a long upper one, which the sex's skewed column blended by a weight cannot (its lower "
+      "tail "
+      "folds back beyond a weight of about 1.2). The "
       "tables below show this model.\n\n";
   std::vector<ReportRow> both = all;
   both.insert(both.end(), infantRows.begin(), infantRows.end());
   text += "## Summary: P5 and P95 within two standard errors\n\n" + FamilySummary(both) + "\n";
   std::size_t excluded = 0;
   for (const DataSet* set : {&adults, &infants}) excluded += set->excluded.size();
-  text += "## Screening\n\nIn every stratum each dimension is compared with what body mass and height "
-          "(stature, or recumbent length for infants) predict by a straight line on the logarithms of all three; a value more than " +
-          Fixed(kScreeningLimit, 0) +
-          " robust standard deviations (1.4826 times the median absolute deviation of the residuals) from the "
-          "median residual is taken for a recording error and left out (body mass and height are screened "
-          "on each other first; subjects without them against the stratum's median). " +
-          std::to_string(excluded) + " values were left out; `" + kExcludedFile +
-          "` lists each.\n\n| survey | values left out |\n|---|---|\n";
+  text +=
+      "## Screening\n\nIn every stratum each dimension is compared with what body mass and height "
+      "(stature, or recumbent length for infants) predict by a straight line on the logarithms of all three; "
+      "a value more than " +
+      Fixed(kScreeningLimit, 0) +
+      " robust standard deviations (1.4826 times the median absolute deviation of the residuals) from the "
+      "median residual is taken for a recording error and left out (body mass and height are screened "
+      "on each other first; subjects without them against the stratum's median). " +
+      std::to_string(excluded) + " values were left out; `" + kExcludedFile +
+      "` lists each.\n\n| survey | values left out |\n|---|---|\n";
   for (const Survey survey : {Survey::Ansur2, Survey::Ansur1988, Survey::Nhanes}) {
     std::size_t count = 0;
     for (const DataSet* set : {&adults, &infants}) {
@@ -1355,9 +1551,10 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       "shares in which the band's examined infants are of that sex and month (survey-weighted).\n\n"
       "| population | age | dimension | chart | mean | SD |\n|---|---|---|---|---|---|\n";
   for (const auto& line : infants.charted) text += line + "\n";
-  text += "\n## Infant bands: who is in them\n\nThe survey-weighted mean age of each infant band in completed "
-          "months at the examination (the notes of the 0-2 months bands say that few newborns are in them).\n\n"
-          "| population | age | examined | mean age, months |\n|---|---|---|---|\n";
+  text +=
+      "\n## Infant bands: who is in them\n\nThe survey-weighted mean age of each infant band in completed "
+      "months at the examination (the notes of the 0-2 months bands say that few newborns are in them).\n\n"
+      "| population | age | examined | mean age, months |\n|---|---|---|---|\n";
   for (std::size_t p = 0; p < infants.populations.size(); ++p) {
     double sum = 0.0, total = 0.0;
     std::size_t count = 0;
@@ -1374,12 +1571,14 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
     }
   }
   text +=
-      "\n## The two Army surveys on one dimension\n\nFor every dimension that both Army surveys measured, the "
+      "\n## The two Army surveys on one dimension\n\nFor every dimension that both Army surveys measured, "
+      "the "
       "2012 mean against the 1988 one (all ages, per sex), and the shift that the change in stature and body "
       "mass predicts (the 1988 regression of the dimension on both). A shift more than " +
       Fixed(kProcedureShiftLimit, 1) +
       " SD (of 1988) beyond the predicted one in either sex is taken for a difference of procedure; the "
-      "dimension's notes say so.\n\n| dimension | men: shift, predicted, beyond (SD) | women: shift, predicted, "
+      "dimension's notes say so.\n\n| dimension | men: shift, predicted, beyond (SD) | women: shift, "
+      "predicted, "
       "beyond (SD) | procedures |\n|---|---|---|---|\n";
   for (const auto& comparison : CompareMilitarySurveys(adults)) {
     text += "| " + comparison.dimension + " |";
@@ -1416,10 +1615,15 @@ void Derive(const std::string& rawFolder, const std::string& dataFolder) {
   const std::vector<TableSpec> specs = ReadTables(dataFolder + kTablesFile);
 
   const PercentileRows table = MakePercentileRows(adults);
+  // The engine's blend, which the report and the checks of the weights use, reads the process's table.
+  PercentileTable::Process().Clear();
+  for (const auto& [key, entry] : table.rows) PercentileTable::Process().Insert(key, entry);
   FitSkewWeights(adults, table);
   FitSkewWeights(infants, table);
   FitPopulationSkewWeights(adults, table);
   FitPopulationSkewWeights(infants, table);
+  FitTailShapes(adults);
+  FitTailShapes(infants);
 
   WriteStatistics(adults, dataFolder + kAdultStatisticsFile);
   WriteStatistics(infants, dataFolder + kInfantStatisticsFile);
@@ -1446,15 +1650,7 @@ void Derive(const std::string& rawFolder, const std::string& dataFolder) {
           caveat = ProcedureCaveat(comparison);
       }
       if (cycles.empty() && caveat.empty()) continue;
-      std::string text;
-      for (auto at = cycles.begin(); at != cycles.end();) {
-        const int first = *at;
-        int last = first;
-        while (++at != cycles.end() && *at == last + 1) last = *at;
-        text += (text.empty() ? "" : ", ") + std::to_string(2003 + 2 * first) + "-" +
-                std::to_string(2004 + 2 * last);
-      }
-      years += CsvLine({set->key, set->catalogue.dimensions[d].name, text, caveat});
+      years += CsvLine({set->key, set->catalogue.dimensions[d].name, CycleYears(cycles), caveat});
     }
   }
   WriteTextFile(dataFolder + kSurveyYearsFile, years);

@@ -72,6 +72,8 @@ void LoadNhanesCycle(const std::string& path, int cycleIndex, const Catalogue& c
   const int years = table.Column("RIDAGEYR");
   const int weight = table.Column("WTMEC2YR");
   const int pregnant = table.FindColumn("RIDEXPRG");
+  const int stratum = table.FindColumn("SDMVSTRA");
+  const int unit = table.FindColumn("SDMVPSU");
   // Age in months at the examination; the variable changed in 2011.
   const int examMonths =
       table.FindColumn("RIDEXAGM") >= 0 ? table.FindColumn("RIDEXAGM") : table.FindColumn("RIDAGEEX");
@@ -107,6 +109,14 @@ void LoadNhanesCycle(const std::string& path, int cycleIndex, const Catalogue& c
     subject.weight = Number(row[weight]);
     // Persons without an examination weight stand for nobody.
     if (!IsPresent(subject.weight) || subject.weight <= 0.0) continue;
+    if (stratum >= 0 && unit >= 0) {
+      const double stratumCode = Number(row[stratum]);
+      const double unitCode = Number(row[unit]);
+      if (IsPresent(stratumCode) && IsPresent(unitCode)) {
+        subject.designStratum = cycleIndex * 100000 + static_cast<int>(stratumCode);
+        subject.designUnit = static_cast<int>(unitCode);
+      }
+    }
     const bool isPregnant = pregnant >= 0 && Number(row[pregnant]) == 1.0;
     subject.pregnant = isPregnant;
     subject.values.assign(catalogue.dimensions.size(), kMissing);

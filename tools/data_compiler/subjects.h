@@ -16,12 +16,15 @@ inline bool IsPresent(double value) { return value == value; }
 struct Subject {
   Survey survey = Survey::Published;
   std::string id;  // the survey's own subject number, for the list of screened-out values
-  int sex = 0;  // 0 male, 1 female
+  int sex = 0;     // 0 male, 1 female
   double ageYears = kMissing;
   double ageMonths = kMissing;
   double weight = 1.0;  // survey weight
   bool pregnant = false;
-  int cycle = 0;               // NHANES cycle, 0 for the oldest file; 0 for the military surveys
+  int cycle = 0;  // NHANES cycle, 0 for the oldest file; 0 for the military surveys
+  // The NHANES design: stratum (made unique over the cycles) and PSU; -1 where the survey has no design.
+  int designStratum = -1;
+  int designUnit = -1;
   std::vector<double> values;  // per catalogue dimension; kMissing where not measured or dropped
 };
 

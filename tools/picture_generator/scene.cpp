@@ -201,6 +201,7 @@ class Interpreter {
   void Paint(const std::string& styleName, const Polygon& outline, bool closed) {
     const Style& style = StyleNamed(styleName);
     if (styleName == "tape") out_.tapes.push_back(outline);
+    out_.shapes.push_back({styleName, outline, closed, scale_});
     if (style.fill && closed) canvas().Fill({outline}, style.fillColour, style.opacity);
     if (style.stroke)
       canvas().Stroke(outline, closed, style.width, style.strokeColour, style.dash, style.opacity);

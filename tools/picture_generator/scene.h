@@ -30,6 +30,14 @@ struct SceneOutput {
   bool hasVariants = false;  // some statements are only for the female or the male figure
   // The measuring lines drawn (style "tape"), in pixels: each should carry a triangle of its dimension.
   std::vector<Polygon> tapes;
+  // Every shape drawn, in pixels, with its style and the drawing scale then (pixels per millimetre).
+  struct Shape {
+    std::string style;
+    Polygon outline;
+    bool closed = false;
+    double scale = 1;
+  };
+  std::vector<Shape> shapes;
   std::vector<std::string> problems;
 };
 

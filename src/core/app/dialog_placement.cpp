@@ -1,5 +1,7 @@
 #include "core/app/dialog_placement.h"
 
+#include <algorithm>
+
 namespace quendalrix {
 
 PlacementPoint PlaceDialog(int width, int height, const std::optional<PlacementRect>& parentClient,
@@ -21,6 +23,21 @@ PlacementPoint PlaceDialog(int width, int height, const std::optional<PlacementR
   if (x < screen.x) x = screen.x;
   if (y < screen.y) y = screen.y;
   return {x, y};
+}
+
+std::optional<PlacementPoint> PlaceClearOf(int width, int height, const PlacementRect& keepClear,
+                                           const PlacementRect& screen) {
+  const int screenRight = screen.x + screen.width, screenBottom = screen.y + screen.height;
+  const int clearRight = keepClear.x + keepClear.width, clearBottom = keepClear.y + keepClear.height;
+  if (width > screen.width || height > screen.height) return std::nullopt;
+  // Along the other axis the window starts level with keepClear, moved back inside the screen.
+  const int level = std::clamp(keepClear.y, screen.y, screenBottom - height);
+  if (clearRight + width <= screenRight) return PlacementPoint{clearRight, level};
+  if (clearBottom + height <= screenBottom) {
+    return PlacementPoint{std::clamp(keepClear.x, screen.x, screenRight - width), clearBottom};
+  }
+  if (keepClear.x - width >= screen.x) return PlacementPoint{keepClear.x - width, level};
+  return std::nullopt;
 }
 
 }  // namespace quendalrix

@@ -11,11 +11,30 @@ std::string ProgramFolder(const std::string& executablePath) {
   return executablePath.substr(0, last + 1);
 }
 
-std::string SystemFolderOf(const std::string& programFolder) {
-  return programFolder + "SYSTEM" + kPathSeparator;
+namespace {
+
+// Where an installation keeps the program's architecture-independent files, relative to its programs.
+constexpr const char* kInstalledShareFolder = "../share/quendalrix/";
+
+std::string InstalledFolderOf(const std::string& programFolder, const std::string& name) {
+  const std::string beside = programFolder + name + kPathSeparator;
+  std::error_code error;
+  if (std::filesystem::is_directory(beside, error)) return beside;
+  const std::string installed =
+      std::filesystem::path(programFolder + kInstalledShareFolder + name).lexically_normal().string();
+  if (std::filesystem::is_directory(installed, error)) return WithTrailingSeparator(installed);
+  return beside;
 }
 
-std::string HelpFolderOf(const std::string& programFolder) { return programFolder + "html" + kPathSeparator; }
+}  // namespace
+
+std::string SystemFolderOf(const std::string& programFolder) {
+  return InstalledFolderOf(programFolder, "SYSTEM");
+}
+
+std::string HelpFolderOf(const std::string& programFolder) {
+  return InstalledFolderOf(programFolder, "html");
+}
 
 std::string WithTrailingSeparator(const std::string& folder) {
   if (folder.empty() || folder.back() == kPathSeparator) return folder;

@@ -14,9 +14,12 @@ inline constexpr char kPathSeparator = '/';
 // The folder of the running executable: its path cut after the last separator (kept).
 // A path without a separator is used unchanged.
 std::string ProgramFolder(const std::string& executablePath);
-// The data folder beside the executable, ending in a separator.
+// The data folder, ending in a separator: the one beside the executable (a build or a folder of its
+// own) when it exists, else the one an installation keeps with the architecture-independent files,
+// PREFIX/share/quendalrix/SYSTEM for an executable in PREFIX/bin; the one beside the executable when
+// neither exists, so that a message names where it was looked for.
 std::string SystemFolderOf(const std::string& programFolder);
-// The help pages folder beside the executable, ending in a separator.
+// The help pages folder, found as the data folder is, ending in a separator.
 std::string HelpFolderOf(const std::string& programFolder);
 
 // A folder path that ends in a separator, so that bare file names can be appended.

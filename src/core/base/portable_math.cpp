@@ -4,6 +4,7 @@ extern "C" {
 double quendalrix_musl_exp(double);
 double quendalrix_musl_log(double);
 double quendalrix_musl_log1p(double);
+double quendalrix_musl_expm1(double);
 double quendalrix_musl_sin(double);
 double quendalrix_musl_cos(double);
 double quendalrix_musl_asin(double);
@@ -17,6 +18,7 @@ namespace quendalrix {
 double Exp(double x) { return quendalrix_musl_exp(x); }
 double Log(double x) { return quendalrix_musl_log(x); }
 double Log1p(double x) { return quendalrix_musl_log1p(x); }
+double Expm1(double x) { return quendalrix_musl_expm1(x); }
 double Sin(double x) { return quendalrix_musl_sin(x); }
 double Cos(double x) { return quendalrix_musl_cos(x); }
 double Asin(double x) { return quendalrix_musl_asin(x); }

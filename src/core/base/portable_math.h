@@ -10,6 +10,7 @@ namespace quendalrix {
 double Exp(double x);
 double Log(double x);
 double Log1p(double x);
+double Expm1(double x);
 double Sin(double x);
 double Cos(double x);
 double Asin(double x);

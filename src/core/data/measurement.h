@@ -14,15 +14,55 @@ inline constexpr int kAdjustmentCount = 5;
 // The name of the one dimension that is a mass (kilograms); every other dimension is a length (millimetres).
 inline constexpr const char* kWeightDimensionName = "Weight";
 
-// The sample behind one population's figures for one dimension; count 0 where the data set says nothing.
+// The sample behind one population's figures for one dimension; count 0 where the data set says nothing,
+// or where the figures have no sample of their own (then the source says where they come from).
 struct SampleFigures {
   std::int32_t count = 0;
   float effectiveCount = 0.0f;
-  float standardErrorP5 = 0.0f;
+  float standardErrorP5 = 0.0f;  // 0 where unknown
   float standardErrorP95 = 0.0f;
+  std::string source;  // the survey and years, or the chart; empty where the data set does not say
 
   bool Known() const { return count > 0; }
+  bool Described() const { return Known() || !source.empty(); }
+  // Whether the people measured carry survey weights (the effective n then falls below n).
+  bool Weighted() const { return effectiveCount < static_cast<float>(count); }
 };
+
+// A population's own skew. Either weights of the sex's skewed column, one for the percentiles below the
+// median and one for those above (equal weights are the one-weight blend), or a log-normal shape for each
+// tail with the z of the median, so that a compressed lower tail and a long upper tail can both fit:
+// below (above) the median z is the standardised log-normal z of the lower (upper) shape at the normal z,
+// moved so that the median falls at medianZ; a negative shape mirrors the log-normal (a long lower tail),
+// and a shape of 0 is the normal.
+struct PopulationSkew {
+  enum class Kind { kWeights, kShapes };
+  Kind kind = Kind::kWeights;
+  float lower = 0.0f;
+  float upper = 0.0f;
+  float medianZ = 0.0f;  // shapes only
+  // Shapes only: per tail, sign(shape) x the SD of the log-normal of that shape, so that a tail's z is
+  // medianZ + (exp(shape x normal z) - 1) / divisor (0 for a normal tail).
+  double lowerDivisor = 0.0;
+  double upperDivisor = 0.0;
+
+  static PopulationSkew Weights(float lower, float upper) { return {Kind::kWeights, lower, upper, 0.0f}; }
+  static PopulationSkew Shapes(float lower, float upper, float medianZ) {
+    return {Kind::kShapes, lower, upper, medianZ, Divisor(lower), Divisor(upper)};
+  }
+  friend bool operator==(const PopulationSkew&, const PopulationSkew&) = default;
+
+ private:
+  static double Divisor(double shape) {
+    if (std::fabs(shape) < 1e-9) return 0.0;
+    const double e = std::exp(shape * shape);
+    return (shape < 0.0 ? -1.0 : 1.0) * std::sqrt((e - 1.0) * e);
+  }
+};
+
+// The z of a standardised log-normal distribution (mean 0, SD 1) of the given shape at the normal z; its
+// mirror image for a negative shape, the normal z itself for a shape of 0.
+double StandardisedLogNormalAt(double shape, double normalZ);
 
 // One body dimension: its means and standard deviations per population column and its constants.
 // The numbers arrive from the data file on first use (see PeopleData::FindDimension).
@@ -37,9 +77,9 @@ struct Measurement {
   std::vector<float> means;
   std::vector<float> sds;
   std::vector<bool> available;
-  // Per population column, a skew weight of that population's own (NaN where the data set gives none, and
+  // Per population column, skew weights of that population's own (none where the data set gives none, and
   // the sex's weight above applies). Older data folders give none.
-  std::vector<float> populationSkewWeights;
+  std::vector<std::optional<PopulationSkew>> populationSkewWeights;
   // Per population column, the sample behind the figures (unknown where the data set does not say).
   std::vector<SampleFigures> samples;
   std::string notes;
@@ -55,9 +95,8 @@ struct Measurement {
   SampleFigures SampleAt(int column) const {
     return InRange(column, samples.size()) ? samples[column] : SampleFigures{};
   }
-  std::optional<float> PopulationSkewWeightAt(int column) const {
-    if (!InRange(column, populationSkewWeights.size()) || std::isnan(populationSkewWeights[column]))
-      return std::nullopt;
+  std::optional<PopulationSkew> PopulationSkewWeightAt(int column) const {
+    if (!InRange(column, populationSkewWeights.size())) return std::nullopt;
     return populationSkewWeights[column];
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/measurement_format.h"
+#include "core/base/number_rule.h"
 #include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
@@ -81,6 +82,21 @@ bool IsValidMeasurementText(std::string_view text, bool metric, bool isLength, b
   }
   if (metric || !isLength) return text.size() <= 4 && IsDigitsOnly(text);
   return text.size() <= 5 && IsPointNumber(text);
+}
+
+std::string TypedPercentileProblem(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.empty()) return kValueMissingText;
+  const NumberRule<double> rule(kLowestPercentile, kHighestPercentile, true, "");
+  if (rule.Check(text).Valid()) return {};
+  NumberCheck outOfRange;
+  outOfRange.outOfRange = true;
+  std::string message = rule.ErrorText(outOfRange);
+  // No units follow the bounds of a percentile.
+  while (!message.empty() && message.back() == ' ') message.pop_back();
+  return message;
 }
 
 }  // namespace quendalrix

@@ -46,4 +46,9 @@ struct PercentileComboCheck {
 // lastAccepted is the percentile accepted before, 0 when there is none.
 PercentileComboCheck CheckPercentileComboText(std::string_view text, float lastAccepted);
 
+// Why a typed percentile cannot be used as it stands, empty when it can: the whole text (blanks around
+// it aside) must be a number from kLowestPercentile to kHighestPercentile. The answer is the number
+// fields' range message, or their missing-value message for an empty text.
+std::string TypedPercentileProblem(std::string_view text);
+
 }  // namespace quendalrix

@@ -81,7 +81,18 @@ PeopleData::PeopleData(const std::string& dataFolder, bool infants)
 
   ReadIndex();
   AddPlaceholder();
-  figures_.Read(*this);
+  if (const std::string fault = figures_.Read(*this); !fault.empty()) {
+    // A damaged side file would change figures silently; a missing one leaves the database's model.
+    throw FatalDataError({CannotReadText(fault.substr(0, fault.find_first_of(", ")), fault),
+                          kCannotRunCaption, MessageIcon::Error});
+  }
+}
+
+std::vector<std::string> PeopleData::FilesRead() const {
+  std::vector<std::string> files = {kPercentileTableFile, infants_ ? kInfantDataFile : kAdultDataFile,
+                                    infants_ ? kInfantIndexFile : kAdultIndexFile};
+  for (const std::string& file : figures_.FilesRead()) files.push_back(file);
+  return files;
 }
 
 std::string PeopleData::DataFilePath() const {

@@ -42,6 +42,9 @@ class PeopleData {
   const std::string& DataFolder() const { return dataFolder_; }
   bool Infants() const { return infants_; }
   Measurement& NotFound() const { return *dimensions_.back(); }
+  // The files of the data folder the data set was read from: the percentile table, the database and its
+  // index, and the side files that are present.
+  std::vector<std::string> FilesRead() const;
   // What went wrong with a dimension's record since the notices were last taken (a dimension not found, an
   // index that points wrong, a damaged record): the dimension reads as the placeholder meanwhile.
   NoticeList& Notices() { return notices_; }

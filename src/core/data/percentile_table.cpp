@@ -107,10 +107,12 @@ void PercentileTable::Insert(float percentile, const PercentileEntry& entry) {
   } else {
     rows_.insert(at, Row{percentile, entry});
   }
+  if (percentile == 50.0f) median_ = entry;
 }
 
 void PercentileTable::Clear() {
   rows_.clear();
+  median_ = {};
   loaded_ = false;
 }
 
@@ -137,11 +139,59 @@ std::optional<PercentileEntry> PercentileTable::EntryAt(float percentile) const 
                          between(low.femaleSkewZ, high.femaleSkewZ)};
 }
 
+namespace {
+
+float TwoTailZ(const PercentileEntry& entry, int sexCode, const PopulationSkew& weights, float maleShare) {
+  double share = 0.0;  // of the male column
+  switch (sexCode) {
+    case kSexMale:
+      share = 1.0;
+      break;
+    case kSexFemale:
+      break;
+    case kSexMixed:
+      share = maleShare;
+      break;
+    default:
+      return entry.normalZ;
+  }
+  const PercentileEntry& median = PercentileTable::Process().Median();
+  const auto skewLessNormal = [share](const PercentileEntry& e) {
+    return share * (static_cast<double>(e.maleSkewZ) - e.normalZ) +
+           (1.0 - share) * (static_cast<double>(e.femaleSkewZ) - e.normalZ);
+  };
+  const double atMedian = skewLessNormal(median);
+  const double side = entry.normalZ < median.normalZ ? weights.lower : weights.upper;
+  return static_cast<float>(entry.normalZ +
+                            0.5 * (static_cast<double>(weights.lower) + weights.upper) * atMedian +
+                            side * (skewLessNormal(entry) - atMedian));
+}
+
+float ShapesZ(const PercentileEntry& entry, const PopulationSkew& shapes) {
+  // The standardised log-normal of the tail's shape, measured from its median: (exp(shape n) - 1) / SD.
+  const bool lower = entry.normalZ < 0.0f;
+  const double shape = lower ? shapes.lower : shapes.upper;
+  const double divisor = lower ? shapes.lowerDivisor : shapes.upperDivisor;
+  const double fromMedian = divisor == 0.0 ? entry.normalZ : Expm1(shape * entry.normalZ) / divisor;
+  return static_cast<float>(fromMedian + shapes.medianZ);
+}
+
+}  // namespace
+
+double StandardisedLogNormalAt(double shape, double normalZ) {
+  if (std::fabs(shape) < 1e-9) return normalZ;
+  if (shape < 0.0) return -StandardisedLogNormalAt(-shape, -normalZ);
+  const double e = Exp(shape * shape);
+  return (Exp(shape * normalZ) - std::sqrt(e)) / std::sqrt((e - 1.0) * e);
+}
+
 float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dimension, float maleShare,
               int column) {
-  const std::optional<float> own = dimension.PopulationSkewWeightAt(column);
-  const float wM = own ? *own : dimension.maleSkewWeight;
-  const float wF = own ? *own : dimension.femaleSkewWeight;
+  const std::optional<PopulationSkew> own = dimension.PopulationSkewWeightAt(column);
+  if (own && own->kind == PopulationSkew::Kind::kShapes) return ShapesZ(entry, *own);
+  if (own && own->lower != own->upper) return TwoTailZ(entry, sexCode, *own, maleShare);
+  const float wM = own ? own->upper : dimension.maleSkewWeight;
+  const float wF = own ? own->upper : dimension.femaleSkewWeight;
   switch (sexCode) {
     case kSexMale:
       return (1.0f - wM) * entry.normalZ + wM * entry.maleSkewZ;

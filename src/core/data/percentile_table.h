@@ -37,6 +37,8 @@ class PercentileTable {
   bool IsLoaded() const { return loaded_; }
   const std::vector<Row>& Rows() const { return rows_; }
   const PercentileEntry* Find(float percentile) const;
+  // The row of the 50th percentile (zeros while the table has none): the two-tail blend turns there.
+  const PercentileEntry& Median() const { return median_; }
   // The row of a tabulated percentile, or one interpolated between the two tabulated neighbours of an
   // untabulated one; nothing outside the table.
   std::optional<PercentileEntry> EntryAt(float percentile) const;
@@ -47,6 +49,7 @@ class PercentileTable {
   std::string ProblemOfRows() const;
 
   std::vector<Row> rows_;
+  PercentileEntry median_;
   bool loaded_ = false;
 };
 
@@ -54,7 +57,11 @@ inline constexpr const char* kPercentileTableFile = "ztable.dat";
 
 // The z-score of a row for a group of the given sex code and male share, blending the normal and the
 // skewed columns by the dimension's skew weights. A measured population's column, where the data set gives
-// that population a skew weight of its own, uses that weight for both sexes' shares instead.
+// that population a skew weight of its own, uses that weight for both sexes' shares instead. Where the
+// population's lower and upper weights differ, each tail is the one-weight blend of its own weight, the
+// two moved to meet at the median, which takes the mean of both weights:
+//   z = normal z + (lower + upper) / 2 x d(50) + (lower or upper) x (d - d(50)),
+// d being the blend's skewed z less the normal z (the sexes' columns mixed by the male share).
 float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dimension, float maleShare,
               int column = -1);
 // The z-score of a percentile, interpolated between tabulated neighbours; 0 (the mean) outside the table.

@@ -17,7 +17,7 @@ std::string WithoutTerminator(std::string text) {
 
 bool KeepClipboardTexts(bool accumulate, bool markerPresent) { return accumulate && markerPresent; }
 
-ClipboardTexts ComposeClipboardTexts(const Settings& settings, const LogData& record,
+ClipboardTexts ComposeClipboardTexts(const Settings& settings, const ExportRecord& record,
                                      const KeptClipboardTexts& kept) {
   ClipboardTexts texts;
   const bool csv = (settings.exportOptions.format & kFormatCsv) != 0;

@@ -4,10 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "core/export/export_record.h"
+
 namespace quendalrix {
 
 class Settings;
-struct LogData;
 
 // The clipboard format that marks the clipboard's content as this program's export, and its content:
 // the ten bytes of "Quendalrix" without a terminator.
@@ -37,7 +38,7 @@ bool KeepClipboardTexts(bool accumulate, bool markerPresent);
 // The texts after one more record: the plain text (one-line layout, CSV style for CSV exports, tab
 // separated otherwise) after the kept plain text; the RTF (multiline layout) inside the kept document
 // (without its closing "}}"), or a new document. Texts carry no terminator.
-ClipboardTexts ComposeClipboardTexts(const Settings& settings, const LogData& record,
+ClipboardTexts ComposeClipboardTexts(const Settings& settings, const ExportRecord& record,
                                      const KeptClipboardTexts& kept);
 
 // Whether clipboard bytes are the marker: they begin with "Quendalrix" (the block may be padded).

@@ -85,7 +85,7 @@ namespace {
 
 // Read-only files are refused by their write bits, not by access() alone, which grants the superuser
 // everything: 0 or the errno.
-int WriteRefusal(const std::string& path, const struct stat& status) {
+int WriteRefusalOf(const std::string& path, const struct stat& status) {
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
   if (::access(path.c_str(), W_OK) != 0) return errno;
   return 0;
@@ -98,6 +98,12 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+int WriteRefusal(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return errno;
+  return WriteRefusalOf(path, status);
+}
 
 LockedFile::Opened LockedFile::Open(const std::string& path) {
   Close();
@@ -126,7 +132,7 @@ LockedFile::Opened LockedFile::Open(const std::string& path) {
       return {0, KindOfMode(opened.st_mode)};
     }
     if (!missing_) {
-      if (const int refusal = WriteRefusal(path, opened); refusal != 0) {
+      if (const int refusal = WriteRefusalOf(path, opened); refusal != 0) {
         Close();
         return {refusal, PathKind::RegularFile};
       }

@@ -13,6 +13,9 @@ enum class PathKind { Missing, RegularFile, Folder, Pipe, Device, Socket, Other 
 PathKind KindOfPath(const std::string& path);
 // The sentence that says why such a path takes no records, for example "It is a folder, not a file.".
 std::string NotAFileText(PathKind kind);
+// Why an existing file cannot be written: EACCES for one without write bits (even for the superuser, who
+// could write it), else the errno of access(); 0 when it can be written.
+int WriteRefusal(const std::string& path);
 // The sentence that names the cause of a failed file operation (an errno value), for example
 // "The disk is full.".
 std::string FailureCauseText(int error);

@@ -12,7 +12,7 @@
 #include "core/base/front_end.h"
 #include "core/base/ignore_case.h"
 #include "core/export/export_file.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/export/metafile.h"
 #include "core/pictures/dib_file.h"
 #include "core/settings/settings.h"
@@ -92,31 +92,33 @@ Log::Log(const Settings& settings, const std::optional<std::string>& fileName) :
   }
 }
 
-void Log::FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
+void Log::FormatRecord(std::ostream& out, const ExportRecord& record, const std::string& separator,
                        const std::string& lineEnd, const std::string& quote, bool multiline) const {
   quendalrix::FormatRecord(out, settings_, record, separator, lineEnd, quote, multiline);
 }
 
-std::string Log::UnopenableWarning(int error) const {
+Notice Log::UnopenableWarning(int error) const {
   // The name is shown in capitals but kept as it is: other file systems tell letter cases apart.
   std::string text = "Unable to open the export file:\n\n" + AsciiUpper(fileName_) +
                      "\n\nIf it's Open already you need to close it,\n\notherwise try changing to a new "
                      "file with a different name.";
   if (error != 0) text += "\n\n" + FailureCauseText(error);
-  return text;
+  return {text, kExportFileCaption, MessageIcon::Warning};
 }
 
-std::string Log::NotAFileWarning(PathKind kind) const {
-  return "Unable to open the export file:\n\n" + AsciiUpper(fileName_) + "\n\n" +
-         quendalrix::NotAFileText(kind) + "\n\nPlease choose a file name for the export.";
+Notice Log::NotAFileWarning(PathKind kind) const {
+  return {"Unable to open the export file:\n\n" + AsciiUpper(fileName_) + "\n\n" +
+              quendalrix::NotAFileText(kind) + "\n\nPlease choose a file name for the export.",
+          kExportFileCaption, MessageIcon::Warning};
 }
 
-std::string Log::UnchangedWarning(const std::string& cause) const {
-  return "Nothing was added to the export file:\n\n" + AsciiUpper(fileName_) + "\n\n" + cause +
-         "\n\nThe file is as it was before.";
+Notice Log::UnchangedWarning(const std::string& cause) const {
+  return {"Nothing was added to the export file:\n\n" + AsciiUpper(fileName_) + "\n\n" + cause +
+              "\n\nThe file is as it was before.",
+          kExportFileCaption, MessageIcon::Warning};
 }
 
-void Log::AddRecord(ExportBatch& batch, const LogData& record) const {
+void Log::AddRecord(ExportBatch& batch, const ExportRecord& record) const {
   const std::string text =
       FormatRecordText(settings_, record, style_, (settings_.exportOptions.format & kFormatOneLine) == 0);
   batch.text_ += WithFileLineEnds(text);
@@ -139,17 +141,23 @@ bool Log::AddPicture(ExportBatch& batch, const DibImage& dib, const TriangleFile
   return true;
 }
 
-std::string Log::OldEntriesQuestion() const {
-  if (!defaultFile_ || KindOfPath(fileName_) != PathKind::RegularFile) return "";
+std::optional<Question> Log::OldEntriesQuestion() const {
+  // A file that cannot take the records gets its warning from the write, with no question first.
+  if (!defaultFile_ || KindOfPath(fileName_) != PathKind::RegularFile || WriteRefusal(fileName_) != 0)
+    return std::nullopt;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(fileName_, error);
-  if (error || size == 0) return "";
+  if (error || size == 0) return std::nullopt;
   const std::uintmax_t kb = size / 1000 + 1;
-  return "About to add to " + AsciiUpper(FileNameOf(fileName_)) + "\nsize = " + std::to_string(kb) +
-         " kb\n\nWould you like to delete all old\nentries in this file first?";
+  return Question{{"About to add to " + AsciiUpper(FileNameOf(fileName_)) + "\nsize = " + std::to_string(kb) +
+                       " kb\n\nWould you like to delete all old\nentries in this file first?",
+                   kExportFileCaption, MessageIcon::Question},
+                  MessageButtons::YesNoCancel,
+                  MessageAnswer::No};
 }
 
 ExportOutcome Log::Write(const ExportBatch& batch, OldEntries oldEntries) {
+  if (batch.Empty()) return {true, {}};  // nothing to add: the file is not touched, nor made
   // The lock covers the whole read-modify-write: whether the file is empty (and needs its header and
   // title) is decided under it, so that concurrent writers add each batch once, whole, and the title once.
   LockedFile file;
@@ -188,23 +196,24 @@ ExportOutcome Log::Write(const ExportBatch& batch, OldEntries oldEntries) {
     return {false, UnchangedWarning(FailureCauseText(error))};
   headerPresent_ = true;
   if (batch.records_ > 0) exported_ = true;
-  return {true, ""};
+  return {true, {}};
 }
 
 bool Log::WriteAsking(FrontEnd& owner, const ExportBatch& batch) {
   OldEntries oldEntries = OldEntries::Keep;
-  if (const std::string question = OldEntriesQuestion(); !question.empty()) {
-    const MessageAnswer answer = owner.Ask(question, kExportFileCaption, MessageIcon::Question,
-                                           MessageButtons::YesNoCancel, MessageAnswer::No);
+  if (const std::optional<Question> question = OldEntriesQuestion()) {
+    const MessageAnswer answer = owner.Ask(question->notice.text, question->notice.caption,
+                                           question->notice.icon, question->buttons, question->defaultAnswer);
     if (answer == MessageAnswer::Cancel) return false;
     if (answer == MessageAnswer::Yes) oldEntries = OldEntries::Delete;
   }
   const ExportOutcome outcome = Write(batch, oldEntries);
-  if (!outcome.written) owner.ShowMessage(outcome.warning, kExportFileCaption, MessageIcon::Warning);
+  if (!outcome.written)
+    owner.ShowMessage(outcome.warning.text, outcome.warning.caption, outcome.warning.icon);
   return outcome.written;
 }
 
-bool Log::WriteRecord(FrontEnd& owner, const LogData& record) {
+bool Log::WriteRecord(FrontEnd& owner, const ExportRecord& record) {
   // Formatted first: a record that cannot be written leaves the file untouched.
   ExportBatch batch;
   AddRecord(batch, record);
@@ -216,7 +225,8 @@ bool Log::WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile*
   ExportBatch batch;
   if (!AddPicture(batch, dib, illustration, flashing)) return false;
   const ExportOutcome outcome = Write(batch);
-  if (!outcome.written) owner.ShowMessage(outcome.warning, kExportFileCaption, MessageIcon::Warning);
+  if (!outcome.written)
+    owner.ShowMessage(outcome.warning.text, outcome.warning.caption, outcome.warning.icon);
   return outcome.written;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/notice.h"
 #include "core/export/export_file.h"
 #include "core/export/record_format.h"
 
@@ -13,7 +14,6 @@ namespace quendalrix {
 class FrontEnd;
 class Settings;
 struct DibImage;
-struct LogData;
 struct TriangleFile;
 
 inline constexpr const char* kExportFileCaption = "Add to export file:";
@@ -45,10 +45,10 @@ class ExportBatch {
 enum class OldEntries { Keep, Delete };
 
 // How a write ended: written, or nothing was added and `warning` says why (an "Add to export file:"
-// warning, kExportFileCaption).
+// warning).
 struct ExportOutcome {
   bool written = false;
-  std::string warning;
+  Notice warning;
 };
 
 // The export writer: appends result records, and pictures in RTF files, to the export file. It keeps only
@@ -66,15 +66,16 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   // Formats the record into the batch; the file is not touched.
-  void AddRecord(ExportBatch& batch, const LogData& record) const;
+  void AddRecord(ExportBatch& batch, const ExportRecord& record) const;
   // Adds the picture, with the illustration's triangles when one is given, to the batch; false (and
   // nothing added) for TXT and CSV files.
   bool AddPicture(ExportBatch& batch, const DibImage& dib, const TriangleFile* illustration,
                   bool flashing = false) const;
   // The question to ask before the next write, when it goes to the default export file and that already
-  // holds entries ("About to add to ..."; Yes / No / Cancel with No the default, caption
-  // kExportFileCaption); empty otherwise. It is asked once: the first write after it uses the answer.
-  std::string OldEntriesQuestion() const;
+  // holds entries ("About to add to ..."; Yes / No / Cancel with No the default); none otherwise. Yes is
+  // OldEntries::Delete, No Keep, Cancel no write. It is asked once: the first write after it uses the
+  // answer.
+  std::optional<Question> OldEntriesQuestion() const;
   // Adds the batch to the file under one lock, with the title first into an empty file (or one whose old
   // entries go): all of it or, after any failure, nothing (the file is then as it was, and a new file is
   // not created). Not written: the path is not a regular file, the file cannot be opened or is
@@ -83,7 +84,7 @@ class Log {
 
   // Appends one record, asking `owner` the question about old entries and showing the warning of a
   // failure. False when nothing was written, or the user cancelled.
-  bool WriteRecord(FrontEnd& owner, const LogData& record);
+  bool WriteRecord(FrontEnd& owner, const ExportRecord& record);
   // Appends the picture to an RTF file as WriteRecord does a record; false for TXT and CSV files and
   // after a warning. Call it only after WriteRecord returned true, so that a cancelled export adds nothing.
   bool WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
@@ -91,7 +92,7 @@ class Log {
   // Asks the question about old entries (when there is one) and writes the batch, showing the warning of
   // a failure. False when nothing was written, or the user cancelled.
   bool WriteAsking(FrontEnd& owner, const ExportBatch& batch);
-  void FormatRecord(std::ostream& out, const LogData& record, const std::string& separator,
+  void FormatRecord(std::ostream& out, const ExportRecord& record, const std::string& separator,
                     const std::string& lineEnd, const std::string& quote, bool multiline) const;
 
   const std::string& FileName() const { return fileName_; }
@@ -104,9 +105,9 @@ class Log {
 
  private:
   // `error` is the errno of the failed open; 0 when it is not known.
-  std::string UnopenableWarning(int error) const;
-  std::string NotAFileWarning(PathKind kind) const;
-  std::string UnchangedWarning(const std::string& cause) const;
+  Notice UnopenableWarning(int error) const;
+  Notice NotAFileWarning(PathKind kind) const;
+  Notice UnchangedWarning(const std::string& cause) const;
 
   const Settings& settings_;
   std::string fileName_;

@@ -6,12 +6,13 @@
 #include <locale>
 #include <ostream>
 #include <sstream>
+#include <variant>
 
-#include "core/base/engine_error.h"
 #include "core/base/ignore_case.h"
-#include "core/data/measurement.h"
+#include "core/base/number_text.h"
 #include "core/data/measurement_format.h"
-#include "core/export/log_data.h"
+#include "core/design/design_results.h"
+#include "core/export/export_record.h"
 #include "core/settings/settings.h"
 
 namespace quendalrix {
@@ -70,42 +71,22 @@ std::string RtfText(const std::string& text) {
   return written;
 }
 
-// The rules of one side's assumptions block: which dimension's clothing and slump rules apply and how
-// its items are worded.
-struct BlockRules {
-  bool connectedForm = false;
-  bool noAdjustments = false;
-  bool slumpApplies = false;
-  std::array<bool, kAdjustmentCount> applies{};
-  std::array<float, kAdjustmentCount> factors{};
-};
-
 class RecordWriter {
  public:
-  RecordWriter(std::ostream& out, const Settings& settings, const LogData& record, const RecordStyle& style,
-               bool multiline)
+  RecordWriter(std::ostream& out, const Settings& settings, const RecordStyle& style, bool multiline)
       : out_(out),
-        settings_(settings),
-        record_(record),
         s_(style.separator),
         e_(style.lineEnd),
         q_(style.quote),
         rtf_(style.rtf),
         multiline_(multiline),
         content_(settings.exportOptions.content),
-        unit_(UnitName(settings.metricUnits, record.isLength)) {}
+        includeAdjustments_(settings.exportOptions.includeAdjustments) {}
 
-  void Write() {
-    if (const auto* multiple = dynamic_cast<const MultipleData*>(&record_)) {
-      WriteMultiple(*multiple);
-    } else if (const auto* dependent = dynamic_cast<const DependentData*>(&record_)) {
-      WriteConnected(*dependent);
-    } else if (record_.smallestPercentile.empty()) {
-      WriteToPercentiles();
-    } else {
-      WriteFromPercentiles();
-    }
-  }
+  void operator()(const FromRecord& record) { WriteFromPercentiles(record); }
+  void operator()(const ToRecord& record) { WriteToPercentiles(record); }
+  void operator()(const ConnectedRecord& record) { WriteConnected(record); }
+  void operator()(const DesignRecord& record) { WriteDesign(record); }
 
  private:
   // A text of the record as the format needs it.
@@ -124,83 +105,93 @@ class RecordWriter {
   const std::string& After() const { return multiline_ ? e_ : s_; }
   bool Smallest() const { return (content_ & kExportSmallestOnly) != 0; }
   bool Largest() const { return (content_ & kExportLargestOnly) != 0; }
-  // Assumptions are written for lengths only, so their figures are lengths.
-  std::string Length(float value) const { return FormatMeasurement(value, settings_.metricUnits, true); }
+  static std::string Unit(const RecordUnits& units) { return UnitName(units.metric, units.isLength); }
+  // A User's total as the window shows it.
+  static std::string Total(const RecordUser& user, const RecordUnits& units) {
+    return user.total ? FormatMeasurement(*user.total, units.metric, units.isLength, units.infant) : "n/a";
+  }
+  static std::string PercentileText(float percentile) { return FormatPercentile(percentile); }
 
-  void WriteFromPercentiles() {
-    out_ << Quoted(AsciiUpper(record_.dimension)) << s_;
+  void WriteFromPercentiles(const FromRecord& record) {
+    const std::string unit = Unit(record.units);
+    out_ << Quoted(AsciiUpper(record.dimension)) << s_;
     if (multiline_) out_ << e_;
     if (Smallest()) {
-      out_ << Quoted(record_.smallestPercentile + " %ile ") << s_ << Quoted(record_.smallestGroup) << s_
-           << Text(record_.smallestValue) << s_ << Quoted(unit_) << After();
+      out_ << Quoted(OrdinalSuffix(PercentileText(record.smallest.percentile)) + " %ile ") << s_
+           << Quoted(record.smallest.group) << s_ << Text(Total(record.smallest, record.units)) << s_
+           << Quoted(unit) << After();
     }
     if (Largest()) {
-      out_ << Quoted(record_.largestPercentile + " %ile ") << s_ << Quoted(record_.largestGroup) << s_
-           << Text(record_.largestValue) << s_ << Quoted(unit_) << s_ << After();
+      out_ << Quoted(OrdinalSuffix(PercentileText(record.largest.percentile)) + " %ile ") << s_
+           << Quoted(record.largest.group) << s_ << Text(Total(record.largest, record.units)) << s_
+           << Quoted(unit) << s_ << After();
     }
-    if (settings_.exportOptions.includeAdjustments) {
-      WriteAssumptions(CurrentDimensionRules());
+    if (includeAdjustments_) {
+      WriteAssumptions(record.units, record.smallest, record.largest, record.optionalItem, false);
       out_ << After();
     }
-    WriteNotes();
+    WriteNotes(record.notes);
     if (!multiline_) out_ << e_;
   }
 
   // How the figures were made, after the record's own lines: a line each, or fields of the one line.
-  void WriteNotes() {
-    for (const std::string& note : record_.notes) out_ << Quoted(note) << After();
+  void WriteNotes(const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) out_ << Quoted(note) << After();
   }
 
-  void WriteToPercentiles() {
-    out_ << Quoted(record_.dimension) << s_ << s_;
-    out_ << Quoted(record_.smallestGroup) << s_;
-    out_ << Text(record_.largestValue) << " " << unit_ << s_;
-    out_ << Quoted(record_.largestPercentile + " %ile ") << s_;
-    out_ << Quoted(record_.largestGroup);
-    for (const std::string& note : record_.notes) out_ << s_ << Quoted(note);
+  void WriteToPercentiles(const ToRecord& record) {
+    // No percentile (no measurement given) gets no ordinal suffix either.
+    const std::string percentile =
+        record.percentile ? OrdinalSuffix(FormatFoundPercentile(*record.percentile)) : std::string();
+    out_ << Quoted(record.dimension) << s_ << s_;
+    out_ << Quoted(record.person) << s_;
+    out_ << Text(record.measurement) << " " << Unit(record.units) << s_;
+    out_ << Quoted(percentile + " %ile ") << s_;
+    out_ << Quoted(record.group);
+    for (const std::string& note : record.notes) out_ << s_ << Quoted(note);
     out_ << e_;
   }
 
-  void WriteConnected(const DependentData& record) {
-    if (record.connected == nullptr)
-      throw EngineError("Connected dimension record without its second dimension");
-    out_ << Quoted(AsciiUpper(record.connected->name)) << s_ << Quoted(" dependent upon ") << s_;
+  void WriteConnected(const ConnectedRecord& record) {
+    const std::string unit = Unit(record.units);
+    const std::string primary = OrdinalSuffix(PercentileText(record.primaryPercentile)) + " %ile ";
+    out_ << Quoted(AsciiUpper(record.connected)) << s_ << Quoted(" dependent upon ") << s_;
     out_ << Quoted(AsciiUpper(record.dimension)) << s_;
     if (multiline_) out_ << e_;
     if (Smallest()) {
-      out_ << Quoted(record.smallestPercentile + " %ile ") << s_
-           << Quoted(record.smallestConnectedPercentile + " %ile ") << s_ << Quoted(record.smallestGroup)
-           << s_ << Text(record.smallestValue) << s_ << Quoted(unit_) << s_;
+      out_ << Quoted(primary) << s_ << Quoted(PercentileText(record.smallest.percentile) + " %ile ") << s_
+           << Quoted(record.smallest.group) << s_ << Text(Total(record.smallest, record.units)) << s_
+           << Quoted(unit) << s_;
       if (multiline_) out_ << e_;
     }
     if (Largest()) {
-      out_ << Quoted(record.largestPercentile + " %ile ") << s_
-           << Quoted(record.largestConnectedPercentile + " %ile ") << s_ << Quoted(record.largestGroup) << s_
-           << Text(record.largestValue) << s_ << Quoted(unit_) << After();
+      out_ << Quoted(primary) << s_ << Quoted(PercentileText(record.largest.percentile) + " %ile ") << s_
+           << Quoted(record.largest.group) << s_ << Text(Total(record.largest, record.units)) << s_
+           << Quoted(unit) << After();
     }
-    if (settings_.exportOptions.includeAdjustments) {
-      BlockRules rules;
-      rules.connectedForm = true;
-      rules.noAdjustments = record.connected->noAdjustments;
-      rules.slumpApplies = record.connected->slumpApplies != 0;
-      rules.applies = record.connected->adjustmentPresent;
-      rules.factors = record.connected->adjustments;
-      WriteAssumptions(rules);
+    if (includeAdjustments_) {
+      WriteAssumptions(record.units, record.smallest, record.largest, record.optionalItem, true);
       out_ << After();
     }
-    WriteNotes();
+    WriteNotes(record.notes);
     if (!multiline_) out_ << e_;
   }
 
-  void WriteMultiple(const MultipleData& record) {
-    out_ << Quoted(record.largestGroup) << s_ << Quoted("Correlation table: ") << s_
+  void WriteDesign(const DesignRecord& record) {
+    const auto figure = [](const std::optional<double>& percentile) {
+      return percentile ? DesignPercentileText(*percentile) : std::string();
+    };
+    out_ << Quoted(record.group) << s_ << Quoted("Correlation table: ") << s_
          << Quoted(record.correlationTable);
     WriteDimensionList(record.smallDimensions, "Small dimension percentiles",
-                       "Combined small user percentile ", record.combinedSmall);
+                       "Combined small user percentile ", figure(record.lowerPercentile));
     WriteDimensionList(record.largeDimensions, "Large dimension percentiles",
-                       "Combined large user percentile ", record.combinedLarge);
+                       "Combined large user percentile ", figure(record.upperPercentile));
     if (!record.smallDimensions.empty() && !record.largeDimensions.empty()) {
-      out_ << Quoted("% of users covered ") << s_ << Quoted(record.usersCovered);
+      const std::string covered = record.lowerPercentile && record.upperPercentile
+                                      ? AccommodatedText(*record.upperPercentile, *record.lowerPercentile)
+                                      : std::string();
+      out_ << Quoted("% of users covered ") << s_ << Quoted(covered);
     }
     // The notes follow the record's own lines here too, after its last figure.
     if (multiline_) out_ << e_;
@@ -227,80 +218,67 @@ class RecordWriter {
     out_ << Quoted(combinedLabel) << s_ << Text(combined) << After();
   }
 
-  BlockRules CurrentDimensionRules() const {
-    BlockRules rules;
-    if (!record_.isLength) return rules;  // not read: a mass has no assumptions block
-    rules.noAdjustments = settings_.NoAdjustment();
-    rules.slumpApplies = settings_.SlumpApplies();
-    for (int i = 0; i < kAdjustmentCount; ++i) {
-      rules.applies[i] = settings_.ClothingApplies(i);
-      rules.factors[i] = settings_.ClothingMultiplier(i);
-    }
-    return rules;
-  }
-
-  void WriteAssumptions(const BlockRules& rules) {
+  // Assumptions are written for lengths only.
+  void WriteAssumptions(const RecordUnits& units, const RecordUser& smallest, const RecordUser& largest,
+                        const std::string& optionalItem, bool connectedForm) {
+    if (!units.isLength) return;
     if (Smallest())
-      WriteBlock(rules, settings_.CurrentSmallest(), "Assumptions for smallest user (",
-                 record_.optionalSmallest);
+      WriteBlock(units.metric, smallest, optionalItem, "Assumptions for smallest user (", connectedForm);
     if (Largest())
-      WriteBlock(rules, settings_.CurrentLargest(), "Assumptions for largest user  (",
-                 record_.optionalLargest);
+      WriteBlock(units.metric, largest, optionalItem, "Assumptions for largest user  (", connectedForm);
   }
 
-  // The clothing, optional item and slump that one side's figures include.
-  void WriteBlock(const BlockRules& rules, const UserSide& side, const std::string& label,
-                  float optionalValue) {
-    if (!record_.isLength) return;
-    const std::string headerText = label + UnitName(settings_.metricUnits, true) + "):";
+  // The clothing, optional item and slump that one User's figures include.
+  void WriteBlock(bool metric, const RecordUser& user, const std::string& optionalItem,
+                  const std::string& label, bool connectedForm) {
+    const auto length = [metric](float value) { return FormatMeasurement(value, metric, true); };
+    const RecordAssumptions& assumptions = user.assumptions;
+    const std::string headerText = label + UnitName(metric, true) + "):";
     bool headerWritten = false;
     auto header = [&] {
       if (headerWritten || !multiline_) return;
       out_ << Quoted(headerText) << e_;
       headerWritten = true;
     };
-    if (rules.noAdjustments) {
+    if (assumptions.noAdjustments) {
       out_ << Quoted("No clothing adjustments for this dimension") << s_;
       if (multiline_) out_ << e_;
     } else {
-      for (int i = 0; i < kAdjustmentCount; ++i) {
-        if (!rules.applies[i]) continue;
+      for (const RecordClothing& item : assumptions.clothing) {
         header();
-        const std::string thickness = Length(side.adjustments[i]);
-        if (rules.connectedForm) {
-          out_ << Quoted(settings_.ClothingItemName(i) + "(" +
-                         std::to_string(static_cast<int>(rules.factors[i])) + "x" + thickness + ")")
+        const std::string thickness = length(item.thickness);
+        if (connectedForm) {
+          out_ << Quoted(item.name + "(" + std::to_string(static_cast<int>(item.factor)) + "x" + thickness +
+                         ")")
                << s_ << thickness << s_;
         } else {
-          out_ << Quoted(settings_.ClothingItemLabel(i)) << s_ << thickness << s_;
+          out_ << Quoted(ClothingItemLabel(item.name, item.factor)) << s_ << thickness << s_;
         }
       }
     }
-    if (optionalValue != 0.0f) {
+    if (user.optionalValue != 0.0f) {
       header();
-      out_ << Quoted(record_.optionalItem) << s_ << Length(optionalValue) << s_;
+      out_ << Quoted(optionalItem) << s_ << length(user.optionalValue) << s_;
     }
-    if (rules.slumpApplies) {
+    if (assumptions.slump) {
       if (!headerWritten && multiline_) {
         out_ << Quoted(headerText) << s_;
         headerWritten = true;
       }
       // Ended by a separator like every other item, so that the next item does not run into it.
-      out_ << Quoted("Sitting slump") << s_ << Length(side.slumped == 1 ? side.slumpValue : 0.0f) << s_;
+      out_ << Quoted("Sitting slump") << s_ << length(*assumptions.slump) << s_;
     }
     if (headerWritten && multiline_) out_ << e_;
   }
 
   std::ostream& out_;
-  const Settings& settings_;
-  const LogData& record_;
   const std::string& s_;
   const std::string& e_;
   const std::string& q_;
   const bool rtf_;
   const bool multiline_;
   const int content_;
-  const std::string unit_;
+  const bool includeAdjustments_;
 };
 
 }  // namespace
@@ -309,18 +287,19 @@ RecordStyle RtfRecordStyle() { return {"\\tab ", "\\par ", "", true}; }
 RecordStyle TxtRecordStyle() { return {"\t", "\n", "", false}; }
 RecordStyle CsvRecordStyle() { return {",", "\n", "\"", false}; }
 
-void FormatRecord(std::ostream& out, const Settings& settings, const LogData& record,
+void FormatRecord(std::ostream& out, const Settings& settings, const ExportRecord& record,
                   const std::string& separator, const std::string& lineEnd, const std::string& quote,
                   bool multiline) {
   FormatRecord(out, settings, record, RecordStyle{separator, lineEnd, quote, lineEnd == "\\par "}, multiline);
 }
 
-void FormatRecord(std::ostream& out, const Settings& settings, const LogData& record,
+void FormatRecord(std::ostream& out, const Settings& settings, const ExportRecord& record,
                   const RecordStyle& style, bool multiline) {
-  RecordWriter(out, settings, record, style, multiline).Write();
+  RecordWriter writer(out, settings, style, multiline);
+  std::visit(writer, record);
 }
 
-std::string FormatRecordText(const Settings& settings, const LogData& record, const RecordStyle& style,
+std::string FormatRecordText(const Settings& settings, const ExportRecord& record, const RecordStyle& style,
                              bool multiline) {
   std::ostringstream out;
   out.imbue(std::locale::classic());

@@ -135,6 +135,10 @@ void ThrowUnselected() { throw EngineError("Unselected dimension accessed"); }
 
 }  // namespace
 
+std::string ClothingItemLabel(const std::string& name, float multiplier) {
+  return name + "  (" + FormatSignificant(multiplier, 3) + " x)";
+}
+
 Settings::Settings(PeopleData& adultData, PeopleData& infantData, SettingsEnvironment environment)
     : adultData_(&adultData),
       infantData_(&infantData),
@@ -148,6 +152,14 @@ Settings::Settings(PeopleData& adultData, PeopleData& infantData, SettingsEnviro
   systemFolder_ = environment.systemFolder.empty() ? adultData.DataFolder()
                                                    : WithTrailingSeparator(environment.systemFolder);
   factoryDefaults_ = ReadFactoryDefaultGroups(systemFolder_);
+  if (const std::string problem =
+          FactoryDefaultGroupsProblem(factoryDefaults_, adultData.Populations(), infantData.Populations());
+      !problem.empty()) {
+    // A reset on a damaged list would leave the Users without groups.
+    throw FatalDataError({"Cannot read file\n" + std::string(kFactoryDefaultsFile) + "\n\n" + problem +
+                              "\n\nTry re-installing Quendalrix",
+                          "QUENDALRIX CANNOT RUN:", MessageIcon::Error});
+  }
 
   const std::string& named = environment.commandLineFile;
   const std::string startup =
@@ -225,7 +237,7 @@ const std::string& Settings::ClothingItemName(int item) const {
 }
 
 std::string Settings::ClothingItemLabel(int item) const {
-  return ClothingItemName(item) + "  (" + FormatSignificant(ClothingMultiplier(item), 3) + " x)";
+  return quendalrix::ClothingItemLabel(ClothingItemName(item), ClothingMultiplier(item));
 }
 
 // ---- life cycle ----
@@ -501,9 +513,9 @@ std::string Settings::LoadComposites(const SettingsFileContent& content) {
                   "' cannot be used (" + error.what() + ")";
       }
       if (!mustApply_) {
-        notices_.Add(
-            {"There was a problem loading a composite User Definition\n'" + record.name + "' has been ignored",
-             kSettingsErrorCaption, MessageIcon::None});
+        notices_.Add({"There was a problem loading a composite User Definition\n'" + record.name +
+                          "' has been ignored",
+                      kSettingsErrorCaption, MessageIcon::None});
       }
     }
   }
@@ -627,8 +639,7 @@ bool Settings::LoadChosenFile(const std::string& typedName) {
   bool loaded;
   SetSettingsFileName(*path);
   loaded = Load(*path);
-  if (!loaded && !loadRefused_)
-    notices_.Add({kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning});
+  if (!loaded && !loadRefused_) notices_.Add({kLoadFailedText, kLoadSettingsCaption, MessageIcon::Warning});
   return loaded;
 }
 

@@ -48,6 +48,9 @@ inline constexpr std::int32_t kMaleLineDrawings = 2;
 // the owner of the export writer supplies it.
 using ExportFileReevaluation = std::function<void()>;
 
+// "Headwear  (2 x)": a clothing item's caption and the layers a dimension takes of it.
+std::string ClothingItemLabel(const std::string& name, float multiplier);
+
 // What the front-end knows about where and how the program runs.
 struct SettingsEnvironment {
   // The data folder with its trailing separator; empty: the adult data set's folder.

@@ -9,9 +9,7 @@
 #include "core/data/people_data.h"
 #include "core/data/percentile_table.h"
 #include "core/data/population.h"
-#include "core/export/log_data.h"
 #include "core/formats/scrambled_line_reader.h"
-#include "core/settings/settings.h"
 
 namespace quendalrix {
 
@@ -38,30 +36,48 @@ std::string ClothingCell(float multiplier, float thickness, bool metric) {
   return std::to_string(static_cast<int>(multiplier)) + "x" + FormatMeasurement(thickness, metric, true);
 }
 
-AdjustmentRows BuildRows(const Settings& settings, const Measurement& dimension, bool showNoAdjustment) {
+}  // namespace
+
+AdjustmentRows BuildAdjustmentRows(const ClothingNames& names, const UserSide& smallest,
+                                   const UserSide& largest, bool metric, const Measurement& dimension,
+                                   bool showNoAdjustment) {
   AdjustmentRows rows;
   std::size_t used = 0;
-  const UserSide& smallest = settings.CurrentSmallest();
-  const UserSide& largest = settings.CurrentLargest();
   if (dimension.slumpApplies != 0) {
-    rows[used++] = {"Sitting Slump", SlumpCell(smallest, settings.metricUnits),
-                    SlumpCell(largest, settings.metricUnits), SlumpChange(smallest), SlumpChange(largest)};
+    rows[used++] = {"Sitting Slump", SlumpCell(smallest, metric), SlumpCell(largest, metric),
+                    SlumpChange(smallest), SlumpChange(largest)};
   }
   if (showNoAdjustment && dimension.noAdjustments) {
     if (used < rows.size()) rows[used++].label = "No adjustment";
   } else {
-    const auto& captions = settings.CurrentData().AdjustmentCaptions();
     for (int i = 0; i < kAdjustmentCount && used < rows.size(); ++i) {
       if (!dimension.adjustmentPresent[i]) continue;
       const float multiplier = dimension.adjustments[i];
-      rows[used++] = {captions[i], ClothingCell(multiplier, smallest.adjustments[i], settings.metricUnits),
-                      ClothingCell(multiplier, largest.adjustments[i], settings.metricUnits),
+      rows[used++] = {names[i], ClothingCell(multiplier, smallest.adjustments[i], metric),
+                      ClothingCell(multiplier, largest.adjustments[i], metric),
                       multiplier * smallest.adjustments[i], multiplier * largest.adjustments[i]};
     }
   }
   if (used == 0) rows[0].label = " (none)";
   return rows;
 }
+
+RecordAssumptions AssumptionsOf(const ClothingNames& names, const UserSide& side,
+                                const Measurement& dimension) {
+  RecordAssumptions assumptions;
+  assumptions.noAdjustments = dimension.noAdjustments;
+  for (int i = 0; i < kAdjustmentCount; ++i) {
+    if (dimension.adjustmentPresent[i]) {
+      assumptions.clothing.push_back({names[i], dimension.adjustments[i], side.adjustments[i]});
+    }
+  }
+  if (dimension.slumpApplies != 0) {
+    assumptions.slump = side.slumped == 1 ? static_cast<float>(side.slumpValue) : 0.0f;
+  }
+  return assumptions;
+}
+
+namespace {
 
 // Subtracts the slump and adds the clothing that applies to the dimension.
 float AdjustedTotal(float value, const UserSide& side, const Measurement& dimension) {
@@ -80,31 +96,24 @@ std::string GroupText(const Population* group) {
   return group->name + " " + group->age;
 }
 
-std::optional<SideResult> ComputeSide(const Settings& settings, bool largest, std::string_view optionalText) {
-  const UserSide& side = largest ? settings.CurrentLargest() : settings.CurrentSmallest();
-  const Measurement& dimension = settings.SelectedDimension();
+float OptionalValueInStoredUnits(std::string_view text, bool metric, bool isLength) {
+  return TypedValueInStoredUnits(text, metric, isLength);
+}
+
+std::optional<SideResult> SideValue(const UserSide& side, const Measurement& dimension, bool metric,
+                                    std::string_view optionalText) {
   if (side.population == nullptr || !IsDimensionAvailable(dimension, *side.population)) return std::nullopt;
   const std::optional<float> value =
       GroupValueAtPercentile(*side.population, dimension, side.percentile, ToleranceMode::Graded);
   if (!value) return std::nullopt;
   SideResult result{*value, AdjustedTotal(*value, side, dimension)};
-  result.total += TypedValueInStoredUnits(optionalText, settings.metricUnits, settings.IsLength());
+  result.total += TypedValueInStoredUnits(optionalText, metric, !dimension.IsMass());
   return result;
-}
-
-AdjustmentRows FillAdjustmentRows(const Settings& settings) {
-  return BuildRows(settings, settings.SelectedDimension(), true);
 }
 
 bool IsValidOptionalValueText(std::string_view text, bool metric) {
   if (metric) return text.size() <= 5 && IsSignedInteger(text);
   return text.size() <= 6 && IsPointNumber(WithoutSign(text));
-}
-
-void SetOptionalValues(LogData& record, std::string_view smallestText, std::string_view largestText,
-                       bool metric) {
-  record.optionalSmallest = TypedValueInStoredUnits(smallestText, metric, record.isLength);
-  record.optionalLargest = TypedValueInStoredUnits(largestText, metric, record.isLength);
 }
 
 std::string ConvertOptionalValueText(std::string_view text, bool isLength, bool metric) {
@@ -122,13 +131,11 @@ std::string ConvertOptionalValueText(std::string_view text, bool isLength, bool 
   return converted;
 }
 
-PercentileAnswer ComputePercentile(const Settings& settings, std::string_view measurementText) {
+PercentileAnswer PercentileOfValue(const Population* group, const Measurement& dimension, bool metric,
+                                   bool infant, std::string_view measurementText) {
   // Nothing typed is no question; a small typed value is one even where it rounds to 0 in storage units.
   if (ParseLeadingNumber(measurementText) == 0.0) return {"", true, std::nullopt};
-  const float value = TypedValueInStoredUnits(measurementText, settings.metricUnits, settings.IsLength(),
-                                              settings.infantMode);
-  const Population* group = settings.CurrentLargest().population;
-  const Measurement& dimension = settings.SelectedDimension();
+  const float value = TypedValueInStoredUnits(measurementText, metric, !dimension.IsMass(), infant);
   if (group == nullptr || !IsDimensionAvailable(dimension, *group)) return {"n/a", false, std::nullopt};
   const float percentile = GroupPercentileOfValue(*group, dimension, value);
   return {FormatFoundPercentile(percentile), true, percentile};
@@ -179,10 +186,6 @@ std::optional<SideResult> ConnectedValue(const ConnectedInputs& in) {
   result.total = AdjustedTotal(result.measurement, *in.side, y) +
                  TypedValueInStoredUnits(in.optionalText, in.metric, !y.IsMass());
   return result;
-}
-
-AdjustmentRows ConnectedAdjustmentRows(const Settings& settings, const Measurement& connected) {
-  return BuildRows(settings, connected, false);
 }
 
 }  // namespace quendalrix

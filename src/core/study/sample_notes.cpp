@@ -23,40 +23,52 @@ SampleFigures GroupSample(const Measurement& dimension, const Population& group)
   return sum;
 }
 
-std::vector<std::string> SampleNoteLines(const Settings& settings) {
-  const Measurement& dimension = settings.SelectedDimension();
-  const bool metric = settings.metricUnits;
-  const bool length = settings.IsLength();
+std::vector<std::string> SampleNoteLines(const Measurement& dimension, const Population* smallest,
+                                         const Population* largest, bool metric) {
+  const bool length = !dimension.IsMass();
   std::vector<std::string> lines;
-  for (const bool largest : {false, true}) {
-    const UserSide& side = largest ? settings.CurrentLargest() : settings.CurrentSmallest();
-    if (side.population == nullptr || !IsDimensionAvailable(dimension, *side.population)) continue;
-    const SampleFigures sample = GroupSample(dimension, *side.population);
-    if (!sample.Known()) continue;
-    const std::string user = largest ? "Largest User" : "Smallest User";
-    std::string text =
-        user + " (" + GroupText(side.population) + "): n = " + std::to_string(sample.count) + " measured.";
-    if (sample.effectiveCount < kFewSubjectsWarning) {
-      text += " Few subjects: the survey weights leave an effective " + FixedText(sample.effectiveCount, 0) +
-              ", so the outer percentiles are uncertain";
-      if (sample.standardErrorP5 > 0.0f || sample.standardErrorP95 > 0.0f) {
-        const char* unit = UnitName(metric, length);
-        text += " (standard error of the 5th percentile " +
-                FixedText(InUnits(sample.standardErrorP5, metric, length), 1) + " " + unit +
-                ", of the 95th " + FixedText(InUnits(sample.standardErrorP95, metric, length), 1) + " " +
-                unit + ")";
-      }
-      text += ".";
+  for (const bool isLargest : {false, true}) {
+    const Population* group = isLargest ? largest : smallest;
+    if (group == nullptr || !IsDimensionAvailable(dimension, *group)) continue;
+    const SampleFigures sample = GroupSample(dimension, *group);
+    if (!sample.Described()) continue;
+    const std::string user = isLargest ? "Largest User" : "Smallest User";
+    std::string text = user + " (" + GroupText(group) + "): ";
+    if (!sample.source.empty()) text += sample.source + (sample.Known() ? ", " : "");
+    if (!sample.Known()) {
+      lines.push_back(text + " (no sample of its own).");
+      continue;
     }
+    text += "n = " + std::to_string(sample.count) + " measured";
+    if (sample.Weighted())
+      text += ", an effective " + FixedText(sample.effectiveCount, 0) + " after the survey weights";
+    if (sample.standardErrorP5 > 0.0f && sample.standardErrorP95 > 0.0f) {
+      const char* unit = UnitName(metric, length);
+      const int decimals = 1;
+      text += "; standard error of the 5th percentile " +
+              FixedText(InUnits(sample.standardErrorP5, metric, length), decimals) + " " + unit +
+              ", of the 95th " + FixedText(InUnits(sample.standardErrorP95, metric, length), decimals) + " " +
+              unit;
+    }
+    text += ".";
+    if (sample.effectiveCount < kFewSubjectsWarning)
+      text += " Few subjects, so the outer percentiles are uncertain.";
     lines.push_back(std::move(text));
   }
   return lines;
 }
 
-std::string SampleNotes(const Settings& settings) {
+std::vector<std::string> SampleNoteLines(const Settings& settings) {
+  return SampleNoteLines(settings.SelectedDimension(), settings.CurrentSmallest().population,
+                         settings.CurrentLargest().population, settings.metricUnits);
+}
+
+std::string SampleNotesText(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : SampleNoteLines(settings)) text += "\n" + line;
+  for (const std::string& line : lines) text += "\n" + line;
   return text;
 }
+
+std::string SampleNotes(const Settings& settings) { return SampleNotesText(SampleNoteLines(settings)); }
 
 }  // namespace quendalrix

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
+#include "core/export/export_record.h"
 #include "core/export/log.h"
-#include "core/export/log_data.h"
 #include "core/settings/settings.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
@@ -30,7 +30,7 @@ ExportWriterOwner* ApplicationExportWriter() {
 
 ResultExport MainWindowExport(TPeopleWin& mainWindow) {
   QPointer<TPeopleWin> main(&mainWindow);
-  return [main](QWidget* window, const LogData& record, bool withIllustration) {
+  return [main](QWidget* window, const ExportRecord& record, bool withIllustration) {
     RAvurudEvo* application = RAvurudEvo::Instance();
     if (main == nullptr || application == nullptr) return false;
     const Settings& settings = main->MainSettings();
@@ -40,16 +40,16 @@ ResultExport MainWindowExport(TPeopleWin& mainWindow) {
                               illustration ? &illustration->Triangles() : nullptr);
       return true;
     }
+    // The record and its pictures go in as one addition: all of them or none.
     Log& log = application->GetLog();
-    if (!log.WriteRecord(application->Front(), record)) return false;
-    if (illustration != nullptr)
-      log.WritePicture(application->Front(), illustration->Picture(), &illustration->Triangles());
+    ExportBatch batch;
+    log.AddRecord(batch, record);
+    if (illustration != nullptr) log.AddPicture(batch, illustration->Picture(), &illustration->Triangles());
     // A design record brings its own picture, the plot of its most binding dimensions.
-    const auto* design = dynamic_cast<const MultipleData*>(&record);
-    if (withIllustration && design != nullptr && design->picture) {
-      log.WritePicture(application->Front(), *design->picture, nullptr);
-    }
-    return true;
+    const auto* design = std::get_if<DesignRecord>(&record);
+    if (withIllustration && design != nullptr && design->picture)
+      log.AddPicture(batch, *design->picture, nullptr);
+    return log.WriteAsking(application->Front(), batch);
   };
 }
 

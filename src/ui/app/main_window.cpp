@@ -15,8 +15,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 
+#include "core/app/dialog_placement.h"
 #include "core/app/main_window_rules.h"
 #include "core/base/front_end.h"
 #include "core/data/people_data.h"
@@ -91,7 +93,13 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environmen
   }
   frontEnd_.Follow(adultData_->Notices());
   frontEnd_.Follow(infantData_->Notices());
-  settings_ = std::make_unique<Settings>(*adultData_, *infantData_, environment);
+  try {
+    settings_ = std::make_unique<Settings>(*adultData_, *infantData_, environment);
+  } catch (const FatalDataError& error) {
+    // A damaged list of factory-default groups.
+    frontEnd_.Show(error.notice());
+    frontEnd_.EndProgram(1);
+  }
   frontEnd_.Follow(settings_->Notices());
 
   clientArea_->setObjectName("clientArea");
@@ -100,6 +108,7 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environmen
   clientArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   clientArea_->setBackground(palette().dark());
   setCentralWidget(clientArea_);
+  clientArea_->viewport()->installEventFilter(this);
   pictureTitle_->setObjectName("pictureTitle");
   statusBar()->addWidget(pictureTitle_, 1);
   BuildMenus();
@@ -365,7 +374,8 @@ void TPeopleWin::EditSettings() {
 void TPeopleWin::Arrange() {
   if (QMdiSubWindow* frame = FrameOf(illustration_)) frame->move(0, 0);
   if (QMdiSubWindow* frame = FrameOf(iconChooser_)) frame->move(kChooserX, 0);
-  if (outputWindow_ != nullptr && outputWindow_->isVisible()) outputWindow_->Reposition();
+  KeepPicturesInView();
+  if (outputWindow_ != nullptr && outputWindow_->isVisible()) PlaceOutputWindow();
   if (auto* percentile = qobject_cast<CDialog*>(percentileWindow_.data());
       percentile && percentile->isVisible()) {
     percentile->Reposition();
@@ -441,6 +451,7 @@ void TPeopleWin::SetUp() {
   }
   intro_ = Built(new TIntroBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
   if (intro_ != nullptr) AddPictureFrame(intro_, false, true)->setObjectName("introFrame");
+  KeepPicturesInView();
 }
 
 void TPeopleWin::OpenIllustration() {
@@ -594,7 +605,49 @@ void TPeopleWin::ShowResults(bool hasData) {
   } else {
     outputWindow_->Create();
     outputWindow_->show();
+    PlaceOutputWindow();
   }
+}
+
+void TPeopleWin::PlaceOutputWindow() {
+  outputWindow_->Reposition();
+  // Over the chooser it would take the clicks meant for the icons: it goes beside it where there is room.
+  const QMdiSubWindow* chooser = FrameOf(iconChooser_);
+  const QScreen* screen = outputWindow_->screen();
+  if (chooser == nullptr || screen == nullptr) return;
+  const QPoint corner = chooser->mapToGlobal(QPoint(0, 0));
+  const QRect free = screen->availableGeometry();
+  const QSize size = outputWindow_->frameGeometry().size();
+  if (const auto at = PlaceClearOf(size.width(), size.height(),
+                                   {corner.x(), corner.y(), chooser->width(), chooser->height()},
+                                   {free.x(), free.y(), free.width(), free.height()})) {
+    outputWindow_->move(at->x, at->y);
+  }
+}
+
+void TPeopleWin::KeepPicturesInView() {
+  // Before the window is on screen its client area has no size of its own yet.
+  if (clientArea_ == nullptr || !isVisible()) return;
+  const QSize view = clientArea_->viewport()->size();
+  // A small screen (or a large scale) leaves less room than the pictures take: the chooser comes in from
+  // the right so that every icon can be clicked, and the intro shrinks to be seen whole.
+  if (QMdiSubWindow* frame = FrameOf(iconChooser_);
+      frame != nullptr && frame->geometry().right() >= view.width()) {
+    frame->move(std::max(0, view.width() - frame->width()), frame->y());
+  }
+  if (QMdiSubWindow* frame = FrameOf(intro_)) {
+    const QSize margins = frame->sizeHint() - intro_->sizeHint();
+    intro_->FitWithin(view - margins - QSize(frame->x(), frame->y()));
+    frame->resize(frame->sizeHint());
+  }
+}
+
+bool TPeopleWin::eventFilter(QObject* watched, QEvent* event) {
+  // Whenever the client area changes size: a small screen, a large scale, or the user's resizing.
+  if (clientArea_ != nullptr && watched == clientArea_->viewport() && event->type() == QEvent::Resize) {
+    KeepPicturesInView();
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TPeopleWin::ShowPercentileWindow() {

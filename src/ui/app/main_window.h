@@ -105,6 +105,7 @@ class TPeopleWin : public QMainWindow, public PictureHost {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -132,6 +133,10 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   void LoadForwardedSettings(const QString& settingsFile);
   void EditSettings();
   void Arrange();
+  // The Measurements FROM percentiles window placed where it leaves the chooser free.
+  void PlaceOutputWindow();
+  // The chooser and the intro kept inside the client area.
+  void KeepPicturesInView();
   void About();
 
   FrontEnd& frontEnd_;

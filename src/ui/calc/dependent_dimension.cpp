@@ -20,10 +20,10 @@
 #include "core/data/people_data.h"
 #include "core/data/population.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/formats/scrambled_line_reader.h"
 #include "core/settings/settings.h"
-#include "core/study/dimension_results.h"
+#include "core/study/connected_study.h"
 #include "ui/calc/field_sizes.h"
 #include "ui/calc/red_text.h"
 #include "ui/common/beep.h"
@@ -255,43 +255,44 @@ const Measurement& DependentDimension::Connected() const {
 
 void DependentDimension::ShowResults() {
   const WaitCursor wait;
-  ShowSide(false);
-  ShowSide(true);
+  const std::optional<ConnectedReport> report = Study();
+  ShowSide(report, false);
+  ShowSide(report, true);
 }
 
-void DependentDimension::ShowSide(bool largest) {
-  Side& side = sides_[largest ? kLargest : kSmallest];
+std::optional<ConnectedReport> DependentDimension::Study() const {
   const Measurement* primary = Primary();
   const Measurement& connected = Connected();
-  std::optional<SideResult> result;
-  if (primary != nullptr) {
-    const std::string optional = side.optional->text().toStdString();
-    ConnectedInputs inputs;
-    inputs.primary = primary;
-    inputs.connected = &connected;
-    inputs.side = largest ? &settings_.CurrentLargest() : &settings_.CurrentSmallest();
-    inputs.primaryPercentile = PercentileOf(primaryPercentile_);
-    inputs.sidePercentile = PercentileOf(side.percentile);
-    inputs.optionalText = optional;
-    inputs.metric = settings_.metricUnits;
-    if (correlation_) inputs.correlation = correlation_(primary->name, connected.name);
-    result = ConnectedValue(inputs);
-  }
-  const bool length = !connected.IsMass();
-  side.raw->setText(result ? Text(FormatMeasurement(result->measurement, settings_.metricUnits, length))
-                           : "n/a");
-  side.total->setText(result ? Text(FormatMeasurement(result->total, settings_.metricUnits, length)) : "n/a");
+  std::optional<double> correlation;
+  if (primary != nullptr && correlation_) correlation = correlation_(primary->name, connected.name);
+  ConnectedRequest request = ConnectedRequestOf(
+      settings_, connected, PercentileOf(primaryPercentile_), correlation,
+      {optionalCaption_->text().toStdString(), sides_[kSmallest].optional->text().toStdString(),
+       sides_[kLargest].optional->text().toStdString()});
+  request.smallest.percentile = PercentileOf(sides_[kSmallest].percentile);
+  request.largest.percentile = PercentileOf(sides_[kLargest].percentile);
+  Result<ConnectedReport> result = RunConnectedStudy(request);
+  if (!result) return std::nullopt;
+  return std::move(result).Value();
+}
+
+void DependentDimension::ShowSide(const std::optional<ConnectedReport>& report, bool largest) {
+  Side& side = sides_[largest ? kLargest : kSmallest];
+  const ConnectedUser* user = report ? (largest ? &report->largest : &report->smallest) : nullptr;
+  side.raw->setText(user != nullptr ? Text(user->value.text) : "n/a");
+  side.total->setText(user != nullptr ? Text(user->total.text) : "n/a");
 }
 
 void DependentDimension::ShowAdjustmentRows() {
   const Measurement& connected = Connected();
   units_->setText(UnitName(settings_.metricUnits, !connected.IsMass()));
   ShowGroupText(group_, settings_.CurrentLargest().population);
-  const AdjustmentRows rows = ConnectedAdjustmentRows(settings_, connected);
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    rowCaptions_[row]->setText(Text(rows[row].label));
-    rowSmallest_[row]->setText(Text(rows[row].smallest));
-    rowLargest_[row]->setText(Text(rows[row].largest));
+  const std::optional<ConnectedReport> report = Study();
+  if (!report) return;
+  for (std::size_t row = 0; row < report->adjustments.size(); ++row) {
+    rowCaptions_[row]->setText(Text(report->adjustments[row].label));
+    rowSmallest_[row]->setText(Text(report->adjustments[row].smallest));
+    rowLargest_[row]->setText(Text(report->adjustments[row].largest));
   }
 }
 
@@ -326,7 +327,7 @@ void DependentDimension::OptionalEdited(bool largest) {
     return;
   }
   side.lastValidOptional = side.optional->text();
-  ShowSide(largest);
+  ShowSide(Study(), largest);
 }
 
 void DependentDimension::ToggleUnits() {
@@ -373,29 +374,10 @@ bool DependentDimension::event(QEvent* event) {
 }
 
 void DependentDimension::ExportAndClose() {
-  const Measurement* primary = Primary();
-  DependentData record;
-  record.notes.push_back(DataSetNote(settings_.SystemFolder()));
-  record.dimension = primary != nullptr ? primary->name : std::string();
-  record.connected = &Connected();
-  const std::string group = GroupText(settings_.CurrentLargest().population);
-  record.largestGroup = group;
-  record.smallestGroup = group;
-  const std::string primaryPercentile =
-      OrdinalSuffix(primaryPercentile_->currentText().toStdString()).substr(0, 10);
-  record.largestPercentile = primaryPercentile;
-  record.smallestPercentile = primaryPercentile;
-  record.largestConnectedPercentile = sides_[kLargest].percentile->currentText().left(10).toStdString();
-  record.smallestConnectedPercentile = sides_[kSmallest].percentile->currentText().left(10).toStdString();
-  record.largestValue = sides_[kLargest].total->text().toStdString();
-  record.smallestValue = sides_[kSmallest].total->text().toStdString();
-  record.isLength = !Connected().IsMass();
-  record.optionalItem = optionalCaption_->text().toStdString();
-  SetOptionalValues(record, sides_[kSmallest].optional->text().toStdString(),
-                    sides_[kLargest].optional->text().toStdString(), settings_.metricUnits);
+  const std::optional<ConnectedReport> report = Study();
   const ExportOptions& options = settings_.exportOptions;
   const bool withIllustration = !options.toFile || (options.format & kFormatIllustrations) != 0;
-  if (export_) export_(this, record, withIllustration);
+  if (export_ && report) export_(this, RecordOf(*report), withIllustration);
   done(1);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/study/connected_study.h"
 #include "ui/calc/result_export.h"
 #include "ui/common/dialog_base.h"
 
@@ -82,7 +83,9 @@ class DependentDimension : public CDialog {
 
   const Measurement* Primary() const;
   const Measurement& Connected() const;
-  void ShowSide(bool largest);
+  // The study of the window's percentiles and optional item; none when it cannot run.
+  std::optional<ConnectedReport> Study() const;
+  void ShowSide(const std::optional<ConnectedReport>& report, bool largest);
   void PercentileEdited(QComboBox* box);
   void PercentilePicked(QComboBox* box);
   void OptionalEdited(bool largest);

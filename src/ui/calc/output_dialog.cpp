@@ -14,12 +14,11 @@
 #include "core/base/front_end.h"
 #include "core/data/data_set_version.h"
 #include "core/data/measurement_format.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/formats/scrambled_line_reader.h"
 #include "core/settings/export_options.h"
 #include "core/settings/settings.h"
 #include "core/study/dimension_results.h"
-#include "core/study/sample_notes.h"
 #include "ui/calc/click_edit.h"
 #include "ui/calc/field_sizes.h"
 #include "ui/common/beep.h"
@@ -299,30 +298,37 @@ void OutputDialog::Refresh(bool resetOptionalItem) {
   }
   lastValidText_[kOptionalSmallest] = Text(kOptionalSmallest);
   lastValidText_[kOptionalLargest] = Text(kOptionalLargest);
-  RefreshSide(true);
-  RefreshSide(false);
-  const AdjustmentRows rows = FillAdjustmentRows(settings_);
+  const Result<FromReport> result = Study();
+  if (!result) return;
+  const FromReport& report = *result;
+  ShowSide(report.largest, true);
+  ShowSide(report.smallest, false);
   for (int row = 0; row < 3; ++row) {
-    SetText(kRowLabels[row], Q(rows[static_cast<std::size_t>(row)].label));
-    SetText(kRowLargest[row], Q(rows[static_cast<std::size_t>(row)].largest));
-    SetText(kRowSmallest[row], Q(rows[static_cast<std::size_t>(row)].smallest));
+    SetText(kRowLabels[row], Q(report.adjustments[static_cast<std::size_t>(row)].label));
+    SetText(kRowLargest[row], Q(report.adjustments[static_cast<std::size_t>(row)].largest));
+    SetText(kRowSmallest[row], Q(report.adjustments[static_cast<std::size_t>(row)].smallest));
   }
-  SetText(kNotes, Q(settings_.SelectedDimension().notes + SampleNotes(settings_)));
+  SetText(kNotes, Q(report.notes));
   const auto& hasCorrelations = Windows().hasCorrelations;
   correlations_ = hasCorrelations && hasCorrelations(settings_, *settings_.DimensionName());
   UpdateButtons();
   infantMode_ = settings_.infantMode;
 }
 
+Result<FromReport> OutputDialog::Study() const {
+  return RunFromStudy(
+      FromRequestOf(settings_, {Text(kOptionalName).toStdString(), Text(kOptionalSmallest).toStdString(),
+                                Text(kOptionalLargest).toStdString()}));
+}
+
+void OutputDialog::ShowSide(const FromUser& user, bool largest) {
+  SetText(largest ? kLargestMeasurement : kSmallestMeasurement, Q(user.measurement.text));
+  SetText(largest ? kLargestTotal : kSmallestTotal, Q(user.total.text));
+}
+
 void OutputDialog::RefreshSide(bool largest) {
-  const int optional = largest ? kOptionalLargest : kOptionalSmallest;
-  const std::optional<SideResult> result = ComputeSide(settings_, largest, Text(optional).toStdString());
-  const bool metric = settings_.metricUnits;
-  const bool length = settings_.IsLength();
-  SetText(largest ? kLargestMeasurement : kSmallestMeasurement,
-          result ? Q(FormatMeasurement(result->measurement, metric, length, settings_.infantMode)) : "n/a");
-  SetText(largest ? kLargestTotal : kSmallestTotal,
-          result ? Q(FormatMeasurement(result->total, metric, length, settings_.infantMode)) : "n/a");
+  const Result<FromReport> result = Study();
+  if (result) ShowSide(largest ? result->largest : result->smallest, largest);
 }
 
 void OutputDialog::OptionalValueEdited(int id) {
@@ -360,22 +366,10 @@ void OutputDialog::OpenSettings() {
   settings_.SetCurrentSideOnly(false);
 }
 
-LogData OutputDialog::MakeRecord() const {
-  LogData record;
-  record.dimension = settings_.DimensionName().value_or("");
-  record.largestGroup = GroupText(settings_.CurrentLargest().population);
-  record.largestPercentile = Text(kLargestPercentile).toStdString();
-  record.largestValue = Text(kLargestTotal).toStdString();
-  record.smallestGroup = GroupText(settings_.CurrentSmallest().population);
-  record.smallestPercentile = Text(kSmallestPercentile).toStdString();
-  record.smallestValue = Text(kSmallestTotal).toStdString();
-  record.isLength = settings_.IsLength();
-  record.optionalItem = Text(kOptionalName).toStdString();
-  SetOptionalValues(record, Text(kOptionalSmallest).toStdString(), Text(kOptionalLargest).toStdString(),
-                    settings_.metricUnits);
-  record.notes.push_back(DataSetNote(settings_.SystemFolder()));
-  for (std::string& line : SampleNoteLines(settings_)) record.notes.push_back(std::move(line));
-  return record;
+std::optional<FromRecord> OutputDialog::MakeRecord() const {
+  const Result<FromReport> result = Study();
+  if (!result) return std::nullopt;
+  return RecordOf(*result);
 }
 
 void OutputDialog::Flash() {
@@ -387,11 +381,11 @@ void OutputDialog::Flash() {
 
 void OutputDialog::Export() {
   Flash();
-  const LogData record = MakeRecord();
+  const std::optional<FromRecord> record = MakeRecord();
   // The export file takes the illustration only when its format asks for pictures; the clipboard always.
   const bool withIllustration =
       !settings_.exportOptions.toFile || (settings_.exportOptions.format & kFormatIllustrations) != 0;
-  if (resultExport_) resultExport_(this, record, withIllustration);
+  if (resultExport_ && record) resultExport_(this, *record, withIllustration);
   Flash();
   flashCount_ = 0;
   flashTimer_.start();

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QTimer>
 #include <map>
+#include <optional>
 
+#include "core/study/from_study.h"
 #include "ui/calc/result_export.h"
 #include "ui/common/dialog_base.h"
 #include "ui/common/select_request.h"
@@ -16,7 +18,6 @@ class QPushButton;
 namespace quendalrix {
 class FrontEnd;
 class Settings;
-struct LogData;
 }  // namespace quendalrix
 
 namespace quendalrix::ui {
@@ -46,8 +47,8 @@ class OutputDialog : public CDialog {
   void RefreshSide(bool largest);
   QWidget* Control(int id) const;
   QString Text(int id) const;
-  // The record the Export button hands to the export writer.
-  LogData MakeRecord() const;
+  // The record the Export button hands to the export writer; none without a current dimension.
+  std::optional<FromRecord> MakeRecord() const;
   int FlashCount() const { return flashCount_; }
   bool Flashing() const { return flashTimer_.isActive(); }
   const SelectRequest& Request() const { return request_; }
@@ -69,6 +70,9 @@ class OutputDialog : public CDialog {
   QLineEdit* AddField(int id, const QString& objectName, bool readOnly);
   QPushButton* AddButton(int id, const QString& text, const QString& objectName);
   void SetText(int id, const QString& text);
+  // The study of the current settings and the optional item as typed.
+  Result<FromReport> Study() const;
+  void ShowSide(const FromUser& user, bool largest);
   void OptionalValueEdited(int id);
   void ToggleUnits();
   void OpenSettings();

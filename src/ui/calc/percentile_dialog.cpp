@@ -17,9 +17,9 @@
 #include "core/data/data_set_version.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/settings/settings.h"
-#include "core/study/dimension_results.h"
+#include "core/study/to_study.h"
 #include "ui/calc/click_edit.h"
 #include "ui/calc/field_sizes.h"
 #include "ui/calc/red_text.h"
@@ -156,18 +156,21 @@ void PercentileDialog::Refresh() {
   Compute();
 }
 
-bool PercentileDialog::Compute() {
+std::optional<ToReport> PercentileDialog::Study() {
   personName_ = name_->text().left(49);
   measurementText_ = measurement_->text().left(5);
-  PercentileAnswer answer{"", false, std::nullopt};
-  try {
-    answer = ComputePercentile(settings_, measurementText_.toStdString());
-  } catch (const EngineError&) {
-    answer = {"", false, std::nullopt};
-  }
-  percentileText_ = Text(answer.text);
+  Result<ToReport> result =
+      RunToStudy(ToRequestOf(settings_, measurementText_.toStdString(), name_->text().toStdString()));
+  if (!result) return std::nullopt;
+  return std::move(result).Value();
+}
+
+bool PercentileDialog::Compute() {
+  const std::optional<ToReport> report = Study();
+  // Without a current dimension the percentile box stays empty and nothing is exported.
+  percentileText_ = report ? Text(report->percentile.text) : QString();
   percentile_->setText(percentileText_);
-  return answer.success;
+  return report && report->available;
 }
 
 void PercentileDialog::MeasurementEdited() {
@@ -183,19 +186,12 @@ void PercentileDialog::MeasurementEdited() {
 }
 
 void PercentileDialog::Export() {
-  if (Compute()) {
+  const std::optional<ToReport> report = Study();
+  percentileText_ = report ? Text(report->percentile.text) : QString();
+  percentile_->setText(percentileText_);
+  if (report && report->available) {
     setWindowTitle("try the Tab key for repeat entries");
-    LogData record;
-    record.notes.push_back(DataSetNote(settings_.SystemFolder()));
-    record.dimension = dimension_->text().toStdString();
-    record.largestGroup = GroupText(settings_.CurrentLargest().population);
-    // No percentile (no measurement typed) gets no ordinal suffix either.
-    const std::string percentile = percentile_->text().toStdString();
-    record.largestPercentile = percentile.empty() ? std::string() : OrdinalSuffix(percentile);
-    record.largestValue = measurement_->text().toStdString();
-    record.smallestGroup = name_->text().toStdString();
-    record.isLength = settings_.IsLength();
-    if (export_) export_(this, record, !settings_.exportOptions.toFile);
+    if (export_) export_(this, RecordOf(*report), !settings_.exportOptions.toFile);
   }
   // An export can ask a question first (which export file, replace it?); its end hands the activation to
   // the main window, so the window takes it back for the next entry.

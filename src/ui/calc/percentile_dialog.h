@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QString>
+#include <optional>
 
+#include "core/study/to_study.h"
 #include "ui/calc/result_export.h"
 #include "ui/common/dialog_base.h"
 
@@ -58,6 +60,8 @@ class PercentileDialog : public CDialog {
  private:
   // Remembers the texts of the measurement and the name and shows the percentile; false for "n/a".
   bool Compute();
+  // The study of the measurement and name as typed; none without a current dimension.
+  std::optional<ToReport> Study();
   void MeasurementEdited();
   void Export();
   void OpenSettings();

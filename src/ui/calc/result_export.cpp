@@ -1,15 +1,15 @@
 #include "ui/calc/result_export.h"
 
 #include "core/base/engine_error.h"
+#include "core/export/export_record.h"
 #include "core/export/export_writer_owner.h"
-#include "core/export/log_data.h"
 #include "core/settings/settings.h"
 #include "ui/common/qt_front_end.h"
 
 namespace quendalrix::ui {
 
 ResultExport MakeResultExport(ExportWriterOwner& owner, ResultExport toClipboard) {
-  return [&owner, toClipboard](QWidget* window, const LogData& record, bool withIllustration) {
+  return [&owner, toClipboard](QWidget* window, const ExportRecord& record, bool withIllustration) {
     Settings* settings = owner.MainSettings();
     QtFrontEnd frontEnd(window);
     if (settings == nullptr) return false;

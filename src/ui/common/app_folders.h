@@ -5,7 +5,8 @@
 namespace quendalrix::ui {
 
 // The folders of the running program: the program folder (the executable's folder), the data folder
-// "SYSTEM" and the help folder "html" beside the executable. Each ends in the native separator.
+// "SYSTEM" and the help folder "html" beside the executable, or where an installation keeps them
+// (SystemFolderOf). Each ends in the native separator.
 class AppFolders {
  public:
   static QString ProgramFolder();

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -84,6 +85,13 @@ void CDialog::showEvent(QShowEvent* event) {
     }
     Reposition();
   }
+}
+
+void CDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // Shown again (after select mode, say), the window keeps the size it had, also one the window manager
+  // gave it: Qt would otherwise fit a window that the program never resized to its layout once more.
+  if (!event->spontaneous()) setAttribute(Qt::WA_Resized, true);
 }
 
 void CDialog::mousePressEvent(QMouseEvent* event) {

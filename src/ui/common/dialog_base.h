@@ -36,6 +36,7 @@ class CDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   // The client area the dialog is placed in: the central widget of a main-window parent, otherwise the
   // parent itself; null for the screen.

@@ -12,10 +12,12 @@ QValidator::State NumValidatorBase::validate(QString& input, int&) const {
   return IsValid(input) ? Acceptable : Intermediate;
 }
 
-void NumValidatorBase::Error(const QString& text) const {
+void ReportInvalidInput(const QString& message) {
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
-  MessageBox::Show(owner, ErrorText(text), kProductName, MessageIcon::Error, MessageButtons::Ok);
+  MessageBox::Show(owner, message, kProductName, MessageIcon::Error, MessageButtons::Ok);
 }
+
+void NumValidatorBase::Error(const QString& text) const { ReportInvalidInput(ErrorText(text)); }
 
 }  // namespace quendalrix::ui

@@ -12,6 +12,11 @@ namespace quendalrix::ui {
 // lower bound is negative, digits, one decimal point); a complete text is valid when it reads as a number
 // inside the bounds and is not a forbidden 0. Texts that fit the picture but are not valid yet count as
 // Intermediate, so typing goes on.
+// Reports an invalid number field as the validators do: a message box with the product name as caption
+// and the error icon, owned by the active modal window of the program, else by its active window, else by
+// none.
+void ReportInvalidInput(const QString& message);
+
 class NumValidatorBase : public QValidator {
   Q_OBJECT
 

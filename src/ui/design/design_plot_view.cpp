@@ -1,8 +1,10 @@
 #include "ui/design/design_plot_view.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace quendalrix::ui {
@@ -10,13 +12,15 @@ namespace quendalrix::ui {
 namespace {
 
 constexpr double kLeftMargin = 64, kRightMargin = 16, kTopMargin = 40, kBottomMargin = 46;
+constexpr double kLegendMargin = 6, kSampleWidth = 18, kSampleGap = 4, kEntryGap = 14;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Tick labels without the locale: a decimal comma would read as two numbers.
 QString TickText(double value, double step) {
   int decimals = 0;
-  while (decimals < 3 && std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6) {
+  while (decimals < 3 &&
+         std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6) {
     ++decimals;
   }
   return QString::number(value, 'f', decimals);
@@ -27,16 +31,60 @@ const Qt::PenStyle kContourStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine}
 
 }  // namespace
 
-QRectF DesignPlotPainter::PlotArea(const QRectF& bounds) {
-  return bounds.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
+DesignPlotPainter::DesignPlotPainter(const DesignPlot& plot) : plot_(plot), font_(QGuiApplication::font()) {}
+
+std::vector<DesignPlotPainter::LegendEntry> DesignPlotPainter::Legend(const QRectF& bounds) const {
+  using Kind = LegendEntry::Kind;
+  std::vector<LegendEntry> entries;
+  for (std::size_t g = 0; g < plot_.groups.size(); ++g)
+    entries.push_back({Kind::Group, g, Q(plot_.groups[g].label), {}, {}});
+  for (std::size_t s = 0; s < kPlotContourShares.size(); ++s) {
+    entries.push_back(
+        {Kind::Share, s, QString::number(std::lround(kPlotContourShares[s] * 100)) + " %", {}, {}});
+  }
+  entries.push_back({Kind::Limits, 0, "design limits", {}, {}});
+  entries.push_back({Kind::Accommodated, 0, "accommodated", {}, {}});
+
+  // Left to right, onto a new line where an entry does not fit; the groups and the line styles each
+  // start a line of their own.
+  const QFontMetricsF metrics(font_);
+  const double left = bounds.left() + kLegendMargin, right = bounds.right() - kLegendMargin;
+  const double textWidth = std::max(1.0, right - left - kSampleWidth - kSampleGap);
+  double x = left, y = bounds.top() + kLegendMargin, lineHeight = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    LegendEntry& entry = entries[i];
+    const QRectF text = metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, entry.text);
+    const double width = kSampleWidth + kSampleGap + text.width();
+    const bool startsGroup = i == 0 || (entry.kind == Kind::Share && entry.index == 0);
+    if (x > left && (startsGroup || x + width > right)) {
+      x = left;
+      y += lineHeight + 2;
+      lineHeight = 0;
+    }
+    entry.sample = QRectF(x, y + metrics.ascent() * 0.2, kSampleWidth, metrics.ascent() * 0.8);
+    entry.textBox = QRectF(x + kSampleWidth + kSampleGap, y, text.width(), text.height());
+    lineHeight = std::max(lineHeight, text.height());
+    x += width + kEntryGap;
+  }
+  return entries;
+}
+
+QRectF DesignPlotPainter::PlotArea(const QRectF& bounds) const {
+  double legendBottom = bounds.top();
+  for (const LegendEntry& entry : Legend(bounds))
+    legendBottom = std::max(legendBottom, entry.textBox.bottom());
+  const double top = std::max(kTopMargin, legendBottom - bounds.top() + kLegendMargin);
+  return bounds.adjusted(kLeftMargin, top, -kRightMargin, -kBottomMargin);
 }
 
 QPointF DesignPlotPainter::ToPixel(const QRectF& area, double x, double y) const {
-  return {ValueToPixel(x, plot_.x, area.left(), area.right()), ValueToPixel(y, plot_.y, area.bottom(), area.top())};
+  return {ValueToPixel(x, plot_.x, area.left(), area.right()),
+          ValueToPixel(y, plot_.y, area.bottom(), area.top())};
 }
 
 void DesignPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
   painter.save();
+  painter.setFont(font_);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(bounds, Qt::white);
   const QRectF area = PlotArea(bounds);
@@ -48,7 +96,8 @@ void DesignPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
   const double bottom = plot_.yLower ? ToPixel(area, 0, *plot_.yLower).y() : area.bottom();
   const double top = plot_.yUpper ? ToPixel(area, 0, *plot_.yUpper).y() : area.top();
   if (right > left && bottom > top) {
-    painter.fillRect(QRectF(QPointF(left, top), QPointF(right, bottom)).intersected(area), QColor(120, 200, 120, 90));
+    painter.fillRect(QRectF(QPointF(left, top), QPointF(right, bottom)).intersected(area),
+                     QColor(120, 200, 120, 90));
   }
 
   // Grid, ticks and their labels.
@@ -69,22 +118,26 @@ void DesignPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
     const double px = ToPixel(area, tick, 0).x();
     painter.drawLine(QPointF(px, area.bottom()), QPointF(px, area.bottom() + 4));
     const QString text = TickText(tick, xStep);
-    painter.drawText(QPointF(px - metrics.horizontalAdvance(text) / 2, area.bottom() + 6 + metrics.ascent()), text);
+    painter.drawText(QPointF(px - metrics.horizontalAdvance(text) / 2, area.bottom() + 6 + metrics.ascent()),
+                     text);
   }
   for (double tick : yTicks) {
     const double py = ToPixel(area, 0, tick).y();
     painter.drawLine(QPointF(area.left() - 4, py), QPointF(area.left(), py));
     const QString text = TickText(tick, yStep);
-    painter.drawText(QPointF(area.left() - 6 - metrics.horizontalAdvance(text), py + metrics.ascent() / 2 - 1), text);
+    painter.drawText(
+        QPointF(area.left() - 6 - metrics.horizontalAdvance(text), py + metrics.ascent() / 2 - 1), text);
   }
   painter.drawRect(area);
 
   // Axis titles: the dimensions and their units.
   const QString xTitle = Q(plot_.xName) + " (" + Q(plot_.xUnit) + ")";
-  painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(xTitle) / 2, bounds.bottom() - 6), xTitle);
+  painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(xTitle) / 2, bounds.bottom() - 6),
+                   xTitle);
   const QString yTitle = Q(plot_.yName) + " (" + Q(plot_.yUnit) + ")";
   painter.save();
-  painter.translate(bounds.left() + metrics.ascent() + 2, area.center().y() + metrics.horizontalAdvance(yTitle) / 2);
+  painter.translate(bounds.left() + metrics.ascent() + 2,
+                    area.center().y() + metrics.horizontalAdvance(yTitle) / 2);
   painter.rotate(-90);
   painter.drawText(QPointF(0, 0), yTitle);
   painter.restore();
@@ -121,33 +174,28 @@ void DesignPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
   painter.restore();
 
   // Legend above the data area: the groups' colours and the contour shares' line styles.
-  double x = area.left();
-  const double y = bounds.top() + 6 + metrics.ascent();
-  for (std::size_t g = 0; g < plot_.groups.size(); ++g) {
-    painter.setPen(QPen(kGroupColours[g % 2], 2));
-    painter.drawLine(QPointF(x, y - metrics.ascent() / 3), QPointF(x + 18, y - metrics.ascent() / 3));
+  for (const LegendEntry& entry : Legend(bounds)) {
+    const double middle = entry.sample.center().y();
+    switch (entry.kind) {
+      case LegendEntry::Kind::Group:
+        painter.setPen(QPen(kGroupColours[entry.index % 2], 2));
+        break;
+      case LegendEntry::Kind::Share:
+        painter.setPen(QPen(Qt::black, 1.5, kContourStyles[entry.index]));
+        break;
+      case LegendEntry::Kind::Limits:
+        painter.setPen(QPen(QColor(200, 0, 0), 2));
+        break;
+      case LegendEntry::Kind::Accommodated:
+        painter.fillRect(entry.sample, QColor(120, 200, 120, 90));
+        break;
+    }
+    if (entry.kind != LegendEntry::Kind::Accommodated) {
+      painter.drawLine(QPointF(entry.sample.left(), middle), QPointF(entry.sample.right(), middle));
+    }
     painter.setPen(Qt::black);
-    const QString label = Q(plot_.groups[g].label);
-    painter.drawText(QPointF(x + 22, y), label);
-    x += 22 + metrics.horizontalAdvance(label) + 14;
+    painter.drawText(entry.textBox, Qt::TextWordWrap, entry.text);
   }
-  const double y2 = y + metrics.height() + 2;
-  x = area.left();
-  for (std::size_t s = 0; s < kPlotContourShares.size(); ++s) {
-    painter.setPen(QPen(Qt::black, 1.5, kContourStyles[s]));
-    painter.drawLine(QPointF(x, y2 - metrics.ascent() / 3), QPointF(x + 18, y2 - metrics.ascent() / 3));
-    painter.setPen(Qt::black);
-    const QString label = QString::number(std::lround(kPlotContourShares[s] * 100)) + " %";
-    painter.drawText(QPointF(x + 22, y2), label);
-    x += 22 + metrics.horizontalAdvance(label) + 14;
-  }
-  painter.setPen(QPen(QColor(200, 0, 0), 2));
-  painter.drawLine(QPointF(x, y2 - metrics.ascent() / 3), QPointF(x + 18, y2 - metrics.ascent() / 3));
-  painter.setPen(Qt::black);
-  painter.drawText(QPointF(x + 22, y2), "design limits");
-  x += 22 + metrics.horizontalAdvance("design limits") + 14;
-  painter.fillRect(QRectF(x, y2 - metrics.ascent() * 0.8, 18, metrics.ascent() * 0.8), QColor(120, 200, 120, 90));
-  painter.drawText(QPointF(x + 22, y2), "accommodated");
   painter.restore();
 }
 

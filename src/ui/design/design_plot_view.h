@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "core/design/design_plot.h"
 
@@ -15,10 +17,22 @@ namespace quendalrix::ui {
 // accommodated region between them, shaded.
 class DesignPlotPainter {
  public:
-  explicit DesignPlotPainter(const DesignPlot& plot) : plot_(plot) {}
+  explicit DesignPlotPainter(const DesignPlot& plot);
 
-  // The rectangle of the data inside a picture of that size (margins for ticks and labels).
-  static QRectF PlotArea(const QRectF& bounds);
+  // One entry of the legend: its sample (a line or a patch) and its text, whole, wrapped onto more
+  // lines when the picture is narrower than the text.
+  struct LegendEntry {
+    enum class Kind { Group, Share, Limits, Accommodated } kind;
+    std::size_t index = 0;  // of the group or the share
+    QString text;
+    QRectF sample;
+    QRectF textBox;
+  };
+  // The legend laid out above the data area of a picture with these bounds.
+  std::vector<LegendEntry> Legend(const QRectF& bounds) const;
+  // The rectangle of the data inside a picture with these bounds: below the legend, with margins for
+  // ticks and labels.
+  QRectF PlotArea(const QRectF& bounds) const;
   // Where a point in the dimensions' units lies in the picture.
   QPointF ToPixel(const QRectF& area, double x, double y) const;
   void Paint(QPainter& painter, const QRectF& bounds) const;
@@ -27,6 +41,7 @@ class DesignPlotPainter {
 
  private:
   const DesignPlot& plot_;
+  QFont font_;
 };
 
 // The plot as a widget; empty until a plot is set.

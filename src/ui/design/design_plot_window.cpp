@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/engine_error.h"
 #include "core/data/measurement.h"
@@ -89,22 +91,22 @@ DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
   x_->setObjectName("xDimension");
   y_ = new QComboBox(this);
   y_->setObjectName("yDimension");
-  for (const PlotDimension& dimension : PlotDimensions(source_)) {
-    x_->addItem(Q(dimension.measurement->name));
-    y_->addItem(Q(dimension.measurement->name));
-  }
+  for (const PlotDimension& dimension : PlotDimensions(source_)) x_->addItem(Q(dimension.measurement->name));
   std::vector<std::string> first = source_.firstPair;
   if (first.size() < 2 && x_->count() >= 2)
     first = {x_->itemText(0).toStdString(), x_->itemText(1).toStdString()};
-  if (first.size() >= 2) {
-    x_->setCurrentText(Q(first[0]));
-    y_->setCurrentText(Q(first[1]));
-  }
+  if (first.size() >= 2) x_->setCurrentText(Q(first[0]));
+  FillUpList();
+  if (first.size() >= 2) y_->setCurrentText(Q(first[1]));
 
   view_ = new DesignPlotView(this);
   view_->setMinimumSize(kPictureWidth, kPictureHeight);
+  message_ = new QLabel(this);
+  message_->setObjectName("plotMessage");
+  message_->setWordWrap(true);
+  message_->hide();
 
-  auto* copy = new QPushButton("&Copy", this);
+  auto* copy = copy_ = new QPushButton("&Copy", this);
   copy->setObjectName("copyButton");
   copy->setAutoDefault(false);
   auto* close = new QPushButton("&Close", this);
@@ -125,9 +127,13 @@ DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
   layout->addWidget(view_, 1);
+  layout->addWidget(message_);
   layout->addLayout(buttons);
 
-  connect(x_, &QComboBox::currentIndexChanged, this, &DesignPlotWindow::Replot);
+  connect(x_, &QComboBox::currentIndexChanged, this, [this] {
+    FillUpList();
+    Replot();
+  });
   connect(y_, &QComboBox::currentIndexChanged, this, &DesignPlotWindow::Replot);
   connect(copy, &QPushButton::clicked, this, &DesignPlotWindow::Copy);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -136,8 +142,27 @@ DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
 
 const std::optional<DesignPlot>& DesignPlotWindow::CurrentPlot() const { return view_->Plot(); }
 
+void DesignPlotWindow::FillUpList() {
+  // A dimension against itself is no plot: Up offers the others, keeping its choice where it can.
+  const QString across = x_->currentText();
+  const QString up = y_->currentText();
+  const QSignalBlocker blocker(y_);
+  y_->clear();
+  for (int i = 0; i < x_->count(); ++i) {
+    if (x_->itemText(i) != across) y_->addItem(x_->itemText(i));
+  }
+  y_->setCurrentIndex(std::max(0, y_->findText(up)));
+}
+
 void DesignPlotWindow::Replot() {
   view_->SetPlot(PlotOf(source_, x_->currentText().toStdString(), y_->currentText().toStdString()));
+  // Without a plot there is nothing to copy, and the window says why.
+  const bool shown = view_->Plot().has_value();
+  copy_->setEnabled(shown);
+  message_->setText(shown ? QString()
+                          : QString("No plot of %1 against %2: a User Group has no data for one of them.")
+                                .arg(y_->currentText(), x_->currentText()));
+  message_->setVisible(!shown);
 }
 
 QImage DesignPlotWindow::Picture() const {

@@ -10,6 +10,8 @@
 #include "ui/common/dialog_base.h"
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 
 namespace quendalrix::ui {
 
@@ -36,8 +38,9 @@ std::optional<DesignPlot> PlotOf(const DesignPlotSource& source, const std::stri
 // A picture as a 24-bit device-independent bitmap, for the metafile of the clipboard and the export file.
 DibImage DibFromImage(const QImage& image);
 
-// "Design plot": the design over any two of its dimensions, chosen in two lists, with Copy (as an image
-// and as a metafile picture) and Close. Object names: "xDimension", "yDimension", "designPlot",
+// "Design plot": the design over any two of its dimensions, chosen in two lists (the Up list offers
+// every dimension but the one across), with Copy (as an image and as a metafile picture; only while a
+// plot is shown) and Close. Object names: "xDimension", "yDimension", "designPlot", "plotMessage",
 // "copyButton", "closeButton".
 class DesignPlotWindow : public CDialog {
   Q_OBJECT
@@ -54,12 +57,15 @@ class DesignPlotWindow : public CDialog {
   static constexpr int kPictureHeight = 440;
 
  private:
+  void FillUpList();
   void Replot();
 
   DesignPlotSource source_;
   QComboBox* x_ = nullptr;
   QComboBox* y_ = nullptr;
   DesignPlotView* view_ = nullptr;
+  QLabel* message_ = nullptr;
+  QPushButton* copy_ = nullptr;
 };
 
 }  // namespace quendalrix::ui

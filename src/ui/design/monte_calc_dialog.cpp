@@ -491,15 +491,14 @@ void MonteCalcDialog::ToggleStats() {
   stats_->setText(show ? "Hide stats" : "View stats");
 }
 
-MultipleData MonteCalcDialog::MakeRecord() const {
-  MultipleData record;
+DesignRecord MonteCalcDialog::MakeRecord() const {
+  DesignRecord record;
   const Population* group = settings_.LargestSide(infant_).population;
-  if (group != nullptr) record.largestGroup = group->name + " " + group->age;
+  if (group != nullptr) record.group = group->name + " " + group->age;
   record.smallDimensions = Exported(smallList_);
   record.largeDimensions = Exported(largeList_);
-  record.combinedSmall = lower_->text().left(kLogFigureSize - 1).toStdString();
-  record.combinedLarge = upper_->text().left(kLogFigureSize - 1).toStdString();
-  record.usersCovered = covered_->text().left(kLogFigureSize - 1).toStdString();
+  if (!lower_->text().isEmpty()) record.lowerPercentile = lowerResult_;
+  if (!upper_->text().isEmpty()) record.upperPercentile = upperResult_;
   record.correlationTable = DescriptionOfTable(settings_.SystemFolder(), TableFile(settings_, infant_));
   for (const auto* effects : {&largeEffects_, &smallEffects_}) {
     for (const LimitEffect& effect : *effects) {

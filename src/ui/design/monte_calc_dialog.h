@@ -10,7 +10,7 @@
 #include "core/design/limit_effects.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/design/monte_carlo_progress.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "ui/common/dialog_base.h"
 #include "ui/common/result_export_step.h"
 
@@ -64,7 +64,7 @@ class MonteCalcDialog : public CDialog, public MonteCarloProgress {
   float LowerResult() const { return lowerResult_; }
   float UpperResult() const { return upperResult_; }
   // The record the export button hands over.
-  MultipleData MakeRecord() const;
+  DesignRecord MakeRecord() const;
   // What each limit of the sides costs, binding first; empty until a calculation completed.
   const std::vector<LimitEffect>& LargestEffects() const { return largeEffects_; }
   const std::vector<LimitEffect>& SmallestEffects() const { return smallEffects_; }

@@ -57,26 +57,6 @@ float NumberIn(const QString& text) {
   return static_cast<float>(ParseLeadingNumber(text.left(255).toStdString()));
 }
 
-// A text that may still become a percentile while it is typed ("0", "0." on the way to 0.01).
-bool IsBeginningOfPercentile(const QString& text) {
-  const std::string typed = text.toStdString();
-  return IsDecimal(typed) && ParseLeadingNumber(typed) == 0.0;
-}
-
-// Applies the percentile combo check to a box; lastAccepted is the value the box held before.
-void CheckCombo(QComboBox* box, float lastAccepted) {
-  const QString text = box->currentText();
-  const PercentileComboCheck check = CheckPercentileComboText(text.toStdString(), lastAccepted);
-  if (check.action == PercentileComboCheck::Action::ReplaceText) {
-    const int cursor = box->lineEdit()->cursorPosition();
-    box->setEditText(Q(check.text));
-    box->lineEdit()->setCursorPosition(std::min(cursor, static_cast<int>(check.text.size())));
-  } else if (check.action == PercentileComboCheck::Action::SelectFirstEntry &&
-             !IsBeginningOfPercentile(text)) {
-    box->setCurrentIndex(0);
-  }
-}
-
 }  // namespace
 
 MonteCarloDialog::MonteCarloDialog(QWidget* parent, QObject* mainWindow, Settings& settings, bool designMode,
@@ -366,12 +346,16 @@ void MonteCarloDialog::SaveSide(int side) {
     const QString name = slotNames_[slot]->text();
     const QString text = slotPercentiles_[slot]->currentText();
     names_[side][slot] = name.toStdString();
-    if (name.isEmpty() || name == kBlank || text == kBlank) {
+    refused_[side][slot].reset();
+    if (name.isEmpty() || name == kBlank) {
       percentiles_[side][slot] = 0.0f;
     } else if (text == kAuto) {
       percentiles_[side][slot] = -1.0f;
-    } else {
+    } else if (TypedPercentileProblem(text.toStdString()).empty()) {
       percentiles_[side][slot] = NumberIn(text);
+    } else {
+      // Kept as typed; the percentile before it stays until the text is put right.
+      refused_[side][slot] = text;
     }
   }
 }
@@ -394,6 +378,10 @@ void MonteCarloDialog::ShowSide(int side) {
       if (endsBlank) box->removeItem(box->count() - 1);
     }
     const float percentile = percentiles_[side][slot];
+    if (!name.empty() && refused_[side][slot]) {
+      box->setEditText(*refused_[side][slot]);
+      continue;
+    }
     box->setEditText(name.empty() || percentile == 0.0f ? kBlank
                      : percentile < 0.0f                ? kAuto
                                                         : Q(FormatPercentile(percentile)));
@@ -423,6 +411,22 @@ void MonteCarloDialog::Validate() {
     }
     const DesignSideCheck check = CheckDesignSide(named, adjust, Target(side), side == kSmallest);
     valid[side] = check.valid;
+    // A typed text that is no percentile is named first: nothing is calculated from it.
+    for (int slot = 0; slot < kSlots; ++slot) {
+      if (names_[side][slot].empty() || !refused_[side][slot]) continue;
+      messages += Q(names_[side][slot]) + ": " +
+                  Q(TypedPercentileProblem(refused_[side][slot]->toStdString())) + "\r\n";
+      valid[side] = false;
+    }
+    if (adjust) {
+      const QString target = (side == kSmallest ? targetSmall_ : targetLarge_)->currentText();
+      const std::string problem = TypedPercentileProblem(target.toStdString());
+      if (!problem.empty()) {
+        messages +=
+            (side == kSmallest ? "Smallest User target: " : "Largest User target: ") + Q(problem) + "\r\n";
+        valid[side] = false;
+      }
+    }
     messages += Q(check.messages);
     QCheckBox* box = side == kSmallest ? calcSmall_ : calcLarge_;
     if (valid[side] != lastValid_[side] || !valid[side]) box->setChecked(valid[side]);
@@ -448,7 +452,6 @@ void MonteCarloDialog::EnableTargets() {
 void MonteCarloDialog::SlotPercentileChanged(int slot, bool /*picked*/) {
   if (updating_) return;
   QComboBox* box = slotPercentiles_[slot];
-  if (box->currentText() != kAuto) CheckCombo(box, std::max(0.0f, percentiles_[shownSide_][slot]));
   SaveSide(shownSide_);
   if (box->currentText() == kAuto) {
     adjust_->setChecked(true);
@@ -462,8 +465,8 @@ void MonteCarloDialog::SlotPercentileChanged(int slot, bool /*picked*/) {
   Validate();
 }
 
-void MonteCarloDialog::TargetChanged(QComboBox* box) {
-  CheckCombo(box, 0.0f);
+void MonteCarloDialog::TargetChanged(QComboBox* /*box*/) {
+  // The text stays as typed; validation says when it is no percentile.
   Validate();
 }
 
@@ -473,6 +476,7 @@ void MonteCarloDialog::AdjustClicked() {
     for (int side : {kSmallest, kLargest}) {
       for (int slot = 0; slot < kSlots; ++slot) {
         if (!names_[side][slot].empty()) percentiles_[side][slot] = -1.0f;
+        refused_[side][slot].reset();
       }
     }
     update_->setEnabled(true);
@@ -495,6 +499,7 @@ void MonteCarloDialog::SlotButtonClicked(int slot) {
   if (!names_[shownSide_][slot].empty()) {
     names_[shownSide_][slot].clear();
     percentiles_[shownSide_][slot] = 0.0f;
+    refused_[shownSide_][slot].reset();
     ShowSide(shownSide_);
     Validate();
     return;
@@ -518,6 +523,7 @@ void MonteCarloDialog::EndSelectMode(bool picked) {
   if (picked && !request_.pickedName.empty()) {
     names_[shownSide_][slot] = request_.pickedName;
     percentiles_[shownSide_][slot] = adjust_->isChecked() ? -1.0f : GroupPercentile(shownSide_);
+    refused_[shownSide_][slot].reset();
     ShowSide(shownSide_);
   }
   show();
@@ -728,8 +734,14 @@ void MonteCarloDialog::WriteBack() {
     (side == kSmallest ? saved.smallestCount : saved.largestCount) = count;
   }
   saved.adjustAuto = adjust_->isChecked();
-  saved.targetFrom = Target(kSmallest);
-  saved.targetTo = Target(kLargest);
+  // A slot whose text was refused keeps the percentile it held before; a refused target is kept as none,
+  // so the next opening offers the User's percentile again.
+  const auto savedTarget = [this](int side) {
+    const QString text = (side == kSmallest ? targetSmall_ : targetLarge_)->currentText();
+    return TypedPercentileProblem(text.toStdString()).empty() ? Target(side) : -1.0f;
+  };
+  saved.targetFrom = savedTarget(kSmallest);
+  saved.targetTo = savedTarget(kLargest);
   saved.TakeSnapshot(settings_);
 }
 

@@ -106,6 +106,9 @@ class MonteCarloDialog : public CDialog, public MonteCarloProgress {
   std::unique_ptr<MonteCarloModel> model_;
   std::array<std::array<std::string, kSlots>, 2> names_;
   std::array<std::array<float, kSlots>, 2> percentiles_{};
+  // The text of a named slot that is no percentile, kept as typed and shown again with its side; the
+  // side cannot be calculated while one is held.
+  std::array<std::array<std::optional<QString>, kSlots>, 2> refused_;
   std::array<bool, 2> lastValid_{true, true};
   int sidesValid_ = 0;
   bool cancelRequested_ = false;

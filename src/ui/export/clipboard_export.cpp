@@ -13,7 +13,7 @@
 
 #include "core/base/engine_error.h"
 #include "core/export/clipboard_text.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/export/metafile.h"
 #include "core/pictures/dib_file.h"
 #include "core/settings/settings.h"
@@ -57,7 +57,7 @@ std::optional<std::string> TextOf(const QMimeData* data, const char* mimeType) {
 bool ClipboardExport::HelpPending() { return helpPending; }
 void ClipboardExport::SetHelpPending(bool pending) { helpPending = pending; }
 
-void ClipboardExport::Export(QWidget* window, const Settings& settings, const LogData& record,
+void ClipboardExport::Export(QWidget* window, const Settings& settings, const ExportRecord& record,
                              const DibImage* picture, const TriangleFile* illustration) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QMimeData* current = clipboard->mimeData();

@@ -3,12 +3,13 @@
 #include <QImage>
 #include <QString>
 
+#include "core/export/export_record.h"
+
 class QWidget;
 
 namespace quendalrix {
 class Settings;
 struct DibImage;
-struct LogData;
 struct TriangleFile;
 }  // namespace quendalrix
 
@@ -35,7 +36,7 @@ inline constexpr const char* kMetafileMimeType = "image/x-wmf";
 class ClipboardExport {
  public:
   // picture and illustration may be null (no illustration open); they are not kept.
-  static void Export(QWidget* window, const Settings& settings, const LogData& record,
+  static void Export(QWidget* window, const Settings& settings, const ExportRecord& record,
                      const DibImage* picture, const TriangleFile* illustration);
 
   // Whether the "Clipboard functions" explanation is still to be shown in this run (true at start).

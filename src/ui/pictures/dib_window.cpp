@@ -21,21 +21,45 @@ bool DibWindow::Load(const QString& path, QWidget* messageParent) {
   }
   loaded_ = true;
   image_ = DibToImage(dib_);
+  fitted_ = QSize();
   setFixedSize(image_.size());
   move(0, 0);
   update();
   return true;
 }
 
-QSize DibWindow::sizeHint() const { return image_.isNull() ? QSize(64, 64) : image_.size(); }
+void DibWindow::Reload(const QString& path, QWidget* messageParent) {
+  const bool shown = loaded_;
+  if (!Load(path, messageParent)) loaded_ = shown;
+}
+
+void DibWindow::FitWithin(const QSize& room) {
+  if (image_.isNull()) return;
+  QSize shown = image_.size();
+  if (shown.width() > room.width() || shown.height() > room.height()) {
+    shown = shown.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+  }
+  fitted_ = shown;
+  setFixedSize(shown);
+}
+
+QSize DibWindow::sizeHint() const {
+  if (image_.isNull()) return QSize(64, 64);
+  return fitted_.isValid() ? fitted_ : image_.size();
+}
 
 void DibWindow::PaintPicture(QPainter& painter) {
   if (image_.isNull()) {
     painter.fillRect(rect(), palette().window());
     return;
   }
-  // Natural size, pixel for pixel: the triangles sit on picture pixels.
-  painter.drawImage(QPoint(0, 0), image_);
+  // Natural size, pixel for pixel: the triangles sit on picture pixels. Only a fitted picture is scaled.
+  if (size() == image_.size()) {
+    painter.drawImage(QPoint(0, 0), image_);
+  } else {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), image_);
+  }
 }
 
 void DibWindow::paintEvent(QPaintEvent*) {

@@ -21,8 +21,14 @@ class DibWindow : public QWidget {
   const DibImage& Picture() const { return dib_; }
   const QImage& Image() const { return image_; }
   QSize sizeHint() const override;
+  // For a picture without triangles (the intro): shown smaller, in its own proportions, where it is
+  // larger than the room; at its natural size otherwise.
+  void FitWithin(const QSize& room);
 
  protected:
+  // Shows another picture in place of the one shown; one that cannot be read leaves the shown one, after
+  // the same message as Load.
+  void Reload(const QString& path, QWidget* messageParent);
   void paintEvent(QPaintEvent* event) override;
   // Paints the picture; the windows that draw on it call this first.
   void PaintPicture(QPainter& painter);
@@ -31,6 +37,7 @@ class DibWindow : public QWidget {
   DibImage dib_;
   QImage image_;
   bool loaded_ = false;
+  QSize fitted_;  // the size FitWithin chose; invalid for a picture at its natural size
 };
 
 }  // namespace quendalrix::ui

@@ -41,18 +41,9 @@ TViewBitmap::TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent)
   BusyCursor busy(host_.Front());
   // One picture reads many dimension records; a data file that fails for each of them is told once.
   const NoticeList::Hold oneNoticeEach(settings_.CurrentData().Notices());
-  const std::string name = host_.PictureName();
-  const std::vector<std::string> candidates =
-      PictureFileCandidates(settings_.SystemFolder(), settings_.illustrationStyle, name);
-  std::string picture = candidates.back();
-  for (const std::string& candidate : candidates) {
-    if (QFileInfo::exists(QString::fromStdString(candidate))) {
-      picture = candidate;
-      break;
-    }
-  }
+  style_ = settings_.illustrationStyle;
   // Without its picture the window cannot be built: the main window drops it at once.
-  if (!Load(QString::fromStdString(picture), host_.MessageParent())) return;
+  if (!Load(PictureFile(), host_.MessageParent())) return;
   LoadTriangleFile();
   RefreshAvailability();
   ResetTriangles();
@@ -61,6 +52,15 @@ TViewBitmap::TViewBitmap(PictureHost& host, Settings& settings, QWidget* parent)
     flashOn_ = !flashOn_;
     update();
   });
+}
+
+QString TViewBitmap::PictureFile() const {
+  const std::vector<std::string> candidates =
+      PictureFileCandidates(settings_.SystemFolder(), settings_.illustrationStyle, host_.PictureName());
+  for (const std::string& candidate : candidates) {
+    if (QFileInfo::exists(QString::fromStdString(candidate))) return QString::fromStdString(candidate);
+  }
+  return QString::fromStdString(candidates.back());
 }
 
 void TViewBitmap::LoadTriangleFile() {
@@ -135,6 +135,11 @@ void TViewBitmap::ResetTriangles() {
 }
 
 void TViewBitmap::RefreshAndRedraw() {
+  // Another illustration style shows in the picture on screen at once, not only in the next one opened.
+  if (settings_.illustrationStyle != style_) {
+    style_ = settings_.illustrationStyle;
+    Reload(PictureFile(), host_.MessageParent());
+  }
   RefreshAvailability();
   ResetTriangles();
   update();

@@ -58,6 +58,8 @@ class TViewBitmap : public DibWindow {
   void leaveEvent(QEvent* event) override;
 
  private:
+  // The picture file of the host's picture in the current illustration style.
+  QString PictureFile() const;
   void LoadTriangleFile();
   void SetTitle(const QString& title);
   // Outside select mode: the triangle at the point when it ends only dimensions that the database has but
@@ -73,6 +75,8 @@ class TViewBitmap : public DibWindow {
 
   PictureHost& host_;
   Settings& settings_;
+  // The illustration style of the picture shown.
+  std::int32_t style_ = 0;
   TriangleFile file_;
   bool selectMode_ = false;
   SelectRequest* request_ = nullptr;

@@ -241,13 +241,17 @@ void PeoplePage::RefreshGreyMarks() {
 void PeoplePage::CheckPercentileBox(bool largest) {
   QComboBox* box = largest ? largestBox_ : smallestBox_;
   float& value = largest ? largest_ : smallest_;
-  const std::string text = box->currentText().left(10).toStdString();
-  const double number = ParseLeadingNumber(text);
-  if (number >= kLowestPercentile && number <= kHighestPercentile) {
-    value = static_cast<float>(number);
-  } else {
-    box->setEditText(Text(FormatPercentile(value)));
+  // A text that is no percentile stays as typed; OK names it (Refused).
+  const std::string text = box->currentText().toStdString();
+  if (TypedPercentileProblem(text).empty()) value = static_cast<float>(ParseLeadingNumber(text));
+}
+
+SettingsPage::Refusal PeoplePage::Refused() const {
+  for (QComboBox* box : {smallestBox_, largestBox_}) {
+    const std::string problem = TypedPercentileProblem(box->currentText().toStdString());
+    if (!problem.empty()) return {box, Text(problem)};
   }
+  return {};
 }
 
 int PeoplePage::ChosenEntry() const {

@@ -32,6 +32,7 @@ class PeoplePage : public SettingsPage {
  public:
   PeoplePage(QWidget* parent, Settings& settings, bool infant);
 
+  Refusal Refused() const override;
   void Apply() override;
   QString HelpPageName() const override { return "settings.htm"; }
 

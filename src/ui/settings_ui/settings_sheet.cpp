@@ -8,6 +8,7 @@
 #include "core/settings/settings.h"
 #include "ui/common/control_id.h"
 #include "ui/common/help_page.h"
+#include "ui/common/num_validator.h"
 #include "ui/common/registered_messages.h"
 #include "ui/settings_ui/clothing_page.h"
 #include "ui/settings_ui/export_page.h"
@@ -67,6 +68,17 @@ void SettingsSheet::OpenHelp() {
 }
 
 void SettingsSheet::accept() {
+  // A typed value is applied as typed or not at all: the first refused one is shown and named.
+  for (int i = 0; i < tabs_->count(); ++i) {
+    auto* page = qobject_cast<SettingsPage*>(tabs_->widget(i));
+    if (page == nullptr) continue;
+    const SettingsPage::Refusal refusal = page->Refused();
+    if (refusal.field == nullptr) continue;
+    tabs_->setCurrentIndex(i);
+    ReportInvalidInput(refusal.message);
+    refusal.field->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   for (int i = 0; i < tabs_->count(); ++i) {
     if (auto* page = qobject_cast<SettingsPage*>(tabs_->widget(i))) page->Apply();
   }

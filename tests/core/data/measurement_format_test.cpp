@@ -10,8 +10,9 @@ namespace {
 
 TEST(MeasurementFormat, FormatPercentileUsesTheDecimalsTheValueNeeds) {
   const std::vector<std::pair<float, const char*>> cases = {
-      {0.001f, "0.001"}, {0.01f, "0.01"}, {0.1f, "0.1"},    {0.5f, "0.5"},     {2.5f, "2.5"},   {50.0f, "50"},
-      {99.0f, "99"},     {97.5f, "97.5"}, {99.99f, "99.99"}, {99.999f, "99.999"}, {33.25f, "33.25"}, {1.0f, "1"},
+      {0.001f, "0.001"}, {0.01f, "0.01"},     {0.1f, "0.1"},     {0.5f, "0.5"},
+      {2.5f, "2.5"},     {50.0f, "50"},       {99.0f, "99"},     {97.5f, "97.5"},
+      {99.99f, "99.99"}, {99.999f, "99.999"}, {33.25f, "33.25"}, {1.0f, "1"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatPercentile(value), text) << text;
 }
@@ -32,9 +33,9 @@ TEST(MeasurementFormat, ConvertUnits) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {1000.0f, true, true, 39.4f},  {-1000.0f, true, true, -39.4f}, {39.4f, true, false, 1001.0f},
-      {70.0f, false, true, 154.0f},  {154.0f, false, false, 70.0f},  {0.0f, true, true, 0.0f},
-      {12.7f, true, true, 0.5f},     {-70.0f, false, true, -154.0f},
+      {1000.0f, true, true, 39.4f}, {-1000.0f, true, true, -39.4f}, {39.4f, true, false, 1001.0f},
+      {70.0f, false, true, 154.0f}, {154.0f, false, false, 70.0f},  {0.0f, true, true, 0.0f},
+      {12.7f, true, true, 0.5f},    {-70.0f, false, true, -154.0f},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(ConvertUnits(c.value, c.length, c.toImperial), c.expected)
@@ -61,8 +62,8 @@ TEST(MeasurementFormat, FormatMeasurementAndUnits) {
 
 TEST(MeasurementFormat, OrdinalSuffix) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"1", "1st"},  {"2", "2nd"},   {"3", "3rd"},   {"4", "4th"},   {"11", "11th"},
-      {"12", "12th"}, {"13", "13th"}, {"21", "21st"}, {"22", "22nd"}, {"97.5", "97.5th"}, {"99.1", "99.1st"},
+      {"1", "1st"},   {"2", "2nd"},   {"3", "3rd"},   {"4", "4th"},       {"11", "11th"},     {"12", "12th"},
+      {"13", "13th"}, {"21", "21st"}, {"22", "22nd"}, {"97.5", "97.5th"}, {"99.1", "99.1st"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(OrdinalSuffix(text), expected) << text;
 }
@@ -116,6 +117,30 @@ TEST(NumberInput, PercentileComboCheck) {
     EXPECT_EQ(check.action, c.action) << c.text;
     EXPECT_EQ(check.text, c.replacement) << c.text;
   }
+}
+
+// A typed percentile is used as it stands or refused with the message that says what is allowed.
+TEST(NumberInput, TypedPercentileProblem) {
+  const std::string range = "Invalid input: value is not in the range 0.001 to 99.999";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"97.5", ""},
+      {"0.001", ""},
+      {"99.999", ""},
+      {" 50 ", ""},
+      {"100", range},
+      {"150", range},
+      {"0", range},
+      {"0.0001", range},
+      {"abc", range},
+      {"97.5x", range},
+      {"5..2", range},
+      {"-5", range},
+      {".", range},
+      {"nan", range},
+      {"", "Invalid input: value missing"},
+      {" ", "Invalid input: value missing"},
+  };
+  for (const auto& [text, problem] : cases) EXPECT_EQ(TypedPercentileProblem(text), problem) << text;
 }
 
 }  // namespace

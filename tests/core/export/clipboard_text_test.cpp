@@ -21,7 +21,7 @@ TEST_F(ClipboardTextTest, KeepsTheOldTextsOnlyWithAccumulationAndOurMarker) {
 
 TEST_F(ClipboardTextTest, AFirstRecordMakesOneLineAndANewDocument) {
   UseFormat(kFormatRtf);
-  const LogData record = FromRecord();
+  const auto record = MakeFromRecord();
   const ClipboardTexts texts = ComposeClipboardTexts(*settings, record, {});
   EXPECT_EQ(texts.plain, FormatRecordText(*settings, record, TxtRecordStyle(), false));
   EXPECT_EQ(texts.rtf, "{\\rtf1{" + FormatRecordText(*settings, record, RtfRecordStyle(), true) + "}}");
@@ -30,15 +30,15 @@ TEST_F(ClipboardTextTest, AFirstRecordMakesOneLineAndANewDocument) {
 
 TEST_F(ClipboardTextTest, CsvExportsPutCommaSeparatedText) {
   UseFormat(kFormatCsv | kFormatOneLine);
-  const LogData record = FromRecord();
+  const auto record = MakeFromRecord();
   EXPECT_EQ(ComposeClipboardTexts(*settings, record, {}).plain,
             FormatRecordText(*settings, record, CsvRecordStyle(), false));
 }
 
 TEST_F(ClipboardTextTest, TwoExportsAccumulateInOneTextAndOneDocument) {
   UseFormat(kFormatRtf);
-  const LogData first = FromRecord();
-  const LogData second = ToRecord();
+  const auto first = MakeFromRecord();
+  const auto second = MakeToRecord();
   const ClipboardTexts one = ComposeClipboardTexts(*settings, first, {});
   // The clipboard hands texts back with their terminator.
   const ClipboardTexts two = ComposeClipboardTexts(
@@ -50,7 +50,7 @@ TEST_F(ClipboardTextTest, TwoExportsAccumulateInOneTextAndOneDocument) {
 }
 
 TEST_F(ClipboardTextTest, AKeptRtfThatIsNotOurDocumentStartsAfresh) {
-  const LogData record = FromRecord();
+  const auto record = MakeFromRecord();
   const ClipboardTexts texts = ComposeClipboardTexts(*settings, record, {std::nullopt, std::string("x")});
   EXPECT_EQ(texts.rtf.rfind("{\\rtf1{", 0), 0u);
   EXPECT_EQ(RtfStructureProblem(texts.rtf), "");

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/export/metafile.h"
+#include "core/study/dimension_results.h"
 
 namespace quendalrix::testing {
 
@@ -37,48 +38,73 @@ ExportTest::ExportTest() {
   settings->CurrentLargest().adjustments = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 }
 
-LogData ExportTest::FromRecord() const {
-  LogData record;
+namespace {
+
+RecordUser User(std::string group, float percentile, float total) {
+  RecordUser user;
+  user.group = std::move(group);
+  user.percentile = percentile;
+  user.total = total;
+  return user;
+}
+
+}  // namespace
+
+RecordAssumptions ExportTest::Assumptions(const Measurement& dimension, bool largest) const {
+  return AssumptionsOf(settings->CurrentData().AdjustmentCaptions(),
+                       largest ? settings->CurrentLargest() : settings->CurrentSmallest(), dimension);
+}
+
+FromRecord ExportTest::MakeFromRecord() const {
+  FromRecord record;
   record.dimension = "Stature";
-  record.smallestPercentile = "1st";
-  record.smallestGroup = "UK Female 19-65 years";
-  record.smallestValue = "1466";
-  record.largestPercentile = "99th";
-  record.largestGroup = "UK Male 19-65 years";
-  record.largestValue = "1903";
+  record.units = {settings->metricUnits, true, false};
+  record.smallest = User("UK Female 19-65 years", 1.0f, 1466.0f);
+  record.largest = User("UK Male 19-65 years", 99.0f, 1903.0f);
+  record.largest.optionalValue = 15.0f;
   record.optionalItem = "Helmet";
-  record.optionalLargest = 15.0f;
+  if (settings->DimensionName()) {
+    record.smallest.assumptions = Assumptions(settings->SelectedDimension(), false);
+    record.largest.assumptions = Assumptions(settings->SelectedDimension(), true);
+  }
   return record;
 }
 
-LogData ExportTest::ToRecord() const {
-  LogData record;
+ToRecord ExportTest::MakeToRecord() const {
+  ToRecord record;
   record.dimension = "stature";
-  record.smallestGroup = "about 1 in 2";
-  record.largestValue = "1740";
-  record.largestPercentile = "50th";
-  record.largestGroup = "UK Male 19-65 years";
+  record.person = "about 1 in 2";
+  record.measurement = "1740";
+  record.percentile = 50.0f;
+  record.group = "UK Male 19-65 years";
+  record.units = {settings->metricUnits, true, false};
   return record;
 }
 
-DependentData ExportTest::ConnectedRecord() const {
-  DependentData record;
-  static_cast<LogData&>(record) = FromRecord();
-  record.connected = &adults->FindDimension("Hand breadth");
-  record.smallestConnectedPercentile = "5th";
-  record.largestConnectedPercentile = "95th";
+ConnectedRecord ExportTest::MakeConnectedRecord() const {
+  const Measurement& connected = adults->FindDimension("Hand breadth");
+  ConnectedRecord record;
+  record.dimension = "Stature";
+  record.connected = connected.name;
+  record.primaryPercentile = 99.0f;
+  record.units = {settings->metricUnits, true, false};
+  record.smallest = User("UK Female 19-65 years", 5.0f, 1466.0f);
+  record.largest = User("UK Male 19-65 years", 95.0f, 1903.0f);
+  record.largest.optionalValue = 15.0f;
+  record.optionalItem = "Helmet";
+  record.smallest.assumptions = Assumptions(connected, false);
+  record.largest.assumptions = Assumptions(connected, true);
   return record;
 }
 
-MultipleData ExportTest::DesignRecord() const {
-  MultipleData record;
-  record.largestGroup = "UK Male 19-65 years";
+DesignRecord ExportTest::MakeDesignRecord() const {
+  DesignRecord record;
+  record.group = "UK Male 19-65 years";
   record.correlationTable = "adults.cor";
   record.smallDimensions = {{"Stature", 5.0f}, {"Sitting height", 2.5f}};
   record.largeDimensions = {{"Hand breadth", 95.0f}};
-  record.combinedSmall = "3.2";
-  record.combinedLarge = "95";
-  record.usersCovered = "91.7";
+  record.lowerPercentile = 3.3;
+  record.upperPercentile = 95.0;
   return record;
 }
 

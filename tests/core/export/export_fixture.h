@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/pictures/dib_file.h"
 #include "settings/settings_fixture.h"
 
@@ -17,11 +17,14 @@ class ExportTest : public SettingsTest {
  protected:
   ExportTest();
 
-  // A Measurements FROM percentiles record of Stature.
-  LogData FromRecord() const;
-  LogData ToRecord() const;
-  DependentData ConnectedRecord() const;
-  MultipleData DesignRecord() const;
+  // A Measurements FROM percentiles record of Stature, with the assumptions of the current dimension.
+  FromRecord MakeFromRecord() const;
+  ToRecord MakeToRecord() const;
+  // Hand breadth among the people at the 99th percentile of Stature.
+  ConnectedRecord MakeConnectedRecord() const;
+  DesignRecord MakeDesignRecord() const;
+  // The clothing and slump of the settings' Smallest or Largest User for a dimension.
+  RecordAssumptions Assumptions(const Measurement& dimension, bool largest) const;
   // The settings' export format and the defaults of the other options.
   void UseFormat(std::int32_t format);
   std::string ReadFile(const std::string& path) const;

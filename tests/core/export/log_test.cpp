@@ -58,7 +58,7 @@ class LogTest : public ExportTest {
  protected:
   LogTest() { settings->exportOptions.includeAdjustments = false; }
 
-  std::string Text(const LogData& record, bool multiline = true) const {
+  std::string Text(const ExportRecord& record, bool multiline = true) const {
     const std::int32_t format = settings->exportOptions.format;
     const RecordStyle style = format & kFormatRtf   ? RtfRecordStyle()
                               : format & kFormatCsv ? CsvRecordStyle()
@@ -80,13 +80,13 @@ class LogTest : public ExportTest {
 
 TEST_F(LogTest, FirstRtfRecordMakesTheDocumentAndTheNextGoesBeforeItsLastBrace) {
   Log& rtf = MakeLog(kFormatRtf, start.File("report.rtf"));
-  ASSERT_TRUE(rtf.WriteRecord(asking, FromRecord()));
-  EXPECT_EQ(ReadFile(rtf.FileName()), kRtfStart + Text(FromRecord()) + "}\r\n");
+  ASSERT_TRUE(rtf.WriteRecord(asking, MakeFromRecord()));
+  EXPECT_EQ(ReadFile(rtf.FileName()), kRtfStart + Text(MakeFromRecord()) + "}\r\n");
   EXPECT_TRUE(rtf.HasExported());
 
-  ASSERT_TRUE(rtf.WriteRecord(asking, ToRecord()));
+  ASSERT_TRUE(rtf.WriteRecord(asking, MakeToRecord()));
   const std::string file = ReadFile(rtf.FileName());
-  EXPECT_EQ(file, kRtfStart + Text(FromRecord()) + Text(ToRecord()) + "}\r\n");
+  EXPECT_EQ(file, kRtfStart + Text(MakeFromRecord()) + Text(MakeToRecord()) + "}\r\n");
   EXPECT_EQ(RtfStructureProblem(file), "");
   EXPECT_TRUE(asking.messages.empty());
 }
@@ -96,17 +96,17 @@ TEST_F(LogTest, TextFilesGetTheTitleOnceAndCarriageReturnLineEnds) {
     SCOPED_TRACE(format);
     const bool multiline = format & kFormatMultiline;
     Log& txt = MakeLog(format, start.File("report" + std::to_string(format) + ".txt"));
-    ASSERT_TRUE(txt.WriteRecord(asking, FromRecord()));
-    ASSERT_TRUE(txt.WriteRecord(asking, ConnectedRecord()));
-    EXPECT_EQ(ReadFile(txt.FileName()), Crlf("Quendalrix Data:\n\n" + Text(FromRecord(), multiline) +
-                                             Text(ConnectedRecord(), multiline)));
+    ASSERT_TRUE(txt.WriteRecord(asking, MakeFromRecord()));
+    ASSERT_TRUE(txt.WriteRecord(asking, MakeConnectedRecord()));
+    EXPECT_EQ(ReadFile(txt.FileName()), Crlf("Quendalrix Data:\n\n" + Text(MakeFromRecord(), multiline) +
+                                             Text(MakeConnectedRecord(), multiline)));
   }
 }
 
 TEST_F(LogTest, CsvFileParsesWithOneFieldPerCell) {
   Log& csv = MakeLog(kFormatCsv | kFormatOneLine, start.File("report.csv"));
-  ASSERT_TRUE(csv.WriteRecord(asking, FromRecord()));
-  ASSERT_TRUE(csv.WriteRecord(asking, DesignRecord()));
+  ASSERT_TRUE(csv.WriteRecord(asking, MakeFromRecord()));
+  ASSERT_TRUE(csv.WriteRecord(asking, MakeDesignRecord()));
   const std::string file = ReadFile(csv.FileName());
   for (std::size_t i = file.find('\n'); i != std::string::npos; i = file.find('\n', i + 1)) {
     ASSERT_TRUE(i > 0 && file[i - 1] == '\r') << "bare line feed at " << i;
@@ -133,7 +133,7 @@ TEST_F(LogTest, DefaultFileWithOldEntriesAsksOnceWhetherToDeleteThem) {
     bool written;
     std::string expected;
   };
-  const std::string record = Text(FromRecord());
+  const std::string record = Text(MakeFromRecord());
   for (const Case& c : {Case{MessageAnswer::Yes, true, kRtfStart + record + "}\r\n"},
                         Case{MessageAnswer::No, true, oldDocument.substr(0, 2497) + record + "}\r\n"},
                         Case{MessageAnswer::Cancel, false, oldDocument}}) {
@@ -145,7 +145,7 @@ TEST_F(LogTest, DefaultFileWithOldEntriesAsksOnceWhetherToDeleteThem) {
     EXPECT_EQ(rtf.FileName(), DefaultFile("rtf"));
     asking.answers = {c.answer};
 
-    EXPECT_EQ(rtf.WriteRecord(asking, FromRecord()), c.written);
+    EXPECT_EQ(rtf.WriteRecord(asking, MakeFromRecord()), c.written);
     EXPECT_EQ(ReadFile(DefaultFile("rtf")), c.expected);
     ASSERT_EQ(asking.messages.size(), 1u);
     EXPECT_EQ(asking.messages[0].text, question);
@@ -157,7 +157,7 @@ TEST_F(LogTest, DefaultFileWithOldEntriesAsksOnceWhetherToDeleteThem) {
 
     // Answered once: the next record is added without asking.
     if (c.written) {
-      ASSERT_TRUE(rtf.WriteRecord(asking, ToRecord()));
+      ASSERT_TRUE(rtf.WriteRecord(asking, MakeToRecord()));
       EXPECT_EQ(asking.messages.size(), 1u);
       EXPECT_EQ(RtfStructureProblem(ReadFile(DefaultFile("rtf"))), "");
     }
@@ -172,7 +172,7 @@ TEST_F(LogTest, QuestionGivesTheSizeInWholeKilobytesRoundedUp) {
     WriteBinaryFile(DefaultFile("txt"), std::string(size, 'x'));
     Log& txt = MakeLog(kFormatTxt | kFormatMultiline, std::nullopt);
     asking.answers = {MessageAnswer::Cancel};
-    txt.WriteRecord(asking, FromRecord());
+    txt.WriteRecord(asking, MakeFromRecord());
     ASSERT_EQ(asking.messages.size(), 1u);
     EXPECT_NE(asking.messages[0].text.find("\nsize = " + std::to_string(kb) + " kb\n"), std::string::npos);
   }
@@ -181,9 +181,9 @@ TEST_F(LogTest, QuestionGivesTheSizeInWholeKilobytesRoundedUp) {
 TEST_F(LogTest, NewDefaultFileIsWrittenWithoutAQuestion) {
   Log& csv = MakeLog(kFormatCsv | kFormatMultiline, std::nullopt);
   EXPECT_EQ(csv.FileName(), DefaultFile("csv"));
-  ASSERT_TRUE(csv.WriteRecord(asking, FromRecord()));
+  ASSERT_TRUE(csv.WriteRecord(asking, MakeFromRecord()));
   EXPECT_TRUE(asking.messages.empty());
-  EXPECT_EQ(ReadFile(DefaultFile("csv")), Crlf("Quendalrix Data:\n\n" + Text(FromRecord())));
+  EXPECT_EQ(ReadFile(DefaultFile("csv")), Crlf("Quendalrix Data:\n\n" + Text(MakeFromRecord())));
 }
 
 const std::string kUnopenableAdvice =
@@ -193,7 +193,7 @@ const std::string kUnopenableAdvice =
 TEST_F(LogTest, MissingFolderIsReportedWithItsCause) {
   const std::string name = start.File("no such folder") + kPathSeparator + "report.rtf";
   Log& rtf = MakeLog(kFormatRtf, name);
-  EXPECT_FALSE(rtf.WriteRecord(asking, FromRecord()));
+  EXPECT_FALSE(rtf.WriteRecord(asking, MakeFromRecord()));
   ASSERT_EQ(asking.messages.size(), 1u);
   EXPECT_EQ(asking.messages[0].text, "Unable to open the export file:\n\n" + Upper(name) + kUnopenableAdvice +
                                          "\n\nThe folder does not exist.");
@@ -229,7 +229,7 @@ TEST_F(LogTest, PathsThatAreNoRegularFileAreRefused) {
       for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       if (!done) ::close(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
     });
-    const bool written = txt.WriteRecord(asking, FromRecord());
+    const bool written = txt.WriteRecord(asking, MakeFromRecord());
     done = true;
     watchdog.join();
     EXPECT_FALSE(written);
@@ -243,19 +243,27 @@ TEST_F(LogTest, PathsThatAreNoRegularFileAreRefused) {
 }
 
 // Read-only is read-only for every format and every user: the superuser, who could write the file, is
-// refused as well.
+// refused as well. The default export file gets the warning alone, with no question about old entries
+// first.
 TEST_F(LogTest, ReadOnlyExportFileIsRefusedAndKept) {
-  for (const auto& [format, name] :
-       {std::pair{kFormatTxt | kFormatMultiline, "locked.txt"},
-        std::pair{kFormatCsv | kFormatOneLine, "locked.csv"}, std::pair{kFormatRtf, "locked.rtf"}}) {
-    SCOPED_TRACE(name);
-    const std::string path = start.File(name);
+  struct Case {
+    std::int32_t format;
+    const char* name;  // nullptr: the default export file
+    const char* extension;
+  };
+  for (const Case& c :
+       {Case{kFormatTxt | kFormatMultiline, "locked.txt", "txt"},
+        Case{kFormatCsv | kFormatOneLine, "locked.csv", "csv"}, Case{kFormatRtf, "locked.rtf", "rtf"},
+        Case{kFormatCsv | kFormatOneLine, nullptr, "csv"}}) {
+    const std::int32_t format = c.format;
+    const std::string path = c.name != nullptr ? start.File(c.name) : DefaultFile(c.extension);
+    SCOPED_TRACE(path);
     const std::string old = format & kFormatRtf ? "{\\rtf1 old entries}\r\n" : "old entries\r\n";
     WriteBinaryFile(path, old);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     asking.messages.clear();
-    Log& log = MakeLog(format, path);
-    EXPECT_FALSE(log.WriteRecord(asking, FromRecord()));
+    Log& log = MakeLog(format, c.name != nullptr ? std::optional<std::string>(path) : std::nullopt);
+    EXPECT_FALSE(log.WriteRecord(asking, MakeFromRecord()));
     ASSERT_EQ(asking.messages.size(), 1u);
     EXPECT_EQ(asking.messages[0].caption, "Add to export file:");
     EXPECT_EQ(asking.messages[0].text, "Unable to open the export file:\n\n" + Upper(path) +
@@ -284,10 +292,10 @@ TEST_F(LogTest, PathNearTheSystemLimitTakesRecords) {
       ASSERT_EQ(path.size(), length);
       asking.messages.clear();
       Log& log = MakeLog(format, path);
-      EXPECT_TRUE(log.WriteRecord(asking, FromRecord()));  // a new file
-      EXPECT_TRUE(log.WriteRecord(asking, ToRecord()));    // an existing one
+      EXPECT_TRUE(log.WriteRecord(asking, MakeFromRecord()));  // a new file
+      EXPECT_TRUE(log.WriteRecord(asking, MakeToRecord()));    // an existing one
       EXPECT_TRUE(asking.messages.empty()) << asking.messages[0].text;
-      EXPECT_NE(ReadFile(path).find(Crlf(Text(ToRecord(), (format & kFormatOneLine) == 0))),
+      EXPECT_NE(ReadFile(path).find(Crlf(Text(MakeToRecord(), (format & kFormatOneLine) == 0))),
                 std::string::npos);
       std::filesystem::remove(path);
     }
@@ -308,7 +316,7 @@ TEST_F(LogTest, KilledWriterLeavesTheFileWholeAndNoTemporaryFile) {
       RecordingFrontEnd quiet;
       Log log(*settings, path);
       ExportBatch batch;
-      for (int r = 0; r < kRecords; ++r) log.AddRecord(batch, FromRecord());
+      for (int r = 0; r < kRecords; ++r) log.AddRecord(batch, MakeFromRecord());
       return log.Write(batch).written;
     };
     const auto writeInChild = [&](std::chrono::microseconds killAfter) {
@@ -385,7 +393,7 @@ TEST_F(LogTest, FileNameExtensionFollowsTheFormat) {
 TEST_F(LogTest, RtfFileThatDoesNotEndWithItsClosingBraceIsRefusedAndKept) {
   const std::string name = start.File("damaged.rtf");
   Log& rtf = MakeLog(kFormatRtf, name);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(rtf.WriteRecord(asking, FromRecord()));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(rtf.WriteRecord(asking, MakeFromRecord()));
   const std::string document = ReadFile(name);
   ASSERT_EQ(document.substr(document.size() - 3), "}\r\n");
   struct Case {
@@ -400,7 +408,7 @@ TEST_F(LogTest, RtfFileThatDoesNotEndWithItsClosingBraceIsRefusedAndKept) {
     WriteBinaryFile(name, c.content);
     asking.messages.clear();
     Log& again = MakeLog(kFormatRtf | kFormatIllustrations, name);
-    EXPECT_FALSE(again.WriteRecord(asking, ToRecord()));
+    EXPECT_FALSE(again.WriteRecord(asking, MakeToRecord()));
     std::istringstream bmp(BmpFile(8, 8, Checkers));
     EXPECT_FALSE(again.WritePicture(asking, ParseDibFile(bmp), nullptr));
     EXPECT_EQ(ReadFile(name), c.content);
@@ -419,8 +427,8 @@ TEST_F(LogTest, TextAfterTheLastBraceDoesNotTrailTheDocument) {
   const std::string name = start.File("tail.rtf");
   WriteBinaryFile(name, "{\\rtf1 old}\r\n\r\n\r\n\r\n\r\n\r\n");
   Log& rtf = MakeLog(kFormatRtf, name);
-  ASSERT_TRUE(rtf.WriteRecord(asking, ToRecord()));
-  EXPECT_EQ(ReadFile(name), "{\\rtf1 old" + Text(ToRecord()) + "}\r\n");
+  ASSERT_TRUE(rtf.WriteRecord(asking, MakeToRecord()));
+  EXPECT_EQ(ReadFile(name), "{\\rtf1 old" + Text(MakeToRecord()) + "}\r\n");
 }
 
 TEST_F(LogTest, PictureIsAMetafileGroupBeforeTheLastBrace) {
@@ -431,7 +439,7 @@ TEST_F(LogTest, PictureIsAMetafileGroupBeforeTheLastBrace) {
   illustration.pairs = {{0, 1}};
 
   Log& rtf = MakeLog(kFormatRtf | kFormatIllustrations, start.File("with picture.rtf"));
-  ASSERT_TRUE(rtf.WriteRecord(asking, FromRecord()));
+  ASSERT_TRUE(rtf.WriteRecord(asking, MakeFromRecord()));
   ASSERT_TRUE(rtf.WritePicture(asking, picture, &illustration));
   const std::string file = ReadFile(rtf.FileName());
   EXPECT_EQ(RtfStructureProblem(file), "");
@@ -439,7 +447,7 @@ TEST_F(LogTest, PictureIsAMetafileGroupBeforeTheLastBrace) {
   const std::string head = "{\\pict\\wmetafile8\\picw1270\\pich1016\\picwgoal720\\pichgoal576\r\n";
   const std::size_t at = file.find(head);
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(file.substr(0, at), kRtfStart + Text(FromRecord()));
+  EXPECT_EQ(file.substr(0, at), kRtfStart + Text(MakeFromRecord()));
   const std::size_t hexEnd = file.find('}', at + head.size());
   const std::string hex = file.substr(at + head.size(), hexEnd - at - head.size());
   EXPECT_EQ(file.substr(hexEnd), "}\r\n\\par }\r\n");
@@ -452,10 +460,10 @@ TEST_F(LogTest, PictureIsAMetafileGroupBeforeTheLastBrace) {
   EXPECT_NO_THROW(PlayMetafile(bytes));
 
   // A record after the picture still goes in front of the document's last brace.
-  ASSERT_TRUE(rtf.WriteRecord(asking, ToRecord()));
+  ASSERT_TRUE(rtf.WriteRecord(asking, MakeToRecord()));
   const std::string after = ReadFile(rtf.FileName());
   EXPECT_EQ(RtfStructureProblem(after), "");
-  EXPECT_EQ(after.substr(after.size() - Text(ToRecord()).size() - 3), Text(ToRecord()) + "}\r\n");
+  EXPECT_EQ(after.substr(after.size() - Text(MakeToRecord()).size() - 3), Text(MakeToRecord()) + "}\r\n");
 }
 
 TEST_F(LogTest, PictureIntoAnExistingDocumentAddsNoSecondHeader) {
@@ -477,7 +485,7 @@ TEST_F(LogTest, PicturesGoOnlyIntoRtfFiles) {
   const DibImage picture = ParseDibFile(bmp);
   for (std::int32_t format : {kFormatTxt | kFormatMultiline, kFormatCsv | kFormatMultiline}) {
     Log& text = MakeLog(format, start.File("no picture." + std::string(format & kFormatCsv ? "csv" : "txt")));
-    ASSERT_TRUE(text.WriteRecord(asking, FromRecord()));
+    ASSERT_TRUE(text.WriteRecord(asking, MakeFromRecord()));
     const std::string before = ReadFile(text.FileName());
     EXPECT_FALSE(text.WritePicture(asking, picture, nullptr));
     EXPECT_EQ(ReadFile(text.FileName()), before);
@@ -490,8 +498,8 @@ TEST_F(LogTest, ExportFilesAreTheSameInACommaDecimalLocale) {
   settings->exportOptions.includeAdjustments = true;
   const auto exported = [this](const std::string& name) {
     Log& csv = MakeLog(kFormatCsv | kFormatOneLine, start.File(name));
-    EXPECT_TRUE(csv.WriteRecord(asking, FromRecord()));
-    EXPECT_TRUE(csv.WriteRecord(asking, DesignRecord()));
+    EXPECT_TRUE(csv.WriteRecord(asking, MakeFromRecord()));
+    EXPECT_TRUE(csv.WriteRecord(asking, MakeDesignRecord()));
     return ReadFile(csv.FileName());
   };
   const std::string inC = exported("c.csv");
@@ -511,9 +519,9 @@ TEST_F(LogTest, DeletingOldEntriesOfATextFileWritesTheTitleAndTheRecord) {
     WriteBinaryFile(DefaultFile(extension), "Quendalrix Data:\r\n\r\nold entries\r\n");
     Log& log = MakeLog(format, std::nullopt);
     asking.answers = {MessageAnswer::Yes};
-    ASSERT_TRUE(log.WriteRecord(asking, FromRecord()));
+    ASSERT_TRUE(log.WriteRecord(asking, MakeFromRecord()));
     EXPECT_EQ(ReadFile(DefaultFile(extension)),
-              Crlf("Quendalrix Data:\n\n" + Text(FromRecord(), (format & kFormatOneLine) == 0)));
+              Crlf("Quendalrix Data:\n\n" + Text(MakeFromRecord(), (format & kFormatOneLine) == 0)));
   }
 }
 
@@ -593,7 +601,7 @@ TEST_F(LogTest, FullDiskLeavesTheFileAsItWasAndSaysSo) {
     disk.Fill();
     asking.messages.clear();
     Log& log = MakeLog(c.format, path);
-    EXPECT_FALSE(log.WriteRecord(asking, FromRecord()));
+    EXPECT_FALSE(log.WriteRecord(asking, MakeFromRecord()));
     if (c.old.empty()) {
       EXPECT_FALSE(std::filesystem::exists(path));
       EXPECT_TRUE(disk.Names().empty());
@@ -608,7 +616,7 @@ TEST_F(LogTest, FullDiskLeavesTheFileAsItWasAndSaysSo) {
 
     // With room again the same Log adds the record.
     disk.Free();
-    EXPECT_TRUE(log.WriteRecord(asking, FromRecord()));
+    EXPECT_TRUE(log.WriteRecord(asking, MakeFromRecord()));
     std::filesystem::remove(path);
   }
 }
@@ -620,7 +628,7 @@ TEST_F(LogTest, ReadOnlyDiskIsNamedAsTheCause) {
   WriteBinaryFile(path, "Quendalrix Data:\r\n\r\nold\r\n");
   ASSERT_TRUE(disk.MakeReadOnly());
   Log& log = MakeLog(kFormatTxt | kFormatMultiline, path);
-  EXPECT_FALSE(log.WriteRecord(asking, FromRecord()));
+  EXPECT_FALSE(log.WriteRecord(asking, MakeFromRecord()));
   ASSERT_EQ(asking.messages.size(), 1u);
   EXPECT_EQ(asking.messages[0].text, "Unable to open the export file:\n\n" + Upper(path) + kUnopenableAdvice +
                                          "\n\nThe disk is read-only.");
@@ -649,8 +657,8 @@ TEST_F(LogTest, ConcurrentWritersAddEveryRecordOnceAndTheTitleOnce) {
         Log log(*settings, path);
         int added = 0;
         for (int r = 0; r < kRecords; ++r) {
-          LogData record = FromRecord();
-          record.smallestGroup = mark(w, r);
+          FromRecord record = MakeFromRecord();
+          record.smallest.group = mark(w, r);
           added += log.WriteRecord(quiet, record) ? 1 : 0;
         }
         ::_exit(added == kRecords && quiet.messages.empty() ? 0 : 1);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <variant>
 
-#include "core/base/engine_error.h"
 #include "core/settings/settings.h"
 #include "export/export_fixture.h"
 
@@ -15,11 +15,11 @@ namespace {
 
 struct LayoutCase {
   const char* what;
-  const char* dimension;  // the current dimension
+  const char* dimension;  // the current dimension, whose assumptions the FROM record carries
   int content;
   bool adjust;
   bool metric;
-  std::function<std::unique_ptr<LogData>(const ExportTest&, const char* dimension)> record;
+  std::function<ExportRecord(const ExportTest&, const char* dimension)> record;
   RecordStyle style;
   bool multiline;
   std::string expected;
@@ -27,49 +27,44 @@ struct LayoutCase {
 
 class RecordFormatTest : public ExportTest {
  protected:
-  static std::unique_ptr<LogData> From(const ExportTest& test, const char* dimension) {
-    auto record = std::make_unique<LogData>(static_cast<const RecordFormatTest&>(test).FromRecord());
-    record->dimension = dimension;
+  static ExportRecord From(const ExportTest& test, const char* dimension) {
+    FromRecord record = static_cast<const RecordFormatTest&>(test).MakeFromRecord();
+    record.dimension = dimension;
     return record;
   }
-  static std::unique_ptr<LogData> Weight(const ExportTest& test, const char*) {
-    auto record = From(test, "Weight");
-    record->isLength = false;
-    record->smallestValue = "55";
-    record->largestValue = "101";
+  static ExportRecord Weight(const ExportTest& test, const char*) {
+    FromRecord record = static_cast<const RecordFormatTest&>(test).MakeFromRecord();
+    record.dimension = "Weight";
+    record.units.isLength = false;
+    record.smallest.total = 55.0f;
+    record.largest.total = 101.0f;
     return record;
   }
-  static std::unique_ptr<LogData> To(const ExportTest& test, const char*) {
-    return std::make_unique<LogData>(static_cast<const RecordFormatTest&>(test).ToRecord());
+  static ExportRecord To(const ExportTest& test, const char*) {
+    return static_cast<const RecordFormatTest&>(test).MakeToRecord();
   }
-  static std::unique_ptr<LogData> Connected(const ExportTest& test, const char*) {
-    return std::make_unique<DependentData>(static_cast<const RecordFormatTest&>(test).ConnectedRecord());
+  static ExportRecord Connected(const ExportTest& test, const char*) {
+    return static_cast<const RecordFormatTest&>(test).MakeConnectedRecord();
   }
-  static std::unique_ptr<LogData> Design(const ExportTest& test, const char*) {
-    return std::make_unique<MultipleData>(static_cast<const RecordFormatTest&>(test).DesignRecord());
+  static ExportRecord Design(const ExportTest& test, const char*) {
+    return static_cast<const RecordFormatTest&>(test).MakeDesignRecord();
   }
   // The same records with the lines that say how their figures were made.
-  static std::unique_ptr<LogData> Noted(std::unique_ptr<LogData> record) {
-    record->notes = {"Data set: 2026.1"};
-    if (dynamic_cast<MultipleData*>(record.get()) != nullptr) record->notes.push_back("Method: exact");
+  static ExportRecord Noted(ExportRecord record) {
+    std::visit([](auto& r) { r.notes = {"Data set: 2026.1"}; }, record);
+    if (auto* design = std::get_if<DesignRecord>(&record)) design->notes.push_back("Method: exact");
     return record;
   }
-  static std::unique_ptr<LogData> NotedFrom(const ExportTest& test, const char* d) {
-    return Noted(From(test, d));
-  }
-  static std::unique_ptr<LogData> NotedTo(const ExportTest& test, const char* d) {
-    return Noted(To(test, d));
-  }
-  static std::unique_ptr<LogData> NotedConnected(const ExportTest& test, const char* d) {
+  static ExportRecord NotedFrom(const ExportTest& test, const char* d) { return Noted(From(test, d)); }
+  static ExportRecord NotedTo(const ExportTest& test, const char* d) { return Noted(To(test, d)); }
+  static ExportRecord NotedConnected(const ExportTest& test, const char* d) {
     return Noted(Connected(test, d));
   }
-  static std::unique_ptr<LogData> NotedDesign(const ExportTest& test, const char* d) {
-    return Noted(Design(test, d));
-  }
-  static std::unique_ptr<LogData> DesignSmallOnly(const ExportTest& test, const char*) {
-    auto record = std::make_unique<MultipleData>(static_cast<const RecordFormatTest&>(test).DesignRecord());
-    record->largeDimensions.clear();
-    record->smallDimensions[0].percentile = 100.0f / 3.0f;
+  static ExportRecord NotedDesign(const ExportTest& test, const char* d) { return Noted(Design(test, d)); }
+  static ExportRecord DesignSmallOnly(const ExportTest& test, const char*) {
+    DesignRecord record = static_cast<const RecordFormatTest&>(test).MakeDesignRecord();
+    record.largeDimensions.clear();
+    record.smallDimensions[0].percentile = 100.0f / 3.0f;
     return record;
   }
 };
@@ -100,7 +95,7 @@ TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
       {"FROM, RTF, Smallest User only", "Stature", 2, false, true, From, rtf, true,
        "STATURE\\tab \\par 1st %ile \\tab UK Female 19-65 years\\tab 1466\\tab mm\\par "},
       {"FROM, imperial units", "Stature", 2, true, false, From, txt, true,
-       "STATURE\t\n1st %ile \tUK Female 19-65 years\t1466\tin\n"
+       "STATURE\t\n1st %ile \tUK Female 19-65 years\t57.7\tin\n"
        "Assumptions for smallest user (in):\nHeadwear  (1 x)\t1.0\tShoes  (1 x)\t1.2\t\n\n"},
       {"FROM, clothing and sitting slump", "Sitting height", 3, true, true, From, txt, true,
        "SITTING HEIGHT\t\n1st %ile \tUK Female 19-65 years\t1466\tmm\n" + fromLargest +
@@ -132,25 +127,25 @@ TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
        "\"stature\",,\"about 1 in 2\",1740 mm,\"50th %ile \",\"UK Male 19-65 years\"\n"},
       {"Connected, multiline", "Stature", 3, true, true, Connected, txt, true,
        "HAND BREADTH\t dependent upon \tSTATURE\t\n"
-       "1st %ile \t5th %ile \tUK Female 19-65 years\t1466\tmm\t\n"
-       "99th %ile \t95th %ile \tUK Male 19-65 years\t1903\tmm\n"
+       "99th %ile \t5 %ile \tUK Female 19-65 years\t1466\tmm\t\n"
+       "99th %ile \t95 %ile \tUK Male 19-65 years\t1903\tmm\n"
        "Assumptions for smallest user (mm):\nGloves(2x3)\t3\t\n"
        "Assumptions for largest user  (mm):\nGloves(2x0)\t0\tHelmet\t15\t\n\n"},
       {"Connected, one line", "Stature", 3, true, true, Connected, txt, false,
-       "HAND BREADTH\t dependent upon \tSTATURE\t1st %ile \t5th %ile \tUK Female 19-65 years\t1466\tmm\t"
-       "99th %ile \t95th %ile \tUK Male 19-65 "
+       "HAND BREADTH\t dependent upon \tSTATURE\t99th %ile \t5 %ile \tUK Female 19-65 years\t1466\tmm\t"
+       "99th %ile \t95 %ile \tUK Male 19-65 "
        "years\t1903\tmm\tGloves(2x3)\t3\tGloves(2x0)\t0\tHelmet\t15\t\t\n"},
       {"Design, multiline", "Stature", 3, true, true, Design, txt, true,
        "UK Male 19-65 years\tCorrelation table: \tadults.cor\nSmall dimension percentiles\nStature\t5\n"
-       "Sitting height\t2.5\nCombined small user percentile \t3.2\n\nLarge dimension percentiles\n"
-       "Hand breadth\t95\nCombined large user percentile \t95\n% of users covered \t91.7\n\n"},
+       "Sitting height\t2.5\nCombined small user percentile \t3.3\n\nLarge dimension percentiles\n"
+       "Hand breadth\t95\nCombined large user percentile \t95.0\n% of users covered \t91.7\n\n"},
       {"Design, one line", "Stature", 3, true, true, Design, txt, false,
        "UK Male 19-65 years\tCorrelation table: \tadults.cor\tStature\t5\tSitting height\t2.5\t"
-       "Combined small user percentile \t3.2\t\tHand breadth\t95\tCombined large user percentile \t95\t"
+       "Combined small user percentile \t3.3\t\tHand breadth\t95\tCombined large user percentile \t95.0\t"
        "% of users covered \t91.7\n\n"},
       {"Design, CSV, small user only", "Stature", 3, true, true, DesignSmallOnly, csv, false,
        "\"UK Male 19-65 years\",\"Correlation table: \",\"adults.cor\",\"Stature\",33.3333,"
-       "\"Sitting height\",2.5,\"Combined small user percentile \",3.2,\n\n"},
+       "\"Sitting height\",2.5,\"Combined small user percentile \",3.3,\n\n"},
       // Notes follow the record's own figures: a line each, or fields at the end of the one line.
       {"FROM with a note, multiline", "Stature", 3, false, true, NotedFrom, txt, true,
        fromHead + fromLargest + "Data set: 2026.1\n"},
@@ -161,15 +156,15 @@ TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
        "\"stature\",,\"about 1 in 2\",1740 mm,\"50th %ile \",\"UK Male 19-65 years\",\"Data set: 2026.1\"\n"},
       {"Connected with a note, multiline", "Stature", 2, false, true, NotedConnected, txt, true,
        "HAND BREADTH\t dependent upon \tSTATURE\t\n"
-       "1st %ile \t5th %ile \tUK Female 19-65 years\t1466\tmm\t\nData set: 2026.1\n"},
+       "99th %ile \t5 %ile \tUK Female 19-65 years\t1466\tmm\t\nData set: 2026.1\n"},
       {"Design with notes, multiline", "Stature", 3, true, true, NotedDesign, txt, true,
        "UK Male 19-65 years\tCorrelation table: \tadults.cor\nSmall dimension percentiles\nStature\t5\n"
-       "Sitting height\t2.5\nCombined small user percentile \t3.2\n\nLarge dimension percentiles\n"
-       "Hand breadth\t95\nCombined large user percentile \t95\n% of users covered \t91.7\n"
+       "Sitting height\t2.5\nCombined small user percentile \t3.3\n\nLarge dimension percentiles\n"
+       "Hand breadth\t95\nCombined large user percentile \t95.0\n% of users covered \t91.7\n"
        "Data set: 2026.1\nMethod: exact\n\n"},
       {"Design with notes, one line", "Stature", 3, true, true, NotedDesign, txt, false,
        "UK Male 19-65 years\tCorrelation table: \tadults.cor\tStature\t5\tSitting height\t2.5\t"
-       "Combined small user percentile \t3.2\t\tHand breadth\t95\tCombined large user percentile \t95\t"
+       "Combined small user percentile \t3.3\t\tHand breadth\t95\tCombined large user percentile \t95.0\t"
        "% of users covered \t91.7\tData set: 2026.1\tMethod: exact\n\n"},
   };
   for (const LayoutCase& c : cases) {
@@ -178,14 +173,14 @@ TEST_F(RecordFormatTest, EveryLayoutWritesItsExactText) {
     settings->exportOptions.content = c.content;
     settings->exportOptions.includeAdjustments = c.adjust;
     settings->metricUnits = c.metric;
-    const auto record = c.record(*this, c.dimension);
-    EXPECT_EQ(FormatRecordText(*settings, *record, c.style, c.multiline), c.expected);
+    const ExportRecord record = c.record(*this, c.dimension);
+    EXPECT_EQ(FormatRecordText(*settings, record, c.style, c.multiline), c.expected);
   }
 }
 
 TEST_F(RecordFormatTest, CsvRecordsParseIntoOneFieldPerCell) {
-  LogData record = FromRecord();
-  record.largestGroup = "Tall, \"very\" tall";
+  FromRecord record = MakeFromRecord();
+  record.largest.group = "Tall, \"very\" tall";
   const std::string text = FormatRecordText(*settings, record, CsvRecordStyle(), true);
   const auto rows = ParseCsv(text);
   ASSERT_EQ(rows.size(), 8u);  // the last is the empty line after the record
@@ -198,8 +193,8 @@ TEST_F(RecordFormatTest, CsvRecordsParseIntoOneFieldPerCell) {
 }
 
 TEST_F(RecordFormatTest, RtfTextsCannotOpenOrCloseGroups) {
-  LogData record = FromRecord();
-  record.smallestGroup = "Group {a}\\b";
+  FromRecord record = MakeFromRecord();
+  record.smallest.group = "Group {a}\\b";
   settings->exportOptions.includeAdjustments = false;
   EXPECT_NE(FormatRecordText(*settings, record, RtfRecordStyle(), true).find("Group \\{a\\}\\\\b"),
             std::string::npos);
@@ -222,8 +217,8 @@ TEST_F(RecordFormatTest, TextsBeyondAsciiAreUnicodeEscapesInRtfOnly) {
            Case{"a sequence cut short", "A\xc3", "A\\u195?"},
        }) {
     SCOPED_TRACE(c.what);
-    LogData record = FromRecord();
-    record.smallestGroup = c.typed;
+    FromRecord record = MakeFromRecord();
+    record.smallest.group = c.typed;
     settings->exportOptions.includeAdjustments = false;
     const std::string rtf = FormatRecordText(*settings, record, RtfRecordStyle(), true);
     EXPECT_NE(rtf.find("\\tab " + c.rtf + "\\tab "), std::string::npos) << rtf;
@@ -234,13 +229,19 @@ TEST_F(RecordFormatTest, TextsBeyondAsciiAreUnicodeEscapesInRtfOnly) {
   }
 }
 
-TEST_F(RecordFormatTest, AssumptionsNeedTheCurrentDimension) {
-  settings->ClearSelection();
-  EXPECT_THROW(FormatRecordText(*settings, FromRecord(), TxtRecordStyle(), true), EngineError);
-  DependentData orphan = ConnectedRecord();
-  orphan.connected = nullptr;
+// A record carries the clothing and slump its totals include: what the settings select when it is written
+// does not change it (the record of Sitting height keeps its slump after Stature is selected).
+TEST_F(RecordFormatTest, ARecordKeepsItsOwnAssumptions) {
+  settings->SelectDimension("Sitting height");
+  FromRecord record = MakeFromRecord();
+  record.dimension = "Sitting height";
+  const std::string written = FormatRecordText(*settings, record, TxtRecordStyle(), true);
+  EXPECT_NE(written.find("Sitting slump\t40"), std::string::npos) << written;
   settings->SelectDimension("Stature");
-  EXPECT_THROW(FormatRecordText(*settings, orphan, TxtRecordStyle(), true), EngineError);
+  settings->CurrentSmallest().adjustments = {};
+  EXPECT_EQ(FormatRecordText(*settings, record, TxtRecordStyle(), true), written);
+  settings->ClearSelection();
+  EXPECT_EQ(FormatRecordText(*settings, record, TxtRecordStyle(), true), written);
 }
 
 }  // namespace

@@ -54,11 +54,11 @@ TEST_F(ExportTest, WordProcessorOpensAnExportedDocumentWithAPicture) {
   Log log(*settings, start.File("export.rtf"));
   // A typed name beyond ASCII must come out as typed, not as the bytes of its UTF-8 form.
   const std::string typedName = "Zo\u00eb M\u00fcller \u20ac \U0001F600";
-  LogData named = FromRecord();
-  named.smallestGroup = typedName;
+  FromRecord named = MakeFromRecord();
+  named.smallest.group = typedName;
   ASSERT_TRUE(log.WriteRecord(frontEnd(), named));
   ASSERT_TRUE(log.WritePicture(frontEnd(), picture, &illustration));
-  ASSERT_TRUE(log.WriteRecord(frontEnd(), ConnectedRecord()));
+  ASSERT_TRUE(log.WriteRecord(frontEnd(), MakeConnectedRecord()));
 
   const std::string out = start.File("out");
   const std::string profile = "file://" + std::filesystem::absolute(start.File("profile")).generic_string();

@@ -72,11 +72,12 @@ TEST_F(SettingsTest, FreshSettingsWithoutAFileHoldTheBuiltInFactoryDefaults) {
 }
 
 TEST_F(SettingsTest, FactoryDefaultsFileChoosesTheGroupsAndFallsBackPerSide) {
-  // Infant smallest names a group the data lacks, so it takes the built-in name, which is missing too.
+  // Infant smallest is not named, so it takes the built-in name, which the data lacks.
   WriteDefaultsFile(
+      "# the groups of a reset\n"
       "adult-smallest\tuk female\t\n"
+      "\n"
       "adult-largest\tUK Male\t19-65 YEARS\r\n"
-      "infant-smallest\tNo Such Infants\t3-5 months\n"
       "infant-largest\t US Infant Girls \t0-2 months\n");
   auto settings = MakeSettings();
 
@@ -84,22 +85,51 @@ TEST_F(SettingsTest, FactoryDefaultsFileChoosesTheGroupsAndFallsBackPerSide) {
   EXPECT_EQ(GroupOf(settings->LargestSide(false)), "UK Male / 19-65 years");
   EXPECT_EQ(GroupOf(settings->SmallestSide(true)), "none");
   EXPECT_EQ(GroupOf(settings->LargestSide(true)), "US Infant Girls / 0-2 months");
+  EXPECT_TRUE(settings->FactoryDefaults().present);
 }
 
-TEST(FactoryDefaultGroupsFile, LinesThatCountAndLinesThatDoNot) {
+TEST_F(SettingsTest, ADamagedFactoryDefaultsFileIsRefusedNamingTheLine) {
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"", "defaults.txt, the file is empty"},
+      {"adult-largest\tUK Male\t19-65 years\nadult-smallest UK Female\n",
+       "defaults.txt, line 2: not a key and a group separated by a TAB"},
+      {"child-smallest\tUK Boys\t8 years\n", "defaults.txt, line 1: unknown key \"child-smallest\""},
+      {"adult-largest\tUK Male\nadult-largest\tUK Female\n",
+       "defaults.txt, line 2: the key \"adult-largest\" appears twice"},
+      {"infant-largest\t\t3 months\n", "defaults.txt, line 1: no group name"},
+      {"adult-largest\tUK Male\t19-65 years\textra\n", "defaults.txt, line 1: more than three fields"},
+      {"\nadult-largest\tUK Male\t19-65 years\ninfant-smallest\tNo Such Infants\t3-5 months\n",
+       "defaults.txt, line 3: the group \"No Such Infants 3-5 months\" is not in the infant data set"},
+      // An adult key names an adult group, not an infant one.
+      {"adult-smallest\tUS Infant Girls\t0-2 months\n", "is not in the adult data set"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteDefaultsFile(c.text);
+    try {
+      MakeSettings();
+      ADD_FAILURE() << "the file was taken";
+    } catch (const FatalDataError& error) {
+      EXPECT_EQ(error.notice().caption, "QUENDALRIX CANNOT RUN:");
+      EXPECT_NE(error.notice().text.find(c.problem), std::string::npos) << error.notice().text;
+    }
+  }
+}
+
+TEST(FactoryDefaultGroupsFile, NamesWithAndWithoutAgeBands) {
   const FactoryDefaultGroups groups = ParseFactoryDefaultGroups(
       "# comment\n"
-      "\n"
       "adult-largest\tFirst Men\t20-30 years\n"
-      "adult-largest\tSecond Men\t20-30 years\n"  // the first line of a key counts
-      "adult-smallest no tab here\n"
-      "child-smallest\tSomebody\t5 years\n"  // unknown key
-      "infant-smallest\tBabies\n"            // no age band: the first of that name
-      "infant-largest\t\t3 months\n");       // no name
+      "infant-smallest\tBabies\n");  // no age band: the first of that name
+  EXPECT_EQ(groups.problem, "");
   EXPECT_FALSE(groups.named[SlotIndex(SideSlot::AdultSmallest)]);
   ASSERT_TRUE(groups.named[SlotIndex(SideSlot::AdultLargest)]);
   EXPECT_EQ(groups.named[SlotIndex(SideSlot::AdultLargest)]->name, "First Men");
   EXPECT_EQ(groups.named[SlotIndex(SideSlot::AdultLargest)]->age, "20-30 years");
+  EXPECT_EQ(groups.named[SlotIndex(SideSlot::AdultLargest)]->line, 2);
   ASSERT_TRUE(groups.named[SlotIndex(SideSlot::InfantSmallest)]);
   EXPECT_EQ(groups.named[SlotIndex(SideSlot::InfantSmallest)]->name, "Babies");
   EXPECT_FALSE(groups.named[SlotIndex(SideSlot::InfantSmallest)]->age);

@@ -8,6 +8,9 @@
 #include "core/data/number_input.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
+#include "core/study/connected_study.h"
+#include "core/study/from_study.h"
+#include "core/study/to_study.h"
 #include "settings/settings_fixture.h"
 
 namespace quendalrix {
@@ -31,6 +34,29 @@ class DimensionResultsTest : public testing::SettingsTest {
   }
   std::unique_ptr<Settings> settings;
 };
+
+// The studies' answers on the settings' current dimension and Users, as the windows ask them.
+std::optional<SideResult> ComputeSide(const Settings& settings, bool largest, const char* optional) {
+  OptionalItem item;
+  (largest ? item.largest : item.smallest) = optional;
+  const Result<FromReport> report = RunFromStudy(FromRequestOf(settings, item));
+  const FromUser& user = largest ? report->largest : report->smallest;
+  if (!user.total.stored) return std::nullopt;
+  return SideResult{*user.measurement.stored, *user.total.stored};
+}
+
+AdjustmentRows FillAdjustmentRows(const Settings& settings) {
+  return RunFromStudy(FromRequestOf(settings))->adjustments;
+}
+
+PercentileAnswer ComputePercentile(const Settings& settings, const char* measurement) {
+  const Result<ToReport> report = RunToStudy(ToRequestOf(settings, measurement));
+  return {report->percentile.text, report->available, report->percentile.stored};
+}
+
+AdjustmentRows ConnectedAdjustmentRows(const Settings& settings, const Measurement& connected) {
+  return RunConnectedStudy(ConnectedRequestOf(settings, connected, 50.0f, std::nullopt))->adjustments;
+}
 
 TEST_F(DimensionResultsTest, FactoryDefaultsGiveTotalsEqualToMeasurementsBarTheSlump) {
   struct Case {

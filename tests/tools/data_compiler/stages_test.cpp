@@ -130,9 +130,10 @@ TEST_F(BuildStage, WritesFilesTheEngineReads) {
   EXPECT_FLOAT_EQ(stature.femaleSkewWeight, 0.12f);
   EXPECT_FLOAT_EQ(stature.adjustments[0], 1.0f);
   EXPECT_FALSE(stature.adjustmentPresent[2]);
-  EXPECT_EQ(
-      stature.notes,
-      "Floor to the top of the head. Sources: ANSUR II (US Army, 2010-2012); published summary statistics.");
+  EXPECT_EQ(stature.notes,
+            "Floor to the top of the head. Sources: ANSUR II (US Army, 2010-2012) for the Army 2012 groups; "
+            "published "
+            "summary statistics for the groups typed in from reports.");
 
   Measurement& sitting = adults.FindDimension("Sitting height");
   EXPECT_EQ(sitting.slumpApplies, 1);
@@ -342,7 +343,7 @@ TEST_F(DeriveStage, ScreensRecordingErrorsOutAndListsThem) {
   EXPECT_EQ(row[excluded.Column("subject")], std::to_string(1000 + persons));
   EXPECT_EQ(row[excluded.Column("dimension")], "Weight");
   EXPECT_EQ(row[excluded.Column("value")], "300.00");
-  EXPECT_NE(row[excluded.Column("reason")].find("robust SD from what stature predict in US Civilian Male "
+  EXPECT_NE(row[excluded.Column("reason")].find("robust SD from what stature predicts in US Civilian Male "
                                                 "25-34 years"),
             std::string::npos);
   auto adults = Statistics(kAdultStatisticsFile);
@@ -353,7 +354,7 @@ TEST_F(DeriveStage, ScreensRecordingErrorsOutAndListsThem) {
             std::string::npos);
 }
 
-TEST_F(DeriveStage, APopulationsOwnSkewWeightFitsItsTailsInTheProgram) {
+TEST_F(DeriveStage, APopulationsOwnTailShapesFitItsTailsInTheProgram) {
   // Men whose body mass is log-normal (log SD 0.3), independent of their height.
   const std::string cycle = raw.File("nhanes/2003-2004.csv");
   std::string text;
@@ -384,7 +385,10 @@ TEST_F(DeriveStage, APopulationsOwnSkewWeightFitsItsTailsInTheProgram) {
     return value;
   };
   EXPECT_EQ((*row)[statistics.Column("effective n")], "2000.0");
-  EXPECT_GT(number("skew weight"), 0.5);
+  // Both tails take the log-normal's own shape; the median is the data's.
+  EXPECT_NEAR(number("lower skew shape"), 0.3, 0.03);
+  EXPECT_NEAR(number("upper skew shape"), 0.3, 0.03);
+  EXPECT_NEAR(number("median z"), (number("p50") - number("mean")) / number("sd"), 1e-3);
 
   testing::TempFolder system;
   Build(data.Path(), system.Path());

@@ -321,6 +321,115 @@ TEST_F(ShippedPictures, EveryMeasuringLineCarriesATriangle) {
   }
 }
 
+bool Inside(const Polygon& polygon, Vec2 point) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Vec2 a = polygon[i], b = polygon[j];
+    if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+double DistanceToOutline(const Polygon& polygon, Vec2 point) {
+  double nearest = 1e9;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Vec2 a = polygon[j], b = polygon[i];
+    const double length = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    const double t =
+        length > 0
+            ? std::clamp(((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / length, 0.0, 1.0)
+            : 0.0;
+    nearest =
+        std::min(nearest, std::hypot(point.x - (a.x + t * (b.x - a.x)), point.y - (a.y + t * (b.y - a.y))));
+  }
+  return nearest;
+}
+
+// The fine lines of a face or a body (mouth, chin, creases) lie on the figure: none sticks out past the
+// outline it is drawn on into the background. A landmark that a triangle points at (the ankle bones of
+// the foot seen from above) stands out where it is measured.
+TEST_F(ShippedPictures, EveryDetailLineLiesOnTheFigure) {
+  constexpr double kNear = 2.5;
+  for (const std::string& name : Pictures()) {
+    const SceneOutput scene =
+        RenderScene(kSources + "/" + name + ".pic", RenderMode::Colour, kSources + "/styles.txt", {});
+    for (const SceneOutput::Shape& line : scene.shapes) {
+      if (line.closed || (line.style != "detail" && line.style != "fine")) continue;
+      const bool landmark = std::any_of(
+          scene.triangles.triangles.begin(), scene.triangles.triangles.end(), [&](const TriangleSpot& tip) {
+            return std::any_of(line.outline.begin(), line.outline.end(),
+                               [&](Vec2 p) { return std::hypot(p.x - tip.x, p.y - tip.y) <= 4; });
+          });
+      if (landmark) continue;
+      for (const Vec2 point : line.outline) {
+        const bool onFigure =
+            std::any_of(scene.shapes.begin(), scene.shapes.end(), [&](const SceneOutput::Shape& area) {
+              return area.closed && area.style != "detail" && area.style != "fine" &&
+                     (Inside(area.outline, point) || DistanceToOutline(area.outline, point) <= kNear);
+            });
+        EXPECT_TRUE(onFigure) << name << ": the " << line.style << " line from (" << line.outline.front().x
+                              << ", " << line.outline.front().y << ") reaches off the figure at (" << point.x
+                              << ", " << point.y << ")";
+        if (!onFigure) break;
+      }
+    }
+  }
+}
+
+// A shoe seen from the side is as long as the foot and a little more, with a rounded toe: no long wedge
+// running out to a point.
+TEST_F(ShippedPictures, ShoesSeenFromTheSideAreShoeShaped) {
+  std::map<std::string, double> means;
+  {
+    std::ifstream in(kSources + "/figure_means.txt");
+    std::string key;
+    double value = 0;
+    while (in >> key) {
+      if (key[0] == '#') {
+        std::string rest;
+        std::getline(in, rest);
+      } else if (in >> value) {
+        means[key] = value;
+      }
+    }
+  }
+  const double foot = means.at("footlength");
+  int shoes = 0;
+  for (const std::string& name : Pictures()) {
+    const SceneOutput scene =
+        RenderScene(kSources + "/" + name + ".pic", RenderMode::Colour, kSources + "/styles.txt", {});
+    for (const SceneOutput::Shape& shoe : scene.shapes) {
+      if (shoe.style != "shoe" || !shoe.closed) continue;
+      double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+      for (const Vec2 p : shoe.outline) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+      }
+      // Only the shoes standing on their soles, seen from the side.
+      if (right - left < 2 * (bottom - top)) continue;
+      ++shoes;
+      const double length = (right - left) / shoe.scale;
+      EXPECT_LE(length, 1.15 * foot) << name << ": a shoe " << length << " mm long on a foot of " << foot
+                                     << " mm";
+      // Near the toe the shoe still has the height of a toe box.
+      const bool toeRight =
+          std::abs(shoe.outline.front().x - left) < std::abs(shoe.outline.front().x - right);
+      const double x = toeRight ? left + 0.9 * (right - left) : left + 0.1 * (right - left);
+      double low = 1e9, high = -1e9;
+      for (std::size_t i = 0, j = shoe.outline.size() - 1; i < shoe.outline.size(); j = i++) {
+        const Vec2 a = shoe.outline[j], b = shoe.outline[i];
+        if ((a.x <= x) == (b.x <= x)) continue;
+        const double y = a.y + (x - a.x) / (b.x - a.x) * (b.y - a.y);
+        low = std::min(low, y), high = std::max(high, y);
+      }
+      EXPECT_GE((high - low) / shoe.scale, 25.0) << name << ": the shoe runs out to a point at its toe";
+    }
+  }
+  EXPECT_GE(shoes, 3);
+}
+
 // Checks every triangle file of the icon list in `pictures` against the compiled databases in `data`: each
 // link names the dimension at its index, and every dimension of both databases is on some picture.
 std::vector<std::string> DatabaseProblems(const std::string& pictures, const std::string& data) {

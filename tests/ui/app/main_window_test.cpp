@@ -179,7 +179,9 @@ class MainWindowTest : public QObject {
     };
     for (const auto& [id, text] : expected) QCOMPARE(output->Text(id), QString(text));
     // The notes end with the number of people behind each User's figures, where the data set gives it.
-    QVERIFY(output->Text(114).endsWith("Standing height.\nLargest User (UK Male 19-65 years): n = 4082 measured."));
+    QVERIFY(output->Text(114).endsWith(
+        "Standing height.\nLargest User (UK Male 19-65 years): n = 4082 measured; standard error of the 5th "
+        "percentile 2.0 mm, of the 95th 2.6 mm."));
     // The next pick refreshes the same window.
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));

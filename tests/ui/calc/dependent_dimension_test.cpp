@@ -14,14 +14,14 @@
 
 #include "core/data/database_writer.h"
 #include "core/data/measurement_format.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "ui/common/beep.h"
 #include "ui/common/message_box.h"
 #include "ui/help_pages.h"
 #include "ui/layout_checks.h"
 #include "ui/settings_ui/settings_sheet.h"
-#include "ui/ui_settings_fixture.h"
 #include "ui/typing.h"
+#include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -51,9 +51,9 @@ struct ConnectedWindow {
           };
         },
         nullptr);
-    dialog->SetResultExport([this](QWidget*, const LogData& record, bool picture) {
-      exported = dynamic_cast<const DependentData*>(&record) != nullptr;
-      if (exported) this->record = static_cast<const DependentData&>(record);
+    dialog->SetResultExport([this](QWidget*, const ExportRecord& record, bool picture) {
+      exported = std::holds_alternative<ConnectedRecord>(record);
+      if (exported) this->record = std::get<ConnectedRecord>(record);
       withPicture = picture;
       return true;
     });
@@ -80,7 +80,7 @@ struct ConnectedWindow {
   std::string asked;
   bool exported = false;
   bool withPicture = false;
-  DependentData record;
+  ConnectedRecord record;
   std::unique_ptr<DependentDimension> dialog;
 };
 
@@ -272,19 +272,21 @@ class DependentDimensionTest : public QObject {
     QVERIFY(w.exported);
     QCOMPARE(w.dialog->result(), 1);
     QVERIFY(!w.dialog->isVisible());
-    const DependentData& r = w.record;
+    const ConnectedRecord& r = w.record;
     QCOMPARE(r.dimension, std::string("Sitting height"));
-    QVERIFY(r.connected != nullptr && r.connected->name == "Stature");
-    QCOMPARE(r.largestGroup, std::string("UK Male 19-65 years"));
-    QCOMPARE(r.smallestGroup, std::string("UK Male 19-65 years"));
-    QCOMPARE(r.largestPercentile, std::string("97th"));
-    QCOMPARE(r.largestConnectedPercentile, std::string("95"));
-    QCOMPARE(r.smallestConnectedPercentile, std::string("5"));
-    QCOMPARE(QString::fromStdString(r.largestValue), w.Text("largestTotal"));
-    QCOMPARE(QString::fromStdString(r.smallestValue), w.Text("smallestTotal"));
+    QCOMPARE(r.connected, std::string("Stature"));
+    QCOMPARE(r.largest.group, std::string("UK Male 19-65 years"));
+    QCOMPARE(r.smallest.group, std::string("UK Male 19-65 years"));
+    QCOMPARE(r.primaryPercentile, 97.0f);
+    QCOMPARE(r.largest.percentile, 95.0f);
+    QCOMPARE(r.smallest.percentile, 5.0f);
+    QVERIFY(r.largest.total && r.smallest.total);
+    QCOMPARE(QString::fromStdString(FormatMeasurement(*r.largest.total, true, true)), w.Text("largestTotal"));
+    QCOMPARE(QString::fromStdString(FormatMeasurement(*r.smallest.total, true, true)),
+             w.Text("smallestTotal"));
     QCOMPARE(r.optionalItem, std::string("enter optional item"));
-    QCOMPARE(r.optionalLargest, 7.0f);
-    QVERIFY(r.isLength);
+    QCOMPARE(r.largest.optionalValue, 7.0f);
+    QVERIFY(r.units.isLength);
     QVERIFY(!w.withPicture);  // RTF without the illustrations option
   }
 
@@ -297,7 +299,7 @@ class DependentDimensionTest : public QObject {
     w.Type("largestOptional", "2");
     w.Click("exportCloseButton");
     QVERIFY(w.exported);
-    QCOMPARE(FormatMeasurement(w.record.optionalLargest, false, true), std::string("2.0"));
+    QCOMPARE(FormatMeasurement(w.record.largest.optionalValue, false, true), std::string("2.0"));
   }
 
   void coefficientsComeFromTheLargestUsersTable() {
@@ -357,7 +359,7 @@ class DependentDimensionTest : public QObject {
     w.coefficient = std::nullopt;
     w.Click("settingsButton");
     QVERIFY(onlyCurrentSide);
-    QVERIFY(!shownWithTheSheet);  // the window makes way for the sheet
+    QVERIFY(!shownWithTheSheet);     // the window makes way for the sheet
     QVERIFY(w.dialog->isVisible());  // and comes back
     QCOMPARE(changes, 1);
     QCOMPARE(w.tablesMade, 2);

@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/data/measurement_format.h"
 #include "core/data/population.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "ui/common/beep.h"
 #include "ui/help_pages.h"
 #include "ui/layout_checks.h"
@@ -44,7 +45,7 @@ QString Percentile(QWidget* dialog, const QString& typed) {
 
 struct ExportedRecord {
   int count = 0;
-  LogData record;
+  ToRecord record;
   bool withIllustration = false;
 };
 
@@ -53,9 +54,9 @@ struct PercentileWindow {
   explicit PercentileWindow(const std::string& dimension = "Stature") {
     fixture.settings->SelectDimension(dimension);
     dialog = new PercentileDialog(&mainWindow, *fixture.settings, nullptr);
-    dialog->SetResultExport([this](QWidget*, const LogData& record, bool withIllustration) {
+    dialog->SetResultExport([this](QWidget*, const ExportRecord& record, bool withIllustration) {
       ++exported.count;
-      exported.record = record;
+      exported.record = std::get<ToRecord>(record);
       exported.withIllustration = withIllustration;
       return true;
     });
@@ -197,21 +198,21 @@ class PercentileDialogTest : public QObject {
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QCOMPARE(w.exported.count, 1);
     QCOMPARE(w.dialog->windowTitle(), QString("try the Tab key for repeat entries"));
-    const LogData& r = w.exported.record;
+    const ToRecord& r = w.exported.record;
     QCOMPARE(r.dimension, std::string("Stature"));
-    QCOMPARE(r.largestGroup, std::string("UK Male 19-65 years"));
-    QCOMPARE(r.largestPercentile, std::string("50th"));
-    QCOMPARE(r.largestValue, std::string("1740"));
-    QCOMPARE(r.smallestGroup, std::string("Ann"));
-    QCOMPARE(r.smallestPercentile, std::string());
-    QVERIFY(r.isLength);
+    QCOMPARE(r.group, std::string("UK Male 19-65 years"));
+    QVERIFY(r.percentile.has_value());
+    QCOMPARE(FormatFoundPercentile(*r.percentile), std::string("50"));
+    QCOMPARE(r.measurement, std::string("1740"));
+    QCOMPARE(r.person, std::string("Ann"));
+    QVERIFY(r.units.isLength);
     QVERIFY(!w.exported.withIllustration);  // the export file gets no picture
     QTRY_COMPARE(QApplication::focusWidget(), Box(w.dialog, "measurementBox"));
     // Nothing typed: still a record, with no percentile.
     Percentile(w.dialog, "");
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QCOMPARE(w.exported.count, 2);
-    QCOMPARE(w.exported.record.largestPercentile, std::string());
+    QVERIFY(!w.exported.record.percentile.has_value());
     // The clipboard gets the illustration.
     w.fixture.settings->exportOptions.toFile = false;
     QTest::mouseClick(exportButton, Qt::LeftButton);
@@ -222,7 +223,7 @@ class PercentileDialogTest : public QObject {
   void afterAnExportQuestionTheWindowTakesBackTheFocus() {
     PercentileWindow w;
     w.mainWindow.show();
-    w.dialog->SetResultExport([&](QWidget*, const LogData&, bool) {
+    w.dialog->SetResultExport([&](QWidget*, const ExportRecord&, bool) {
       QDialog question(&w.mainWindow);
       question.show();
       if (!QTest::qWaitForWindowActive(&question)) return false;

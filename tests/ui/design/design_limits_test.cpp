@@ -1,7 +1,7 @@
 #include <QClipboard>
 #include <QComboBox>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/data/population.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/pictures/dib_file.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/design/design_plot_window.h"
@@ -34,7 +34,8 @@ const char* kIndependentTable =
 // A finished calculation of the Largest side at Stature 95, Sitting height 90 and Hand breadth 80 on
 // the independent table.
 struct FinishedDesign {
-  explicit FinishedDesign(DesignMethod method = DesignMethod::Exact) : fixture(testing::UseNormalPercentiles) {
+  explicit FinishedDesign(DesignMethod method = DesignMethod::Exact)
+      : fixture(testing::UseNormalPercentiles) {
     WriteBinaryFile(fixture.data.folder.File("male.cor"), kIndependentTable);
     Settings& settings = *fixture.settings;
     settings.designMethod = method;
@@ -45,19 +46,20 @@ struct FinishedDesign {
     std::vector<MonteCarloDimension> large = {{95.0f, &adults.FindDimension("Stature")},
                                               {90.0f, &adults.FindDimension("Sitting height")},
                                               {80.0f, &adults.FindDimension("Hand breadth")}};
-    results = std::make_unique<MonteCalcDialog>(
-        nullptr, settings, false, nullptr, std::vector<MonteCarloDimension>{}, large, kCalcLargest, 99,
-        [this](QWidget*, const LogData& record, bool) {
-          if (auto* multiple = dynamic_cast<const MultipleData*>(&record)) exported.push_back(*multiple);
-          return true;
-        });
+    results = std::make_unique<MonteCalcDialog>(nullptr, settings, false, nullptr,
+                                                std::vector<MonteCarloDimension>{}, large, kCalcLargest, 99,
+                                                [this](QWidget*, const ExportRecord& record, bool) {
+                                                  if (auto* design = std::get_if<DesignRecord>(&record))
+                                                    exported.push_back(*design);
+                                                  return true;
+                                                });
     results->show();
     QCoreApplication::processEvents();  // the posted start runs the calculation
   }
 
   testing::UiSettingsFixture fixture;
   std::unique_ptr<MonteCalcDialog> results;
-  std::vector<MultipleData> exported;
+  std::vector<DesignRecord> exported;
 };
 
 }  // namespace
@@ -114,8 +116,10 @@ class DesignLimitsTest : public QObject {
     // The limit lines sit at the group's measurements at the limits' percentiles.
     const Population& men = *design.fixture.settings->LargestSide(false).population;
     PeopleData& adults = *design.fixture.adults;
-    const auto hand = GroupValueAtPercentile(men, adults.FindDimension("Hand breadth"), 80.0f, ToleranceMode::Graded);
-    const auto sitting = GroupValueAtPercentile(men, adults.FindDimension("Sitting height"), 90.0f, ToleranceMode::Graded);
+    const auto hand =
+        GroupValueAtPercentile(men, adults.FindDimension("Hand breadth"), 80.0f, ToleranceMode::Graded);
+    const auto sitting =
+        GroupValueAtPercentile(men, adults.FindDimension("Sitting height"), 90.0f, ToleranceMode::Graded);
     QCOMPARE(*plot->xUpper, static_cast<double>(*hand));
     QCOMPARE(*plot->yUpper, static_cast<double>(*sitting));
     QVERIFY(!plot->xLower && !plot->yLower);
@@ -124,11 +128,15 @@ class DesignLimitsTest : public QObject {
     const QImage image = window->Picture();
     QCOMPARE(image.size(), QSize(DesignPlotWindow::kPictureWidth, DesignPlotWindow::kPictureHeight));
     DesignPlotPainter painter(*plot);
-    const QRectF area = DesignPlotPainter::PlotArea(QRectF(image.rect()));
+    const QRectF area = painter.PlotArea(QRectF(image.rect()));
     const QPointF corner = painter.ToPixel(area, *plot->xUpper, *plot->yUpper);
-    QCOMPARE(corner.x(), area.left() + (*plot->xUpper - plot->x.low) / (plot->x.high - plot->x.low) * area.width());
-    QCOMPARE(corner.y(), area.bottom() - (*plot->yUpper - plot->y.low) / (plot->y.high - plot->y.low) * area.height());
-    const auto isRed = [](QRgb pixel) { return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 80; };
+    QCOMPARE(corner.x(),
+             area.left() + (*plot->xUpper - plot->x.low) / (plot->x.high - plot->x.low) * area.width());
+    QCOMPARE(corner.y(),
+             area.bottom() - (*plot->yUpper - plot->y.low) / (plot->y.high - plot->y.low) * area.height());
+    const auto isRed = [](QRgb pixel) {
+      return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+    };
     const int column = static_cast<int>(std::lround(corner.x()));
     const int row = static_cast<int>(std::lround(corner.y()));
     const int belowCorner = static_cast<int>((corner.y() + area.bottom()) / 2);
@@ -153,9 +161,10 @@ class DesignLimitsTest : public QObject {
     FinishedDesign design;
     QTest::mouseClick(design.results->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
     QCOMPARE(design.exported.size(), std::size_t{1});
-    const MultipleData& record = design.exported.front();
+    const DesignRecord& record = design.exported.front();
     QVERIFY(!record.notes.empty());
-    QVERIFY(QString::fromStdString(record.notes.front()).startsWith("Largest user limit Hand breadth 80th: 20.0 % excluded alone"));
+    QVERIFY(QString::fromStdString(record.notes.front())
+                .startsWith("Largest user limit Hand breadth 80th: 20.0 % excluded alone"));
     QVERIFY(QString::fromStdString(record.notes.front()).endsWith("(binding)"));
     // How the figures were made: the method and its error, and the data set (a test folder has no version).
     const auto noted = [&record](const std::string& start) {

@@ -24,7 +24,7 @@
 #include "core/data/percentile_table.h"
 #include "core/design/design_results.h"
 #include "core/design/monte_carlo_model.h"
-#include "core/export/log_data.h"
+#include "core/export/export_record.h"
 #include "core/settings/monte_carlo_settings.h"
 #include "ui/app/main_window.h"
 #include "ui/calc/output_dialog.h"
@@ -42,8 +42,8 @@
 #include "ui/main_window_fixture.h"
 #include "ui/settings_ui/people_page.h"
 #include "ui/settings_ui/settings_sheet.h"
-#include "ui/ui_settings_fixture.h"
 #include "ui/typing.h"
+#include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -109,8 +109,8 @@ struct DesignWindow {
     if (prepare) prepare(settings);
     dialog = std::make_unique<MonteCarloDialog>(
         nullptr, &host, settings, designMode, false,
-        [this](QWidget*, const LogData& record, bool) {
-          if (auto* multiple = dynamic_cast<const MultipleData*>(&record)) exported.push_back(*multiple);
+        [this](QWidget*, const ExportRecord& record, bool) {
+          if (auto* design = std::get_if<DesignRecord>(&record)) exported.push_back(*design);
           return true;
         },
         kSeed);
@@ -160,7 +160,7 @@ struct DesignWindow {
 
   testing::UiSettingsFixture fixture;
   SelectHost host;
-  std::vector<MultipleData> exported;
+  std::vector<DesignRecord> exported;
   std::unique_ptr<MonteCarloDialog> dialog;
 };
 
@@ -254,6 +254,77 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(w.Text("targetLargest"), QString("9"));
   }
 
+  // A percentile the user typed is never changed behind their back: a text that is no percentile
+  // stays as typed, the message line says what is allowed, and that side cannot be calculated.
+  void aTypedPercentileOutOfRangeStaysAndIsReported_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString range = "Stature: Invalid input: value is not in the range 0.001 to 99.999";
+    QTest::newRow("100") << "100" << range;
+    QTest::newRow("150") << "150" << range;
+    QTest::newRow("0") << "0" << range;
+    QTest::newRow("abc") << "abc" << range;
+    QTest::newRow("97.5x") << "97.5x" << range;
+    QTest::newRow("empty") << ""
+                           << "Stature: Invalid input: value missing";
+  }
+
+  void aTypedPercentileOutOfRangeStaysAndIsReported() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    DesignWindow w;
+    w.ShowSide(MonteCarloDialog::kLargest);
+    QVERIFY(w.Find<QPushButton>("calculateButton")->isEnabled());
+    QVERIFY(testing::TypeAndLeave(w.Find<QComboBox>("slotPercentile1"), typed));
+    QCOMPARE(w.Text("slotPercentile1"), typed);
+    QVERIFY2(w.Text("messages").contains(message), qPrintable(w.Text("messages")));
+    QVERIFY(!w.Find<QCheckBox>("calculateLargest")->isChecked());
+    // The other side may still be calculated; this one may not, even when ticked again.
+    w.Tick("calculateLargest");
+    QVERIFY(!w.Find<QCheckBox>("calculateLargest")->isChecked());
+    // Away and back on the tabs, the text is still the one typed.
+    w.ShowSide(MonteCarloDialog::kSmallest);
+    w.ShowSide(MonteCarloDialog::kLargest);
+    QCOMPARE(w.Text("slotPercentile1"), typed);
+    // Put right, the side is whole again.
+    QVERIFY(testing::TypeAndLeave(w.Find<QComboBox>("slotPercentile1"), "99"));
+    QVERIFY(!w.Text("messages").contains("Invalid input"));
+    QCOMPARE(w.dialog->Percentile(MonteCarloDialog::kLargest, 0), 99.0f);
+  }
+
+  // Picking and clearing slots changes captions and texts, never the window's width: not even after the
+  // window manager gave the window a size of its own (it hides and shows again for each pick).
+  void theWindowKeepsItsWidthThroughPicks() {
+    DesignWindow w;
+    QCoreApplication::processEvents();
+    // As under a window manager: the window was never resized by the program, and the manager made it
+    // wider than its layout asks.
+    w.dialog->setAttribute(Qt::WA_Resized, false);
+    w.dialog->windowHandle()->resize(w.dialog->width() + 18, w.dialog->height());
+    QCoreApplication::processEvents();
+    const int width = w.dialog->width();
+    w.Pick(1, "Sitting height");
+    QCOMPARE(w.Text("slotButton2"), QString("Clear"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.dialog->width(), width);
+    w.Click("slotButton1");
+    w.Click("slotButton2");
+    QCoreApplication::processEvents();
+    QCOMPARE(w.Text("slotButton1"), QString("Select..."));
+    QCOMPARE(w.dialog->width(), width);
+  }
+
+  void aTypedTargetOutOfRangeStaysAndIsReported() {
+    DesignWindow w;
+    w.Tick("adjustAuto");
+    QVERIFY(testing::TypeAndLeave(w.Find<QComboBox>("targetLargest"), "100"));
+    QCOMPARE(w.Text("targetLargest"), QString("100"));
+    QVERIFY2(w.Text("messages")
+                 .contains("Largest User target: Invalid input: value is not in the range 0.001 to 99.999"),
+             qPrintable(w.Text("messages")));
+    QVERIFY(!w.Find<QCheckBox>("calculateLargest")->isChecked());
+  }
+
   void adjustModeTurnsNamedSlotsAutoAndChecksTargets() {
     DesignWindow w;
     w.Pick(1, "Sitting height");
@@ -326,8 +397,9 @@ class MonteCarloDialogTest : public QObject {
     QVERIFY(!results->findChild<QProgressBar*>("progressBar")->isVisible());
     QVERIFY(results->findChild<QPushButton*>("exportButton")->isEnabled());
     // The exact method is the default, and the window says so.
-    const QString method("Lower: exact method, error below 0.001 percentage points; "
-                         "Upper: exact method, error below 0.001 percentage points");
+    const QString method(
+        "Lower: exact method, error below 0.001 percentage points; "
+        "Upper: exact method, error below 0.001 percentage points");
     QCOMPARE(results->findChild<QLabel*>("method")->text(), method);
 
     // View stats shows the last figures.
@@ -344,14 +416,15 @@ class MonteCarloDialogTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(results == nullptr);  // export closes the window
     QCOMPARE(w.exported.size(), std::size_t{1});
-    const MultipleData& record = w.exported.front();
-    QCOMPARE(record.largestGroup, std::string("UK Male 19-65 years"));
+    const DesignRecord& record = w.exported.front();
+    QCOMPARE(record.group, std::string("UK Male 19-65 years"));
     QCOMPARE(record.smallDimensions.size(), std::size_t{2});
     QCOMPARE(record.smallDimensions[1].name, std::string("Sitting height"));
     QCOMPARE(record.largeDimensions[1].name, std::string("Hand breadth"));
     QCOMPARE(record.largeDimensions[1].percentile, 95.0f);
-    QCOMPARE(QString::fromStdString(record.combinedSmall), lowerText);
-    QCOMPARE(QString::fromStdString(record.combinedLarge), upperText);
+    QVERIFY(record.lowerPercentile && record.upperPercentile);
+    QCOMPARE(QString::fromStdString(DesignPercentileText(*record.lowerPercentile)), lowerText);
+    QCOMPARE(QString::fromStdString(DesignPercentileText(*record.upperPercentile)), upperText);
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), "Method: " + method.toStdString()) == 1);
 
     // Back in the design window: the combined percentile of the side shown, and Close.
@@ -418,7 +491,8 @@ class MonteCarloDialogTest : public QObject {
       // Every control of the Design window is locked while the results window runs.
       for (QWidget* control : w.dialog->findChildren<QWidget*>()) {
         const bool acts = qobject_cast<QAbstractButton*>(control) != nullptr ||
-                          qobject_cast<QComboBox*>(control) != nullptr || qobject_cast<QTabBar*>(control) != nullptr;
+                          qobject_cast<QComboBox*>(control) != nullptr ||
+                          qobject_cast<QTabBar*>(control) != nullptr;
         if (acts && control->window() == w.dialog.get() && control->isEnabled())
           enabledDuringTheRun << control->objectName();
       }
@@ -479,7 +553,8 @@ class MonteCarloDialogTest : public QObject {
     const QString line = w.Text("messages");
     const QString pair = QString::asprintf("Dim percentile = %3.2f, People percentile = ", found);
     QVERIFY2(line.contains(pair), qPrintable(line));
-    QVERIFY2(line.mid(line.indexOf(pair) + pair.size()).section(',', 0, 0).toDouble() >= 90.0, qPrintable(line));
+    QVERIFY2(line.mid(line.indexOf(pair) + pair.size()).section(',', 0, 0).toDouble() >= 90.0,
+             qPrintable(line));
     w.Click("closeButton");
     const Settings& settings = *w.fixture.settings;
     QCOMPARE(settings.LargestSide(false).percentile, found);
@@ -760,8 +835,9 @@ class MonteCarloDialogTest : public QObject {
       const char* typed;
       const char* shown;
     };
-    for (const Typed& t : {Typed{"dataPointsPerSample", "20000abc", "20000"}, Typed{"consistency", "0.2.3", "0.23"},
-                           Typed{"sampleSizeFactor", "1,5", "15"}, Typed{"numberOfSamples", "-5", "5"}}) {
+    for (const Typed& t :
+         {Typed{"dataPointsPerSample", "20000abc", "20000"}, Typed{"consistency", "0.2.3", "0.23"},
+          Typed{"sampleSizeFactor", "1,5", "15"}, Typed{"numberOfSamples", "-5", "5"}}) {
       auto* edit = page.findChild<QLineEdit*>(t.field);
       edit->clear();
       QTest::keyClicks(edit, t.typed);
@@ -812,7 +888,6 @@ class MonteCarloDialogTest : public QObject {
     QCOMPARE(settings.designMethod, DesignMethod::Exact);
     QCOMPARE(settings.maximumSamples, 10000);
   }
-
 };
 
 }  // namespace quendalrix::ui

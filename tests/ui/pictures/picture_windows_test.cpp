@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 
 #include "core/pictures/icon_list.h"
 #include "core/pictures/triangle_file.h"
+#include "core/settings/settings.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
 #include "ui/app/select_mode_dialogs.h"
@@ -123,6 +125,43 @@ class PictureWindowsTest : public QObject {
     // hover highlight's green.
     QVERIFY(!view->FlashOn());
     QCOMPARE(view->grab().toImage().pixel(100, 255), qRgb(255, 0, 0));
+  }
+
+  // A new illustration style shows at once in the picture on screen, whether it came with a loaded
+  // settings file or from the settings sheet.
+  void aNewIllustrationStyleRedrawsThePictureOnScreen_data() {
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("settings file loaded") << true;
+    QTest::newRow("settings sheet") << false;
+  }
+
+  void aNewIllustrationStyleRedrawsThePictureOnScreen() {
+    QFETCH(bool, fromFile);
+    QVERIFY(QDir().mkpath(QString::fromStdString(fixture->data.folder.File("BANDW"))));
+    QImage lines(400, 300, QImage::Format_RGB32);
+    lines.fill(qRgb(128, 128, 128));
+    QVERIFY(lines.save(QString::fromStdString(fixture->data.folder.File("BANDW/BODY.bmp")), "BMP"));
+    TPeopleWin& window = fixture->Start();
+    Settings& settings = window.MainSettings();
+    fixture->ClickIcon(0);
+    const auto corner = [&window] { return window.Illustration()->grab().toImage().pixel(2, 2); };
+    QCOMPARE(corner(), qRgb(255, 255, 255));
+    if (fromFile) {
+      settings.illustrationStyle = kLineDrawings;
+      const std::string file = fixture->start.File("lines.qdx");
+      QVERIFY(settings.SaveAs(file));
+      settings.illustrationStyle = kColourIllustrations;
+      window.ActivateForLaterStart(QString::fromStdString(file));
+    } else {
+      Windows().runSettingsSheet = [](QWidget*, Settings& edited) {
+        edited.illustrationStyle = kLineDrawings;
+        return true;
+      };
+      window.RunCommand(kCmdEditSettings);
+    }
+    MainWindowFixture::Settle();
+    QCOMPARE(settings.illustrationStyle, kLineDrawings);
+    QCOMPARE(corner(), qRgb(128, 128, 128));
   }
 
   void theChooserKeepsItsTitleAndPlace() {

@@ -13,13 +13,14 @@
 #include "core/data/population.h"
 #include "core/export/export_writer_owner.h"
 #include "ui/common/beep.h"
+#include "ui/common/message_box.h"
 #include "ui/help_pages.h"
 #include "ui/settings_ui/clothing_page.h"
 #include "ui/settings_ui/export_page.h"
 #include "ui/settings_ui/own_list_box.h"
 #include "ui/settings_ui/people_page.h"
-#include "ui/ui_settings_fixture.h"
 #include "ui/typing.h"
+#include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -159,12 +160,6 @@ class SettingsSheetTest : public QObject {
     QCOMPARE(largest->currentText(), QString("95"));
     QCOMPARE(smallest->itemText(0), QString("0.01"));
     QCOMPARE(largest->itemText(largest->count() - 1), QString("99.99"));
-    // Out of range or not a number: the previous percentile comes back when the box is left.
-    for (const char* bad : {"100", "0", "abc", "99.9999"}) {
-      Type(largest->lineEdit(), bad);
-      emit largest->lineEdit()->editingFinished();
-      QCOMPARE(largest->currentText(), QString("95"));
-    }
     // Nothing is completed from the list (which holds 97.5 and 90).
     for (const char* typed : {"97", "9"}) {
       QVERIFY(testing::TypeAndLeave(largest, typed));
@@ -179,6 +174,63 @@ class SettingsSheetTest : public QObject {
     QCOMPARE(settings.SmallestSide(false).percentile, 2.5f);
     QCOMPARE(settings.LargestSide(false).percentile, 99.5f);
     QVERIFY(settings.IsModified());
+  }
+
+  // A percentile typed outside the range stays as typed; OK names the range allowed, keeps the sheet
+  // open on that box and saves nothing.
+  void aPercentileOutOfRangeIsReportedOnOkAndNothingIsSaved_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString range = "Invalid input: value is not in the range 0.001 to 99.999";
+    QTest::newRow("smallest 150") << "smallestPercentileBox"
+                                  << "150" << range;
+    QTest::newRow("largest 100") << "largestPercentileBox"
+                                 << "100" << range;
+    QTest::newRow("largest 0") << "largestPercentileBox"
+                               << "0" << range;
+    QTest::newRow("largest abc") << "largestPercentileBox"
+                                 << "abc" << range;
+    QTest::newRow("largest 99.9999") << "largestPercentileBox"
+                                     << "99.9999" << range;
+    QTest::newRow("smallest empty") << "smallestPercentileBox"
+                                    << ""
+                                    << "Invalid input: value missing";
+  }
+
+  void aPercentileOutOfRangeIsReportedOnOkAndNothingIsSaved() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    testing::UiSettingsFixture fixture;
+    Settings& settings = *fixture.settings;
+    settings.SmallestSide(false).percentile = 5.0f;
+    settings.LargestSide(false).percentile = 95.0f;
+    SettingsSheet sheet(nullptr, settings, nullptr);
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(sheet.Tabs()->count() - 1);
+    auto* edited = Find<QComboBox>(sheet.AdultPeoplePage(), qPrintable(box));
+    Type(edited->lineEdit(), typed);
+    emit edited->lineEdit()->editingFinished();
+    QCOMPARE(edited->currentText(), typed);
+    const int shown = MessageBox::ShownCount();
+    MessageBox::SetNextAnswer(MessageAnswer::Ok);
+    ClickOk(sheet);
+    QCOMPARE(MessageBox::ShownCount(), shown + 1);
+    QCOMPARE(MessageBox::LastText(), message);
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.Tabs()->currentWidget(), sheet.AdultPeoplePage());
+    QCOMPARE(edited->currentText(), typed);
+    QCOMPARE(settings.SmallestSide(false).percentile, 5.0f);
+    QCOMPARE(settings.LargestSide(false).percentile, 95.0f);
+    QVERIFY(!settings.IsModified());
+    // Put right, OK takes it.
+    Type(edited->lineEdit(), "2.5");
+    ClickOk(sheet);
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(box == "smallestPercentileBox" ? settings.SmallestSide(false).percentile
+                                            : settings.LargestSide(false).percentile,
+             2.5f);
   }
 
   void cancelChangesNothing() {

@@ -16,6 +16,7 @@
 #define exp quendalrix_musl_exp
 #define log quendalrix_musl_log
 #define log1p quendalrix_musl_log1p
+#define expm1 quendalrix_musl_expm1
 #define sin quendalrix_musl_sin
 #define cos quendalrix_musl_cos
 #define asin quendalrix_musl_asin
@@ -116,6 +117,7 @@ hidden double __math_invalid(double);
 double exp(double);
 double log(double);
 double log1p(double);
+double expm1(double);
 double sin(double);
 double cos(double);
 double asin(double);
