@@ -13,7 +13,7 @@ double quendalrix_musl_hypot(double, double);
 double quendalrix_musl_lgamma_r(double, int*);
 }
 
-namespace quendalrix {
+namespace quendalrix::portable {
 
 double Exp(double x) { return quendalrix_musl_exp(x); }
 double Log(double x) { return quendalrix_musl_log(x); }
@@ -29,4 +29,4 @@ double LogGamma(double x) {
   return quendalrix_musl_lgamma_r(x, &sign);
 }
 
-}  // namespace quendalrix
+}  // namespace quendalrix::portable

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quendalrix {
+namespace quendalrix::portable {
 
 // The elementary functions behind the figures, with the same bits in every build: the desktop program
 // and the tool on the platform's C library, and the web page in WebAssembly, would otherwise differ in
@@ -19,4 +19,4 @@ double Hypot(double x, double y);
 // The logarithm of the gamma function's magnitude.
 double LogGamma(double x);
 
-}  // namespace quendalrix
+}  // namespace quendalrix::portable

@@ -159,7 +159,7 @@ RelaxGain ComputeRelaxGain(const std::vector<DesignLimit>& limits,
     target.lower = std::min(*target.lower, relaxed);
   }
   const BoxAccommodation after = ComputeBoxAccommodation(moved, groups);
-  return {limit, after.mix.share - before.mix.share, Hypot(after.mix.error, before.mix.error)};
+  return {limit, after.mix.share - before.mix.share, portable::Hypot(after.mix.error, before.mix.error)};
 }
 
 std::string AccommodationSummaryText(const BoxAccommodation& box, const std::vector<DesignLimit>& limits,

@@ -95,7 +95,7 @@ void FixedPointLoop(std::uint32_t count, Xoshiro256& random, const double* inver
       }
       share[b] = within ? 1.0 : 0.0;
     }
-    for (std::uint32_t b = 0; b < block; ++b) quadratic[b] = Exp(-0.5 * quadratic[b]);
+    for (std::uint32_t b = 0; b < block; ++b) quadratic[b] = portable::Exp(-0.5 * quadratic[b]);
     // w x 1 and w - w are exact, so each sum takes exactly the weights of its own points.
     for (std::uint32_t b = 0; b < block; ++b) {
       const double w = quadratic[b];
@@ -348,7 +348,7 @@ MonteCarloModel::Sums MonteCarloModel::DrawChunkStraightforward(std::uint32_t co
   for (std::uint32_t c = 0; c < count; ++c) {
     for (std::int32_t i = 0; i < n; ++i) point[i] = Coordinate(random.NextUniform(), twiceRange_, range_);
     const Matrix quadratic = Matrix(1, n, point.data()) * inverse_ * Matrix(n, 1, point.data());
-    const double w = Exp(-0.5 * quadratic(1, 1));
+    const double w = portable::Exp(-0.5 * quadratic(1, 1));
     bool inside = true;
     for (std::int32_t i = 0; i < n && inside; ++i) {
       inside = smallest ? point[i] >= limits_[i] : point[i] <= limits_[i];

@@ -24,17 +24,17 @@ TEST(PortableMath, AgreesWithTheCLibraryToTheLastBits) {
     double low, high;
   };
   const Function functions[] = {
-      {"exp", Exp, [](double x) { return std::exp(x); }, -700.0, 700.0},
-      {"log", Log, [](double x) { return std::log(x); }, 1e-300, 1e300},
-      {"log1p", Log1p, [](double x) { return std::log1p(x); }, -0.999999, 10.0},
-      {"expm1", Expm1, [](double x) { return std::expm1(x); }, -40.0, 40.0},
-      {"sin", Sin, [](double x) { return std::sin(x); }, -10.0, 10.0},
-      {"cos", Cos, [](double x) { return std::cos(x); }, -10.0, 10.0},
-      {"asin", Asin, [](double x) { return std::asin(x); }, -1.0, 1.0},
-      {"erfc", Erfc, [](double x) { return std::erfc(x); }, -6.0, 27.0},
-      {"log gamma", LogGamma, [](double x) { return std::lgamma(x); }, 0.01, 200.0},
-      {"hypot with 3", [](double x) { return Hypot(x, 3.0); }, [](double x) { return std::hypot(x, 3.0); },
-       -1e3, 1e3},
+      {"exp", portable::Exp, [](double x) { return std::exp(x); }, -700.0, 700.0},
+      {"log", portable::Log, [](double x) { return std::log(x); }, 1e-300, 1e300},
+      {"log1p", portable::Log1p, [](double x) { return std::log1p(x); }, -0.999999, 10.0},
+      {"expm1", portable::Expm1, [](double x) { return std::expm1(x); }, -40.0, 40.0},
+      {"sin", portable::Sin, [](double x) { return std::sin(x); }, -10.0, 10.0},
+      {"cos", portable::Cos, [](double x) { return std::cos(x); }, -10.0, 10.0},
+      {"asin", portable::Asin, [](double x) { return std::asin(x); }, -1.0, 1.0},
+      {"erfc", portable::Erfc, [](double x) { return std::erfc(x); }, -6.0, 27.0},
+      {"log gamma", portable::LogGamma, [](double x) { return std::lgamma(x); }, 0.01, 200.0},
+      {"hypot with 3", [](double x) { return portable::Hypot(x, 3.0); },
+       [](double x) { return std::hypot(x, 3.0); }, -1e3, 1e3},
   };
   std::mt19937_64 random(5);
   for (const Function& f : functions) {
@@ -45,9 +45,9 @@ TEST(PortableMath, AgreesWithTheCLibraryToTheLastBits) {
     }
     EXPECT_EQ(f.ours(0.0), f.library(0.0)) << f.name;
   }
-  EXPECT_TRUE(std::isnan(Log(-1.0)));
-  EXPECT_EQ(Exp(-1000.0), 0.0);
-  EXPECT_EQ(Erfc(40.0), 0.0);
+  EXPECT_TRUE(std::isnan(portable::Log(-1.0)));
+  EXPECT_EQ(portable::Exp(-1000.0), 0.0);
+  EXPECT_EQ(portable::Erfc(40.0), 0.0);
 }
 
 }  // namespace
