@@ -219,6 +219,26 @@ describe('the page\'s views show the tool\'s figures', () => {
     await screenshot('web-from.png');
   });
 
+  test('clothing and slump reach the figures as a settings file carries them', async () => {
+    await page.click('#tab-people');
+    await page.$eval('#people-sides .clothing[data-side="largest"][data-item="1"]', (input) => { input.value = '25'; });
+    await page.$eval('#people-sides .slump[data-side="smallest"]', (input) => { input.value = '20'; });
+    await page.$eval('#people-sides .slumped[data-side="smallest"]', (box) => { box.checked = true; });
+    await page.click('#people-apply');
+    await pickFromList('Sitting height');
+    await page.waitForFunction(() => document.querySelector('#from-result').textContent.includes('Sitting height'));
+    const file = path.join(scratch, 'clothing.qdx');
+    fs.writeFileSync(file, Buffer.from(await page.evaluate(async () => [...await window.quendalrix.settingsFile()])));
+    const args = ['from', '--dimension', 'Sitting height', '--smallest', '5', '--largest', '95'];
+    const [row] = JSON.parse(native(['--settings', file, '--format', 'json', ...args]).stdout);
+    const [factory] = JSON.parse(native(['--format', 'json', ...args]).stdout);
+    assert.notEqual(row.smallest_total_text, factory.smallest_total_text, 'the slump changes the total');
+    const byLabel = Object.fromEntries((await cellsOf('#from-result')).map((cells) => [cells[0], cells.slice(1)]));
+    assert.deepEqual(byLabel['TOTAL'], [row.smallest_total_text, row.largest_total_text]);
+    await page.click('#factory-settings');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Factory settings');
+  });
+
   test('Design Percentiles, both Users', async () => {
     await page.click('#tab-design');
     const rows = async (side) => page.$$(`#design-${side} tbody tr`);
@@ -318,7 +338,8 @@ describe('the page\'s views show the tool\'s figures', () => {
     await setValue('#from-smallest', '5');
     await setValue('#from-largest', '95');
     await page.click('#from-run');
-    await page.waitForFunction(() => document.querySelector('#from-result').textContent.includes('95th'));
+    await page.waitForFunction(() => document.querySelector('#from-result').textContent.includes('Stature (mm)') &&
+                               document.querySelector('#from-result').textContent.includes('95th'));
     const args = ['from', '--dimension', 'Stature', '--smallest', '5', '--largest', '95'];
     await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await page.click('#copy-result');
@@ -326,7 +347,7 @@ describe('the page\'s views show the tool\'s figures', () => {
     assert.equal(await textOf('#output-note'), 'Copied.');
     // The page's settings file now holds the composite; the figures are those of the factory groups.
     const copied = await page.evaluate(() => navigator.clipboard.readText());
-    assert.equal(copied, native(['--format', 'text', ...args]).stdout);
+    assert.equal(copied, native(['--format', 'text', ...args]).stdout, 'the copied text');
 
     const downloads = path.join(scratch, 'downloads');
     fs.mkdirSync(downloads);
@@ -335,7 +356,8 @@ describe('the page\'s views show the tool\'s figures', () => {
     for (const [button, name] of [['#download-csv', 'quendalrix.csv'], ['#download-txt', 'quendalrix.txt']]) {
       await page.click(button);
       const file = path.join(downloads, name);
-      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((done) => setTimeout(done, 50));
+      // Chromium writes a download under another name and renames it when it is complete.
+      for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((done) => setTimeout(done, 50));
       const expectedFile = path.join(scratch, `new-${name}`);
       const run = native(['export', '--to', expectedFile, ...args]);
       assert.equal(run.status, 0, run.stderr);

@@ -127,6 +127,14 @@
     target.replaceChildren(element('p', {className: 'error', role: 'alert', text: error.message}));
   }
 
+  // Each view shows the answer to its latest request only, whatever order the answers come in.
+  const latest = new Map();
+  function begin(view) {
+    const ticket = (latest.get(view) || 0) + 1;
+    latest.set(view, ticket);
+    return () => latest.get(view) === ticket;
+  }
+
   function setLast(args) {
     state.last = {args};
     for (const id of ['copy-result', 'download-csv', 'download-txt']) $(id).disabled = false;
@@ -216,8 +224,10 @@
     const target = $('from-result');
     if (!state.dimension) return;
     const args = ['from', '--dimension', state.dimension, '--smallest', $('from-smallest').value, '--largest', $('from-largest').value];
+    const current = begin('from');
     try {
       const [row] = await tool(args);
+      if (!current()) return;
       target.replaceChildren(
         element('p', {className: 'unit', text: `${row.dimension} (${row.unit})`}),
         table(['', 'Smallest User', 'Largest User'], [
@@ -230,7 +240,7 @@
         ...(row.notes ? [element('p', {className: 'notes', text: row.notes})] : []));
       setLast(args);
     } catch (error) {
-      showError(target, error);
+      if (current()) showError(target, error);
     }
   }
 
@@ -455,9 +465,11 @@
   async function calculateDesign() {
     const target = $('design-result');
     const args = designArgs();
+    const current = begin('design');
     target.replaceChildren(element('p', {text: 'Calculating, please wait…'}));
     try {
       const [row] = await tool(args);
+      if (!current()) return;
       const dims = (list) => list.map((entry) => `${entry.dimension} ${entry.percentile_text}${entry.auto ? ' (Auto)' : ''}`).join('; ');
       target.replaceChildren(
         element('h3', {text: 'Design Percentile, results'}),
