@@ -25,19 +25,29 @@ PlacementPoint PlaceDialog(int width, int height, const std::optional<PlacementR
   return {x, y};
 }
 
-std::optional<PlacementPoint> PlaceClearOf(int width, int height, const PlacementRect& keepClear,
-                                           const PlacementRect& screen) {
+PlacementPoint PlaceClearOf(int width, int height, const PlacementRect& keepClear,
+                            const PlacementRect& screen) {
   const int screenRight = screen.x + screen.width, screenBottom = screen.y + screen.height;
   const int clearRight = keepClear.x + keepClear.width, clearBottom = keepClear.y + keepClear.height;
-  if (width > screen.width || height > screen.height) return std::nullopt;
-  // Along the other axis the window starts level with keepClear, moved back inside the screen.
-  const int level = std::clamp(keepClear.y, screen.y, screenBottom - height);
-  if (clearRight + width <= screenRight) return PlacementPoint{clearRight, level};
-  if (clearBottom + height <= screenBottom) {
-    return PlacementPoint{std::clamp(keepClear.x, screen.x, screenRight - width), clearBottom};
+  // Each candidate moved back inside the screen (its left and top edges win where it is larger).
+  const auto inside = [&](int x, int y) {
+    return PlacementPoint{std::max(screen.x, std::min(x, screenRight - width)),
+                          std::max(screen.y, std::min(y, screenBottom - height))};
+  };
+  const PlacementPoint candidates[] = {inside(clearRight, keepClear.y), inside(keepClear.x, clearBottom),
+                                       inside(keepClear.x - width, keepClear.y)};
+  const auto overlap = [&](const PlacementPoint& at) {
+    const long across = std::max(0, std::min(at.x + width, clearRight) - std::max(at.x, keepClear.x));
+    const long down = std::max(0, std::min(at.y + height, clearBottom) - std::max(at.y, keepClear.y));
+    return across * down;
+  };
+  // The first that leaves keepClear free, else the one that covers the least of it.
+  const PlacementPoint* best = &candidates[0];
+  for (const PlacementPoint& candidate : candidates) {
+    if (overlap(candidate) == 0) return candidate;
+    if (overlap(candidate) < overlap(*best)) best = &candidate;
   }
-  if (keepClear.x - width >= screen.x) return PlacementPoint{keepClear.x - width, level};
-  return std::nullopt;
+  return *best;
 }
 
 }  // namespace quendalrix

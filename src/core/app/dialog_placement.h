@@ -35,9 +35,9 @@ PlacementPoint PlaceDialog(int width, int height, const std::optional<PlacementR
                            const PlacementRect& screen, std::uint8_t placement);
 
 // Where a window of the given size goes so that it leaves keepClear (a window the user clicks in, such as
-// the icon chooser) free: to its right, else below it, else to its left, each inside the screen; nothing
-// when the screen has no such room.
-std::optional<PlacementPoint> PlaceClearOf(int width, int height, const PlacementRect& keepClear,
-                                           const PlacementRect& screen);
+// the icon chooser) free: to its right, else below it, else to its left, each inside the screen. Where
+// the screen has no such room, the one of the three that covers the least of keepClear.
+PlacementPoint PlaceClearOf(int width, int height, const PlacementRect& keepClear,
+                            const PlacementRect& screen);
 
 }  // namespace quendalrix

@@ -9,7 +9,6 @@
 
 #include "core/base/file_replacement.h"
 #include "core/base/folders.h"
-#include "core/base/front_end.h"
 #include "core/base/ignore_case.h"
 #include "core/export/export_file.h"
 #include "core/export/export_record.h"
@@ -197,37 +196,6 @@ ExportOutcome Log::Write(const ExportBatch& batch, OldEntries oldEntries) {
   headerPresent_ = true;
   if (batch.records_ > 0) exported_ = true;
   return {true, {}};
-}
-
-bool Log::WriteAsking(FrontEnd& owner, const ExportBatch& batch) {
-  OldEntries oldEntries = OldEntries::Keep;
-  if (const std::optional<Question> question = OldEntriesQuestion()) {
-    const MessageAnswer answer = owner.Ask(question->notice.text, question->notice.caption,
-                                           question->notice.icon, question->buttons, question->defaultAnswer);
-    if (answer == MessageAnswer::Cancel) return false;
-    if (answer == MessageAnswer::Yes) oldEntries = OldEntries::Delete;
-  }
-  const ExportOutcome outcome = Write(batch, oldEntries);
-  if (!outcome.written)
-    owner.ShowMessage(outcome.warning.text, outcome.warning.caption, outcome.warning.icon);
-  return outcome.written;
-}
-
-bool Log::WriteRecord(FrontEnd& owner, const ExportRecord& record) {
-  // Formatted first: a record that cannot be written leaves the file untouched.
-  ExportBatch batch;
-  AddRecord(batch, record);
-  return WriteAsking(owner, batch);
-}
-
-bool Log::WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
-                       bool flashing) {
-  ExportBatch batch;
-  if (!AddPicture(batch, dib, illustration, flashing)) return false;
-  const ExportOutcome outcome = Write(batch);
-  if (!outcome.written)
-    owner.ShowMessage(outcome.warning.text, outcome.warning.caption, outcome.warning.icon);
-  return outcome.written;
 }
 
 }  // namespace quendalrix

@@ -11,7 +11,6 @@
 
 namespace quendalrix {
 
-class FrontEnd;
 class Settings;
 struct DibImage;
 struct TriangleFile;
@@ -82,16 +81,6 @@ class Log {
   // read-only, cannot be written, or an RTF file does not end with its closing brace.
   ExportOutcome Write(const ExportBatch& batch, OldEntries oldEntries = OldEntries::Keep);
 
-  // Appends one record, asking `owner` the question about old entries and showing the warning of a
-  // failure. False when nothing was written, or the user cancelled.
-  bool WriteRecord(FrontEnd& owner, const ExportRecord& record);
-  // Appends the picture to an RTF file as WriteRecord does a record; false for TXT and CSV files and
-  // after a warning. Call it only after WriteRecord returned true, so that a cancelled export adds nothing.
-  bool WritePicture(FrontEnd& owner, const DibImage& dib, const TriangleFile* illustration,
-                    bool flashing = false);
-  // Asks the question about old entries (when there is one) and writes the batch, showing the warning of
-  // a failure. False when nothing was written, or the user cancelled.
-  bool WriteAsking(FrontEnd& owner, const ExportBatch& batch);
   void FormatRecord(std::ostream& out, const ExportRecord& record, const std::string& separator,
                     const std::string& lineEnd, const std::string& quote, bool multiline) const;
 

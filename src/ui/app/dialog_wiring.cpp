@@ -14,6 +14,7 @@
 #include "ui/common/registered_messages.h"
 #include "ui/common/window_factory.h"
 #include "ui/export/clipboard_export.h"
+#include "ui/export/export_writing.h"
 #include "ui/pictures/t_view_bitmap.h"
 #include "ui/settings_ui/settings_sheet.h"
 
@@ -49,7 +50,7 @@ ResultExport MainWindowExport(TPeopleWin& mainWindow) {
     const auto* design = std::get_if<DesignRecord>(&record);
     if (withIllustration && design != nullptr && design->picture)
       log.AddPicture(batch, *design->picture, nullptr);
-    return log.WriteAsking(application->Front(), batch);
+    return WriteAsking(log, application->Front(), batch);
   };
 }
 

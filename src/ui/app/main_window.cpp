@@ -611,18 +611,26 @@ void TPeopleWin::ShowResults(bool hasData) {
 
 void TPeopleWin::PlaceOutputWindow() {
   outputWindow_->Reposition();
+  KeepOutputWindowClearOfChooser();
+}
+
+void TPeopleWin::KeepOutputWindowClearOfChooser() {
   // Over the chooser it would take the clicks meant for the icons: it goes beside it where there is room.
   const QMdiSubWindow* chooser = FrameOf(iconChooser_);
   const QScreen* screen = outputWindow_->screen();
   if (chooser == nullptr || screen == nullptr) return;
   const QPoint corner = chooser->mapToGlobal(QPoint(0, 0));
+  if (!outputWindow_->frameGeometry().intersects(QRect(corner, chooser->size()))) return;
   const QRect free = screen->availableGeometry();
-  const QSize size = outputWindow_->frameGeometry().size();
-  if (const auto at = PlaceClearOf(size.width(), size.height(),
-                                   {corner.x(), corner.y(), chooser->width(), chooser->height()},
-                                   {free.x(), free.y(), free.width(), free.height()})) {
-    outputWindow_->move(at->x, at->y);
-  }
+  // Just shown, the window may not know its frame yet: the window manager then puts the frame's title bar
+  // above the point given, and room is left for one.
+  const bool frameKnown = outputWindow_->frameGeometry() != outputWindow_->geometry();
+  const int title = frameKnown ? 0 : outputWindow_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const QSize size = outputWindow_->frameGeometry().size() + QSize(0, title);
+  const PlacementPoint at =
+      PlaceClearOf(size.width(), size.height(), {corner.x(), corner.y(), chooser->width(), chooser->height()},
+                   {free.x(), free.y(), free.width(), free.height()});
+  outputWindow_->move(at.x, at.y + title);
 }
 
 void TPeopleWin::KeepPicturesInView() {

@@ -135,6 +135,7 @@ class TPeopleWin : public QMainWindow, public PictureHost {
   void Arrange();
   // The Measurements FROM percentiles window placed where it leaves the chooser free.
   void PlaceOutputWindow();
+  void KeepOutputWindowClearOfChooser();
   // The chooser and the intro kept inside the client area.
   void KeepPicturesInView();
   void About();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/common/control_id.h"
 #include "ui/common/registered_messages.h"
@@ -26,7 +27,8 @@ CancelDialog::CancelDialog(QWidget* parent, SelectRequest* request)
   connect(cancel, &QPushButton::clicked, this, &CancelDialog::CancelPick);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(cancel);
-  setMinimumWidth(200);
+  // Narrower, the title bar would cut its caption.
+  setMinimumWidth(std::max(200, TitleBarWidth(this)));
 }
 
 void CancelDialog::CancelPick() {

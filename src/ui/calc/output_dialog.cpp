@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 #include "core/base/front_end.h"
@@ -115,7 +116,10 @@ OutputDialog::OutputDialog(QWidget& mainWindow, FrontEnd& frontEnd, Settings& se
   notes_ = new QPlainTextEdit(this);
   notes_->setObjectName("notes");
   notes_->setReadOnly(true);
-  notes_->setMaximumHeight(70);
+  // Whole lines, four of them below the top margin, and no part of a fifth; a longer text scrolls.
+  notes_->setFixedHeight(4 * notes_->fontMetrics().lineSpacing() +
+                         static_cast<int>(std::ceil(notes_->document()->documentMargin())) +
+                         2 * notes_->frameWidth());
   SetControlId(notes_, kNotes);
   controls_[kNotes] = notes_;
 

@@ -5,6 +5,7 @@
 #include "core/export/export_writer_owner.h"
 #include "core/settings/settings.h"
 #include "ui/common/qt_front_end.h"
+#include "ui/export/export_writing.h"
 
 namespace quendalrix::ui {
 
@@ -17,7 +18,7 @@ ResultExport MakeResultExport(ExportWriterOwner& owner, ResultExport toClipboard
       return toClipboard ? toClipboard(window, record, withIllustration) : false;
     }
     try {
-      return owner.GetLog().WriteRecord(frontEnd, record);
+      return WriteRecord(owner.GetLog(), frontEnd, record);
     } catch (const EngineError& error) {
       frontEnd.ShowMessage(error.what(), kExportFileCaption, MessageIcon::Warning);
       return false;

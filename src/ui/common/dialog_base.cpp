@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <algorithm>
 
 namespace quendalrix::ui {
@@ -30,6 +31,13 @@ void FitButtonCaptions(QPushButton* button, const QStringList& captions) {
   }
   button->setText(shown);
   button->setMinimumWidth(widest);
+}
+
+int TitleBarWidth(const QWidget* window) {
+  QFont bold = window->font();
+  bold.setBold(true);
+  const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 4 * bar;
 }
 
 int CDialog::RunModal() {

@@ -14,6 +14,9 @@ namespace quendalrix::ui {
 void KeepRoomWhenHidden(QWidget* widget);
 // A button that changes its caption is as wide as its widest caption from the start.
 void FitButtonCaptions(QPushButton* button, const QStringList& captions);
+// The width a window needs for its whole caption in a title bar: the caption in a bold font, with the
+// icon and three buttons of the bar beside it.
+int TitleBarWidth(const QWidget* window);
 
 // The self-placing dialog base of every dialog of the program. The placement flags (kPlaceTop,
 // kPlaceBottom, kPlaceLeft, kPlaceRight of core/app/dialog_placement.h) stick the dialog to edges of its

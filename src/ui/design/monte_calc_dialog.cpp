@@ -161,6 +161,7 @@ MonteCalcDialog::MonteCalcDialog(QWidget* parent, Settings& settings, bool infan
   }
   statistics_ = new QLabel(this);
   statistics_->setObjectName("statistics");
+  statistics_->setWordWrap(true);
   statistics_->hide();
   // Room for its three lines from the start, so that View stats moves nothing.
   statistics_->setText("1\n2\n3");
@@ -476,6 +477,9 @@ bool MonteCalcDialog::event(QEvent* event) {
 void MonteCalcDialog::ShowFailure(const std::string& reason) {
   Beep();
   statistics_->setText(Q(reason));
+  // A long reason wraps at the window's width, and the line grows to hold all of it.
+  const int needed = statistics_->heightForWidth(statistics_->width());
+  if (needed > statistics_->height()) statistics_->setFixedHeight(needed);
   statistics_->show();
   stats_->setText("Hide stats");
 }

@@ -53,6 +53,8 @@ SettingsSheet::SettingsSheet(QWidget* parent, Settings& settings, ExportWriterOw
   connect(buttons_, &QDialogButtonBox::accepted, this, &SettingsSheet::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &SettingsSheet::reject);
   connect(buttons_, &QDialogButtonBox::helpRequested, this, &SettingsSheet::OpenHelp);
+  // Wide enough for its widest page from the start, whichever pages it holds.
+  setMinimumWidth(sizeHint().width());
 }
 
 bool SettingsSheet::Run(QWidget* parent, Settings& settings, ExportWriterOwner* exportOwner, int startPage) {

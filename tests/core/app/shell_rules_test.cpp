@@ -36,22 +36,23 @@ TEST(DialogPlacement, WholeScreenWithoutParent) {
             (PlacementPoint{1000, 250}));
 }
 
-// A window placed clear of another: to its right, else below, else to its left, always on the screen.
+// A window placed clear of another: to its right, else below, else to its left, always on the screen;
+// without room, where it covers the least of the other.
 TEST(DialogPlacement, ClearOfAnotherWindow) {
   const PlacementRect chooser{436, 20, 264, 284};
   struct Case {
     const char* what;
     int width, height;
     PlacementRect screen;
-    std::optional<PlacementPoint> expected;
+    PlacementPoint expected;
   };
   const Case cases[] = {
-      {"right", 400, 300, {0, 0, 1280, 1024}, PlacementPoint{700, 20}},
-      {"right, pulled up", 400, 300, {0, 0, 1280, 200 + 100}, PlacementPoint{700, 0}},
-      {"below, pulled left", 634, 400, {0, 0, 1024, 768}, PlacementPoint{390, 304}},
-      {"left", 420, 300, {0, 0, 1024, 500}, PlacementPoint{16, 20}},
-      {"no room", 634, 400, {0, 0, 800, 600}, std::nullopt},
-      {"larger than the screen", 1400, 400, {0, 0, 1280, 1024}, std::nullopt},
+      {"right", 400, 300, {0, 0, 1280, 1024}, {700, 20}},
+      {"right, pulled up", 400, 300, {0, 0, 1280, 200 + 100}, {700, 0}},
+      {"below, pulled left", 634, 400, {0, 0, 1024, 768}, {390, 304}},
+      {"left", 420, 300, {0, 0, 1024, 500}, {16, 20}},
+      // Below, pulled up over the chooser's bottom 104 pixels: less than the others would cover.
+      {"no room", 634, 400, {0, 0, 800, 600}, {166, 200}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaceClearOf(c.width, c.height, chooser, c.screen), c.expected) << c.what;

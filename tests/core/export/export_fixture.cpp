@@ -411,4 +411,29 @@ PlayedMetafile PlayMetafile(const std::vector<std::uint8_t>& bytes) {
   return played;
 }
 
+bool WriteRecord(Log& log, FrontEnd& person, const ExportRecord& record) {
+  OldEntries oldEntries = OldEntries::Keep;
+  if (const std::optional<Question> question = log.OldEntriesQuestion()) {
+    const MessageAnswer answer =
+        person.Ask(question->notice.text, question->notice.caption, question->notice.icon, question->buttons,
+                   question->defaultAnswer);
+    if (answer == MessageAnswer::Cancel) return false;
+    if (answer == MessageAnswer::Yes) oldEntries = OldEntries::Delete;
+  }
+  ExportBatch batch;
+  log.AddRecord(batch, record);
+  const ExportOutcome outcome = log.Write(batch, oldEntries);
+  if (!outcome.written) person.Show(outcome.warning);
+  return outcome.written;
+}
+
+bool WritePicture(Log& log, FrontEnd& person, const DibImage& dib, const TriangleFile* illustration,
+                  bool flashing) {
+  ExportBatch batch;
+  if (!log.AddPicture(batch, dib, illustration, flashing)) return false;
+  const ExportOutcome outcome = log.Write(batch);
+  if (!outcome.written) person.Show(outcome.warning);
+  return outcome.written;
+}
+
 }  // namespace quendalrix::testing

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/front_end.h"
 #include "core/export/export_record.h"
+#include "core/export/log.h"
 #include "core/pictures/dib_file.h"
 #include "settings/settings_fixture.h"
 
@@ -70,5 +72,11 @@ struct PlayedMetafile {
 // Plays a standard metafile (no placeable header); throws std::runtime_error naming the first fault
 // (sizes that do not add up, a record cut short, an unknown record, a bad object index).
 PlayedMetafile PlayMetafile(const std::vector<std::uint8_t>& bytes);
+
+// A window's export, with `person` answering the question about old entries and shown the warning of a
+// failure: the record (or the picture) written all or nothing. False when nothing was written.
+bool WriteRecord(Log& log, FrontEnd& person, const ExportRecord& record);
+bool WritePicture(Log& log, FrontEnd& person, const DibImage& dib, const TriangleFile* illustration,
+                  bool flashing = false);
 
 }  // namespace quendalrix::testing

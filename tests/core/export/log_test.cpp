@@ -80,11 +80,11 @@ class LogTest : public ExportTest {
 
 TEST_F(LogTest, FirstRtfRecordMakesTheDocumentAndTheNextGoesBeforeItsLastBrace) {
   Log& rtf = MakeLog(kFormatRtf, start.File("report.rtf"));
-  ASSERT_TRUE(rtf.WriteRecord(asking, MakeFromRecord()));
+  ASSERT_TRUE(WriteRecord(rtf, asking, MakeFromRecord()));
   EXPECT_EQ(ReadFile(rtf.FileName()), kRtfStart + Text(MakeFromRecord()) + "}\r\n");
   EXPECT_TRUE(rtf.HasExported());
 
-  ASSERT_TRUE(rtf.WriteRecord(asking, MakeToRecord()));
+  ASSERT_TRUE(WriteRecord(rtf, asking, MakeToRecord()));
   const std::string file = ReadFile(rtf.FileName());
   EXPECT_EQ(file, kRtfStart + Text(MakeFromRecord()) + Text(MakeToRecord()) + "}\r\n");
   EXPECT_EQ(RtfStructureProblem(file), "");
@@ -96,8 +96,8 @@ TEST_F(LogTest, TextFilesGetTheTitleOnceAndCarriageReturnLineEnds) {
     SCOPED_TRACE(format);
     const bool multiline = format & kFormatMultiline;
     Log& txt = MakeLog(format, start.File("report" + std::to_string(format) + ".txt"));
-    ASSERT_TRUE(txt.WriteRecord(asking, MakeFromRecord()));
-    ASSERT_TRUE(txt.WriteRecord(asking, MakeConnectedRecord()));
+    ASSERT_TRUE(WriteRecord(txt, asking, MakeFromRecord()));
+    ASSERT_TRUE(WriteRecord(txt, asking, MakeConnectedRecord()));
     EXPECT_EQ(ReadFile(txt.FileName()), Crlf("Quendalrix Data:\n\n" + Text(MakeFromRecord(), multiline) +
                                              Text(MakeConnectedRecord(), multiline)));
   }
@@ -105,8 +105,8 @@ TEST_F(LogTest, TextFilesGetTheTitleOnceAndCarriageReturnLineEnds) {
 
 TEST_F(LogTest, CsvFileParsesWithOneFieldPerCell) {
   Log& csv = MakeLog(kFormatCsv | kFormatOneLine, start.File("report.csv"));
-  ASSERT_TRUE(csv.WriteRecord(asking, MakeFromRecord()));
-  ASSERT_TRUE(csv.WriteRecord(asking, MakeDesignRecord()));
+  ASSERT_TRUE(WriteRecord(csv, asking, MakeFromRecord()));
+  ASSERT_TRUE(WriteRecord(csv, asking, MakeDesignRecord()));
   const std::string file = ReadFile(csv.FileName());
   for (std::size_t i = file.find('\n'); i != std::string::npos; i = file.find('\n', i + 1)) {
     ASSERT_TRUE(i > 0 && file[i - 1] == '\r') << "bare line feed at " << i;
@@ -145,7 +145,7 @@ TEST_F(LogTest, DefaultFileWithOldEntriesAsksOnceWhetherToDeleteThem) {
     EXPECT_EQ(rtf.FileName(), DefaultFile("rtf"));
     asking.answers = {c.answer};
 
-    EXPECT_EQ(rtf.WriteRecord(asking, MakeFromRecord()), c.written);
+    EXPECT_EQ(WriteRecord(rtf, asking, MakeFromRecord()), c.written);
     EXPECT_EQ(ReadFile(DefaultFile("rtf")), c.expected);
     ASSERT_EQ(asking.messages.size(), 1u);
     EXPECT_EQ(asking.messages[0].text, question);
@@ -157,7 +157,7 @@ TEST_F(LogTest, DefaultFileWithOldEntriesAsksOnceWhetherToDeleteThem) {
 
     // Answered once: the next record is added without asking.
     if (c.written) {
-      ASSERT_TRUE(rtf.WriteRecord(asking, MakeToRecord()));
+      ASSERT_TRUE(WriteRecord(rtf, asking, MakeToRecord()));
       EXPECT_EQ(asking.messages.size(), 1u);
       EXPECT_EQ(RtfStructureProblem(ReadFile(DefaultFile("rtf"))), "");
     }
@@ -172,7 +172,7 @@ TEST_F(LogTest, QuestionGivesTheSizeInWholeKilobytesRoundedUp) {
     WriteBinaryFile(DefaultFile("txt"), std::string(size, 'x'));
     Log& txt = MakeLog(kFormatTxt | kFormatMultiline, std::nullopt);
     asking.answers = {MessageAnswer::Cancel};
-    txt.WriteRecord(asking, MakeFromRecord());
+    WriteRecord(txt, asking, MakeFromRecord());
     ASSERT_EQ(asking.messages.size(), 1u);
     EXPECT_NE(asking.messages[0].text.find("\nsize = " + std::to_string(kb) + " kb\n"), std::string::npos);
   }
@@ -181,7 +181,7 @@ TEST_F(LogTest, QuestionGivesTheSizeInWholeKilobytesRoundedUp) {
 TEST_F(LogTest, NewDefaultFileIsWrittenWithoutAQuestion) {
   Log& csv = MakeLog(kFormatCsv | kFormatMultiline, std::nullopt);
   EXPECT_EQ(csv.FileName(), DefaultFile("csv"));
-  ASSERT_TRUE(csv.WriteRecord(asking, MakeFromRecord()));
+  ASSERT_TRUE(WriteRecord(csv, asking, MakeFromRecord()));
   EXPECT_TRUE(asking.messages.empty());
   EXPECT_EQ(ReadFile(DefaultFile("csv")), Crlf("Quendalrix Data:\n\n" + Text(MakeFromRecord())));
 }
@@ -193,7 +193,7 @@ const std::string kUnopenableAdvice =
 TEST_F(LogTest, MissingFolderIsReportedWithItsCause) {
   const std::string name = start.File("no such folder") + kPathSeparator + "report.rtf";
   Log& rtf = MakeLog(kFormatRtf, name);
-  EXPECT_FALSE(rtf.WriteRecord(asking, MakeFromRecord()));
+  EXPECT_FALSE(WriteRecord(rtf, asking, MakeFromRecord()));
   ASSERT_EQ(asking.messages.size(), 1u);
   EXPECT_EQ(asking.messages[0].text, "Unable to open the export file:\n\n" + Upper(name) + kUnopenableAdvice +
                                          "\n\nThe folder does not exist.");
@@ -229,7 +229,7 @@ TEST_F(LogTest, PathsThatAreNoRegularFileAreRefused) {
       for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       if (!done) ::close(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
     });
-    const bool written = txt.WriteRecord(asking, MakeFromRecord());
+    const bool written = WriteRecord(txt, asking, MakeFromRecord());
     done = true;
     watchdog.join();
     EXPECT_FALSE(written);
@@ -263,7 +263,7 @@ TEST_F(LogTest, ReadOnlyExportFileIsRefusedAndKept) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     asking.messages.clear();
     Log& log = MakeLog(format, c.name != nullptr ? std::optional<std::string>(path) : std::nullopt);
-    EXPECT_FALSE(log.WriteRecord(asking, MakeFromRecord()));
+    EXPECT_FALSE(WriteRecord(log, asking, MakeFromRecord()));
     ASSERT_EQ(asking.messages.size(), 1u);
     EXPECT_EQ(asking.messages[0].caption, "Add to export file:");
     EXPECT_EQ(asking.messages[0].text, "Unable to open the export file:\n\n" + Upper(path) +
@@ -292,8 +292,8 @@ TEST_F(LogTest, PathNearTheSystemLimitTakesRecords) {
       ASSERT_EQ(path.size(), length);
       asking.messages.clear();
       Log& log = MakeLog(format, path);
-      EXPECT_TRUE(log.WriteRecord(asking, MakeFromRecord()));  // a new file
-      EXPECT_TRUE(log.WriteRecord(asking, MakeToRecord()));    // an existing one
+      EXPECT_TRUE(WriteRecord(log, asking, MakeFromRecord()));  // a new file
+      EXPECT_TRUE(WriteRecord(log, asking, MakeToRecord()));    // an existing one
       EXPECT_TRUE(asking.messages.empty()) << asking.messages[0].text;
       EXPECT_NE(ReadFile(path).find(Crlf(Text(MakeToRecord(), (format & kFormatOneLine) == 0))),
                 std::string::npos);
@@ -393,7 +393,7 @@ TEST_F(LogTest, FileNameExtensionFollowsTheFormat) {
 TEST_F(LogTest, RtfFileThatDoesNotEndWithItsClosingBraceIsRefusedAndKept) {
   const std::string name = start.File("damaged.rtf");
   Log& rtf = MakeLog(kFormatRtf, name);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(rtf.WriteRecord(asking, MakeFromRecord()));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(WriteRecord(rtf, asking, MakeFromRecord()));
   const std::string document = ReadFile(name);
   ASSERT_EQ(document.substr(document.size() - 3), "}\r\n");
   struct Case {
@@ -408,9 +408,9 @@ TEST_F(LogTest, RtfFileThatDoesNotEndWithItsClosingBraceIsRefusedAndKept) {
     WriteBinaryFile(name, c.content);
     asking.messages.clear();
     Log& again = MakeLog(kFormatRtf | kFormatIllustrations, name);
-    EXPECT_FALSE(again.WriteRecord(asking, MakeToRecord()));
+    EXPECT_FALSE(WriteRecord(again, asking, MakeToRecord()));
     std::istringstream bmp(BmpFile(8, 8, Checkers));
-    EXPECT_FALSE(again.WritePicture(asking, ParseDibFile(bmp), nullptr));
+    EXPECT_FALSE(WritePicture(again, asking, ParseDibFile(bmp), nullptr));
     EXPECT_EQ(ReadFile(name), c.content);
     ASSERT_EQ(asking.messages.size(), 2u);
     EXPECT_EQ(asking.messages[0].caption, "Add to export file:");
@@ -427,7 +427,7 @@ TEST_F(LogTest, TextAfterTheLastBraceDoesNotTrailTheDocument) {
   const std::string name = start.File("tail.rtf");
   WriteBinaryFile(name, "{\\rtf1 old}\r\n\r\n\r\n\r\n\r\n\r\n");
   Log& rtf = MakeLog(kFormatRtf, name);
-  ASSERT_TRUE(rtf.WriteRecord(asking, MakeToRecord()));
+  ASSERT_TRUE(WriteRecord(rtf, asking, MakeToRecord()));
   EXPECT_EQ(ReadFile(name), "{\\rtf1 old" + Text(MakeToRecord()) + "}\r\n");
 }
 
@@ -439,8 +439,8 @@ TEST_F(LogTest, PictureIsAMetafileGroupBeforeTheLastBrace) {
   illustration.pairs = {{0, 1}};
 
   Log& rtf = MakeLog(kFormatRtf | kFormatIllustrations, start.File("with picture.rtf"));
-  ASSERT_TRUE(rtf.WriteRecord(asking, MakeFromRecord()));
-  ASSERT_TRUE(rtf.WritePicture(asking, picture, &illustration));
+  ASSERT_TRUE(WriteRecord(rtf, asking, MakeFromRecord()));
+  ASSERT_TRUE(WritePicture(rtf, asking, picture, &illustration));
   const std::string file = ReadFile(rtf.FileName());
   EXPECT_EQ(RtfStructureProblem(file), "");
 
@@ -460,7 +460,7 @@ TEST_F(LogTest, PictureIsAMetafileGroupBeforeTheLastBrace) {
   EXPECT_NO_THROW(PlayMetafile(bytes));
 
   // A record after the picture still goes in front of the document's last brace.
-  ASSERT_TRUE(rtf.WriteRecord(asking, MakeToRecord()));
+  ASSERT_TRUE(WriteRecord(rtf, asking, MakeToRecord()));
   const std::string after = ReadFile(rtf.FileName());
   EXPECT_EQ(RtfStructureProblem(after), "");
   EXPECT_EQ(after.substr(after.size() - Text(MakeToRecord()).size() - 3), Text(MakeToRecord()) + "}\r\n");
@@ -472,7 +472,7 @@ TEST_F(LogTest, PictureIntoAnExistingDocumentAddsNoSecondHeader) {
   std::istringstream bmp(BmpFile(8, 8, Checkers));
   const DibImage picture = ParseDibFile(bmp);
   Log& rtf = MakeLog(kFormatRtf, name);
-  ASSERT_TRUE(rtf.WritePicture(asking, picture, nullptr));
+  ASSERT_TRUE(WritePicture(rtf, asking, picture, nullptr));
   const std::string file = ReadFile(name);
   EXPECT_EQ(
       file.rfind("{\\rtf1 earlier{\\pict\\wmetafile8\\picw203\\pich203\\picwgoal115\\pichgoal115\r\n", 0),
@@ -485,9 +485,9 @@ TEST_F(LogTest, PicturesGoOnlyIntoRtfFiles) {
   const DibImage picture = ParseDibFile(bmp);
   for (std::int32_t format : {kFormatTxt | kFormatMultiline, kFormatCsv | kFormatMultiline}) {
     Log& text = MakeLog(format, start.File("no picture." + std::string(format & kFormatCsv ? "csv" : "txt")));
-    ASSERT_TRUE(text.WriteRecord(asking, MakeFromRecord()));
+    ASSERT_TRUE(WriteRecord(text, asking, MakeFromRecord()));
     const std::string before = ReadFile(text.FileName());
-    EXPECT_FALSE(text.WritePicture(asking, picture, nullptr));
+    EXPECT_FALSE(WritePicture(text, asking, picture, nullptr));
     EXPECT_EQ(ReadFile(text.FileName()), before);
   }
 }
@@ -498,8 +498,8 @@ TEST_F(LogTest, ExportFilesAreTheSameInACommaDecimalLocale) {
   settings->exportOptions.includeAdjustments = true;
   const auto exported = [this](const std::string& name) {
     Log& csv = MakeLog(kFormatCsv | kFormatOneLine, start.File(name));
-    EXPECT_TRUE(csv.WriteRecord(asking, MakeFromRecord()));
-    EXPECT_TRUE(csv.WriteRecord(asking, MakeDesignRecord()));
+    EXPECT_TRUE(WriteRecord(csv, asking, MakeFromRecord()));
+    EXPECT_TRUE(WriteRecord(csv, asking, MakeDesignRecord()));
     return ReadFile(csv.FileName());
   };
   const std::string inC = exported("c.csv");
@@ -519,7 +519,7 @@ TEST_F(LogTest, DeletingOldEntriesOfATextFileWritesTheTitleAndTheRecord) {
     WriteBinaryFile(DefaultFile(extension), "Quendalrix Data:\r\n\r\nold entries\r\n");
     Log& log = MakeLog(format, std::nullopt);
     asking.answers = {MessageAnswer::Yes};
-    ASSERT_TRUE(log.WriteRecord(asking, MakeFromRecord()));
+    ASSERT_TRUE(WriteRecord(log, asking, MakeFromRecord()));
     EXPECT_EQ(ReadFile(DefaultFile(extension)),
               Crlf("Quendalrix Data:\n\n" + Text(MakeFromRecord(), (format & kFormatOneLine) == 0)));
   }
@@ -601,7 +601,7 @@ TEST_F(LogTest, FullDiskLeavesTheFileAsItWasAndSaysSo) {
     disk.Fill();
     asking.messages.clear();
     Log& log = MakeLog(c.format, path);
-    EXPECT_FALSE(log.WriteRecord(asking, MakeFromRecord()));
+    EXPECT_FALSE(WriteRecord(log, asking, MakeFromRecord()));
     if (c.old.empty()) {
       EXPECT_FALSE(std::filesystem::exists(path));
       EXPECT_TRUE(disk.Names().empty());
@@ -616,7 +616,7 @@ TEST_F(LogTest, FullDiskLeavesTheFileAsItWasAndSaysSo) {
 
     // With room again the same Log adds the record.
     disk.Free();
-    EXPECT_TRUE(log.WriteRecord(asking, MakeFromRecord()));
+    EXPECT_TRUE(WriteRecord(log, asking, MakeFromRecord()));
     std::filesystem::remove(path);
   }
 }
@@ -628,7 +628,7 @@ TEST_F(LogTest, ReadOnlyDiskIsNamedAsTheCause) {
   WriteBinaryFile(path, "Quendalrix Data:\r\n\r\nold\r\n");
   ASSERT_TRUE(disk.MakeReadOnly());
   Log& log = MakeLog(kFormatTxt | kFormatMultiline, path);
-  EXPECT_FALSE(log.WriteRecord(asking, MakeFromRecord()));
+  EXPECT_FALSE(WriteRecord(log, asking, MakeFromRecord()));
   ASSERT_EQ(asking.messages.size(), 1u);
   EXPECT_EQ(asking.messages[0].text, "Unable to open the export file:\n\n" + Upper(path) + kUnopenableAdvice +
                                          "\n\nThe disk is read-only.");
@@ -659,7 +659,7 @@ TEST_F(LogTest, ConcurrentWritersAddEveryRecordOnceAndTheTitleOnce) {
         for (int r = 0; r < kRecords; ++r) {
           FromRecord record = MakeFromRecord();
           record.smallest.group = mark(w, r);
-          added += log.WriteRecord(quiet, record) ? 1 : 0;
+          added += WriteRecord(log, quiet, record) ? 1 : 0;
         }
         ::_exit(added == kRecords && quiet.messages.empty() ? 0 : 1);
       }

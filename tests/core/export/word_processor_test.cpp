@@ -56,9 +56,9 @@ TEST_F(ExportTest, WordProcessorOpensAnExportedDocumentWithAPicture) {
   const std::string typedName = "Zo\u00eb M\u00fcller \u20ac \U0001F600";
   FromRecord named = MakeFromRecord();
   named.smallest.group = typedName;
-  ASSERT_TRUE(log.WriteRecord(frontEnd(), named));
-  ASSERT_TRUE(log.WritePicture(frontEnd(), picture, &illustration));
-  ASSERT_TRUE(log.WriteRecord(frontEnd(), MakeConnectedRecord()));
+  ASSERT_TRUE(WriteRecord(log, frontEnd(), named));
+  ASSERT_TRUE(WritePicture(log, frontEnd(), picture, &illustration));
+  ASSERT_TRUE(WriteRecord(log, frontEnd(), MakeConnectedRecord()));
 
   const std::string out = start.File("out");
   const std::string profile = "file://" + std::filesystem::absolute(start.File("profile")).generic_string();
