@@ -209,7 +209,9 @@ describe('the page\'s views show the tool\'s figures', () => {
     await setValue('#from-smallest', '5');
     await setValue('#from-largest', '95');
     await page.click('#from-run');
-    await page.waitForFunction(() => document.querySelector('#from-result table') && document.querySelector('#from-result').textContent.includes('5th'));
+    await page.waitForFunction(() => document.querySelector('#from-result table') &&
+                               document.querySelector('#from-result').textContent.includes('Sitting height (mm)') &&
+                               document.querySelector('#from-result').textContent.includes('5th'));
     const [row] = JSON.parse(native(['--format', 'json', 'from', '--dimension', 'Sitting height', '--smallest', '5', '--largest', '95']).stdout);
     const cells = await cellsOf('#from-result');
     const byLabel = Object.fromEntries(cells.map((cells) => [cells[0], cells.slice(1)]));
@@ -226,15 +228,22 @@ describe('the page\'s views show the tool\'s figures', () => {
     await page.$eval('#people-sides .slumped[data-side="smallest"]', (box) => { box.checked = true; });
     await page.click('#people-apply');
     await pickFromList('Sitting height');
-    await page.waitForFunction(() => document.querySelector('#from-result').textContent.includes('Sitting height'));
     const file = path.join(scratch, 'clothing.qdx');
     fs.writeFileSync(file, Buffer.from(await page.evaluate(async () => [...await window.quendalrix.settingsFile()])));
     const args = ['from', '--dimension', 'Sitting height', '--smallest', '5', '--largest', '95'];
     const [row] = JSON.parse(native(['--settings', file, '--format', 'json', ...args]).stdout);
     const [factory] = JSON.parse(native(['--format', 'json', ...args]).stdout);
     assert.notEqual(row.smallest_total_text, factory.smallest_total_text, 'the slump changes the total');
-    const byLabel = Object.fromEntries((await cellsOf('#from-result')).map((cells) => [cells[0], cells.slice(1)]));
-    assert.deepEqual(byLabel['TOTAL'], [row.smallest_total_text, row.largest_total_text]);
+    // The view shows the answer with the new settings once it arrives.
+    const totals = () => page.$$eval('#from-result tbody tr', (rows) => {
+      const total = rows.find((tr) => tr.children[0].textContent === 'TOTAL');
+      return total ? [...total.children].slice(1).map((cell) => cell.textContent) : [];
+    });
+    const expected = [row.smallest_total_text, row.largest_total_text];
+    for (let i = 0; i < 100 && JSON.stringify(await totals()) !== JSON.stringify(expected); ++i) {
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.deepEqual(await totals(), expected);
     await page.click('#factory-settings');
     await page.waitForFunction(() => document.getElementById('status').textContent === 'Factory settings');
   });
@@ -300,9 +309,11 @@ describe('the page\'s views show the tool\'s figures', () => {
     assert.ok(picked, 'no triangle with one dimension on the first picture');
     await page.click(`#picture-triangles .triangle[data-triangle="${picked.triangle}"]`);
     await page.waitForFunction((wanted) => document.getElementById('current-dimension').textContent.toLowerCase() === wanted.toLowerCase(), {}, picked.name);
-    await page.waitForFunction(() => !document.getElementById('view-from').hidden && document.querySelector('#from-result .unit'));
-    const unit = await textOf('#from-result .unit');
-    assert.ok(unit.toLowerCase().startsWith(picked.name.toLowerCase()), unit);
+    // Its FROM figures follow (the answer to the earlier question may still be shown for a moment).
+    await page.waitForFunction((wanted) => {
+      const unit = document.querySelector('#from-result .unit');
+      return !document.getElementById('view-from').hidden && unit && unit.textContent.toLowerCase().startsWith(wanted.toLowerCase());
+    }, {timeout: 10000}, picked.name);
     // The keyboard picks as well: Enter on a focused triangle.
     await page.click('#tab-list');
     await page.click('#tab-pictures');
