@@ -104,7 +104,7 @@
     return JSON.parse(result.stdout);
   }
 
-  // ---- small DOM helpers ----
+  // ---- building the page ----
   function element(tag, attributes = {}, ...children) {
     const node = document.createElement(tag);
     for (const [key, value] of Object.entries(attributes)) {
