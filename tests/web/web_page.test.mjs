@@ -383,8 +383,8 @@ describe('the page\'s views show the tool\'s figures', () => {
     await page.click('#tab-groups');
     assert.ok(!(await textOf('#groups-table')).includes(compositeName));
     await (await page.$('#open-settings')).uploadFile(good);
-    await page.waitForFunction((name) => document.getElementById('groups-table').textContent.includes(name), {}, compositeName);
-    assert.equal(await textOf('#status'), 'Settings from composite.qdx');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Settings from composite.qdx');
+    assert.ok((await textOf('#groups-table')).includes(compositeName));
 
     const damaged = path.join(scratch, 'damaged.qdx');
     fs.writeFileSync(damaged, 'Quendalrix2 1\nnot a settings file');
