@@ -138,8 +138,9 @@ Example:
 )"},
       {"summary", R"(usage: quendalrix-cli [--data DIR] summary
 
-The data sets found in the data folder: their populations and dimension counts. Text lists the groups
-of each data set; csv and json give one row per data set ("groups" lists the groups).
+The data sets found in the data folder: their populations and dimension counts, and the files their
+figures come from (the optional side files and lists only where present). Text lists the groups of each
+data set; csv and json give one row per data set ("groups" lists the groups).
 
 Example:
   quendalrix-cli summary

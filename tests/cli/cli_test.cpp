@@ -368,6 +368,11 @@ TEST_F(CliTest, TheSummaryNamesTheDataFilesUsed) {
                 .out.find("Data files: ztable.dat, anthrop.dat, anthrop.idx, anthrop_sample.txt, "
                           "infthrop.dat, infthrop.idx, defaults.txt, dataset_version.txt\n"),
             std::string::npos);
+  // Scripts read them per data set.
+  const auto csv = ParseCsv(Run({"--format", "csv", "summary"}).out);
+  ASSERT_EQ(csv.size(), 3u);
+  EXPECT_EQ(csv[0].back(), "data_files");
+  EXPECT_EQ(csv[2].back(), "ztable.dat, infthrop.dat, infthrop.idx, defaults.txt, dataset_version.txt");
 }
 
 TEST_F(CliTest, HelpForTheToolAndEachCommand) {

@@ -54,7 +54,7 @@ void ReadStatistics(const std::string& path, const Catalogue& catalogue,
   std::vector<int> sample = {table.FindColumn("effective n"), table.FindColumn("se p5"),
                              table.FindColumn("se p95")};
   if (tailShapes) {
-    for (const char* column : {"lower skew shape", "upper skew shape", "median z"})
+    for (const char* column : {"lower skew shape", "upper skew shape", "median z", "lower scale", "upper scale"})
       sample.push_back(table.FindColumn(column));
   } else {
     sample.push_back(table.FindColumn("skew weight"));
@@ -215,7 +215,7 @@ BuiltSet BuildSet(const std::string& dataFolder, const SetFiles& files, const Cs
     source.columns.push_back({population.name, population.age, population.correlationTable});
   }
   std::vector<bool> populationHasData(built.populations.size(), false);
-  built.skewText = layout.tailShapes ? kTailShapesHeading : kPopulationSkewHeading;
+  built.skewText = layout.tailShapes ? kScaledTailShapesHeading : kPopulationSkewHeading;
   built.sampleText = layout.sources ? kSourcedSampleHeading : kSampleHeading;
   for (std::size_t d = 0; d < catalogue.dimensions.size(); ++d) {
     const DimensionSpec& spec = catalogue.dimensions[d];

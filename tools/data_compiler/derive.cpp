@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <random>
 #include <set>
 #include <stdexcept>
 
@@ -35,9 +36,10 @@ constexpr int kCorrelationDecimals = 5;
 // The percentiles the skew weights are fitted to, and those the quality report compares.
 const double kFitPercentiles[] = {1, 2, 5, 10, 25, 50, 75, 90, 95, 98, 99};
 const double kTailPercentiles[] = {1, 2, 5, 95, 98, 99};
-// The tail shapes' fit: each tail from its 1st (99th) to its 10th (90th) percentile, so that the 5th and
-// 95th, which designers use most, lie inside the range each shape is fitted to rather than at its inner end.
-const double kTwoTailPercentiles[] = {1, 2, 5, 10, 90, 95, 98, 99};
+// The tail shapes' fit: each tail's 2nd, 5th and 10th (90th, 95th, 98th) percentiles, so that the 5th and
+// 95th, which designers use most, lie inside the range each tail is fitted to rather than at its inner end;
+// the 1st and 99th, the least certain (often a few persons beyond them), are left to the fit's reach.
+const double kTwoTailPercentiles[] = {2, 5, 10, 90, 95, 98};
 const double kReportPercentiles[] = {1, 5, 50, 95, 99};
 
 int DecimalsOf(const std::string& dimension) { return dimension == kWeightDimensionName ? 2 : 1; }
@@ -63,6 +65,8 @@ struct Cell {
   double lowerShape = 0.0;
   double upperShape = 0.0;
   double medianZ = 0.0;
+  double lowerScale = 1.0;
+  double upperScale = 1.0;
   std::set<int> cycles;      // the NHANES cycles of the people measured
   bool designBased = false;  // the errors come from the survey's strata and PSUs
   std::string source;        // the survey and years, or the growth chart
@@ -79,6 +83,16 @@ struct Exclusion {
   std::string reason;
 };
 
+// A value the screening looked at twice: left out, or extreme but kept.
+struct Review {
+  Survey survey = Survey::Published;
+  std::string subject;
+  std::string dimension;
+  std::string value;
+  std::string decision;  // "out" or "kept"
+  std::string reason;
+};
+
 struct DataSet {
   std::string key;  // "adult" or "infant"
   Catalogue catalogue;
@@ -90,6 +104,7 @@ struct DataSet {
   std::vector<std::array<double, 2>> earlierSkewWeights;  // the earlier fit, for the report's comparison
   std::vector<std::string> dropped;                       // report lines
   std::vector<Exclusion> excluded;
+  std::vector<Review> reviewed;
   std::vector<std::string> charted;  // report lines of the figures taken from a growth chart
 };
 
@@ -115,7 +130,7 @@ void FindMembers(DataSet& set) {
 
 // A value this many robust standard deviations from what the subject's body mass and height predict is
 // taken for a recording error and left out.
-constexpr double kScreeningLimit = 7.0;
+constexpr double kScreeningLimit = 6.5;
 // The robust standard deviation: 1.4826 times the median absolute deviation (equal to the SD for a normal).
 constexpr double kMadToSd = 1.4826;
 
@@ -161,102 +176,252 @@ std::vector<double> FitLine(const std::vector<std::vector<double>>& x, const std
   return coefficients;
 }
 
-// Within every stratum, each dimension is compared with what body mass and height (stature, or recumbent
-// length for infants) predict by a straight line on logarithms (so that the long right tail of body mass
-// and girths, which is real, does not look like error); a value more than kScreeningLimit robust SDs of the
-// residuals from the median residual is left out everywhere. Body mass and height are screened on each
-// other first. Subjects without the predictors are compared with the stratum's median instead.
+// Each value is predicted from the person's own measurements that go most closely with it (up to this
+// many, each correlated at least this much within the stratum), by a straight line fitted in the stratum.
+constexpr std::size_t kSiblingCount = 5;
+constexpr double kSiblingCorrelation = 0.3;
+// A value this far (in robust SDs) from the stratum's median is extreme; the review list says of each such
+// value that its siblings bear out why it stays.
+constexpr double kExtremeLimit = 5.0;
+// A value unusual in its stratum (this far from the median) needs its siblings' support: this far from
+// their prediction, it goes, where two siblings or more predict it (one is too little to overrule it).
+constexpr double kUnusualLimit = 3.0;
+constexpr double kUnsupportedLimit = 4.5;
+// Rounds of screening: each round leaves out at most one value per person (the one furthest from what its
+// siblings predict), since one wrong value makes the predictions of its siblings wrong too.
+constexpr int kScreeningRounds = 4;
+
+// The robust centre and scale of residuals: the median and 1.4826 times the median absolute deviation.
+std::pair<double, double> RobustCentreAndScale(std::vector<double> values) {
+  const double centre = Median(values);
+  for (double& value : values) value = std::fabs(value - centre);
+  return {centre, kMadToSd * Median(values)};
+}
+
+// Pearson's correlation of two dimensions over the stratum's persons measured on both, and their number.
+std::pair<double, std::size_t> PairCorrelation(const SubjectSet& subjects,
+                                               const std::vector<std::size_t>& members, int d, int e) {
+  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  std::size_t n = 0;
+  for (const std::size_t s : members) {
+    const double x = subjects.subjects[s].values[d], y = subjects.subjects[s].values[e];
+    if (!IsPresent(x) || !IsPresent(y)) continue;
+    ++n;
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    syy += y * y;
+    sxy += x * y;
+  }
+  if (n < 3) return {0.0, n};
+  const double vx = sxx - sx * sx / n, vy = syy - sy * sy / n;
+  if (!(vx > 0.0) || !(vy > 0.0)) return {0.0, n};
+  return {(sxy - sx * sy / n) / std::sqrt(vx * vy), n};
+}
+
+// The scale a dimension is compared on: logarithms for body mass and the circumferences, whose relations
+// with each other are powers (mass grows with a girth squared), the raw values for lengths, so that a short
+// distance is not made extreme by the logarithm.
+bool OnLogScale(const DimensionSpec& dimension) {
+  return dimension.name == kWeightDimensionName || dimension.name.find("ircumference") != std::string::npos;
+}
+
+// What one value's siblings say of it.
+struct SiblingCheck {
+  bool checked = false;
+  double predicted = 0.0;
+  double residualSds = 0.0;  // from the prediction, in robust SDs of the fit's residuals
+  std::string basis;         // the siblings used, or "the median"
+  std::size_t siblings = 0;  // how many
+};
+
+// Within every stratum, each value is compared with what the same person's most closely related
+// measurements predict (a straight line on the raw values, fitted twice: the second time without what the
+// first flagged; persons without any of those measurements are compared with the stratum's median). A
+// value more than kScreeningLimit robust SDs from its prediction is taken for a recording error and left
+// out of every group. Extremes that the person's other measurements bear out are real and stay; the review
+// list says of every value left out, and of every extreme kept, why.
 void Screen(DataSet& set) {
-  const int weight = set.catalogue.Find(kWeightDimensionName);
-  int height = set.catalogue.Find("Stature");
-  if (height < 0) height = set.catalogue.Find("Recumbent length");
-  std::vector<int> order;
-  for (const int d : {weight, height}) {
-    if (d >= 0) order.push_back(d);
+  const int dimensionCount = static_cast<int>(set.catalogue.dimensions.size());
+  std::vector<bool> logScale(dimensionCount);
+  for (int d = 0; d < dimensionCount; ++d) logScale[d] = OnLogScale(set.catalogue.dimensions[d]);
+  // The values on their scales, for the fits; what the review says is on the recorded scale.
+  SubjectSet scaled = set.subjects;
+  for (Subject& subject : scaled.subjects) {
+    for (int d = 0; d < dimensionCount; ++d) {
+      if (logScale[d] && IsPresent(subject.values[d])) subject.values[d] = std::log(subject.values[d]);
+    }
   }
-  for (int d = 0; d < static_cast<int>(set.catalogue.dimensions.size()); ++d) {
-    if (d != weight && d != height) order.push_back(d);
-  }
+  const auto recorded = [&](int d, double value) { return logScale[d] ? std::exp(value) : value; };
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     const PopulationSpec& population = set.populations[p];
     if (!population.stratum || !HasMicrodata(population)) continue;
-    for (const int d : order) {
-      std::vector<int> predictors;
-      for (const int e : {weight, height}) {
-        if (e >= 0 && e != d) predictors.push_back(e);
-      }
-      std::vector<std::size_t> with, without;
-      for (const std::size_t s : set.members[p]) {
-        const Subject& subject = set.subjects.subjects[s];
-        if (!IsPresent(subject.values[d])) continue;
-        bool all = !predictors.empty();
-        for (const int e : predictors) all = all && IsPresent(subject.values[e]);
-        (all ? with : without).push_back(s);
-      }
-      auto screen = [&](const std::vector<std::size_t>& subjects, bool regress) {
-        if (subjects.size() < kMinimumSubjects / 2) return;
-        std::vector<std::vector<double>> x;
-        std::vector<double> y;
-        for (const std::size_t s : subjects) {
-          const Subject& subject = set.subjects.subjects[s];
-          std::vector<double> row;
-          if (regress) {
-            for (const int e : predictors) row.push_back(std::log(subject.values[e]));
-          }
-          x.push_back(row);
-          y.push_back(std::log(subject.values[d]));
+    const std::vector<std::size_t>& members = set.members[p];
+    const std::string where = population.name + " " + population.age;
+    for (int round = 0; round < kScreeningRounds; ++round) {
+      // checks[d][i]: what the siblings say of members[i]'s value of d.
+      std::vector<std::vector<SiblingCheck>> checks(dimensionCount,
+                                                    std::vector<SiblingCheck>(members.size()));
+      std::vector<std::vector<int>> siblingsOf(dimensionCount);
+      for (int d = 0; d < dimensionCount; ++d) {
+        std::vector<std::pair<double, int>> ranked;
+        for (int e = 0; e < dimensionCount; ++e) {
+          if (e == d) continue;
+          const auto [r, n] = PairCorrelation(scaled, members, d, e);
+          if (n >= kMinimumSubjects / 2 && std::fabs(r) >= kSiblingCorrelation)
+            ranked.push_back({-std::fabs(r), e});
         }
-        std::vector<double> residuals(y.size());
-        std::vector<char> keep(y.size(), 1);
-        double centre = 0.0, scale = 0.0;
-        // Twice: the second line is fitted without what the first one flagged.
-        for (int pass = 0; pass < 2; ++pass) {
-          std::vector<std::vector<double>> fitX;
-          std::vector<double> fitY;
-          for (std::size_t i = 0; i < y.size(); ++i) {
-            if (keep[i]) {
-              fitX.push_back(x[i]);
-              fitY.push_back(y[i]);
+        std::sort(ranked.begin(), ranked.end());
+        for (std::size_t k = 0; k < ranked.size() && k < kSiblingCount; ++k)
+          siblingsOf[d].push_back(ranked[k].second);
+        const std::vector<int>& siblings = siblingsOf[d];
+        // Persons grouped by which siblings they have; a line per group of those siblings.
+        std::map<unsigned, std::vector<std::size_t>> byPattern;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          const Subject& subject = scaled.subjects[members[i]];
+          if (!IsPresent(subject.values[d])) continue;
+          unsigned pattern = 0;
+          for (std::size_t k = 0; k < siblings.size(); ++k)
+            if (IsPresent(subject.values[siblings[k]])) pattern |= 1u << k;
+          byPattern[pattern].push_back(i);
+        }
+        for (const auto& [pattern, own] : byPattern) {
+          std::vector<int> used;
+          for (std::size_t k = 0; k < siblings.size(); ++k)
+            if (pattern & (1u << k)) used.push_back(siblings[k]);
+          // The line is fitted over everybody who has the value and these siblings.
+          std::vector<std::size_t> fitted;
+          for (std::size_t i = 0; i < members.size(); ++i) {
+            const Subject& subject = scaled.subjects[members[i]];
+            bool all = IsPresent(subject.values[d]);
+            for (const int e : used) all = all && IsPresent(subject.values[e]);
+            if (all) fitted.push_back(i);
+          }
+          if (fitted.size() < kMinimumSubjects / 2) continue;
+          std::vector<std::vector<double>> x;
+          std::vector<double> y;
+          for (const std::size_t i : fitted) {
+            const Subject& subject = scaled.subjects[members[i]];
+            std::vector<double> row;
+            for (const int e : used) row.push_back(subject.values[e]);
+            x.push_back(std::move(row));
+            y.push_back(subject.values[d]);
+          }
+          std::vector<char> keep(y.size(), 1);
+          std::vector<double> line, residuals(y.size());
+          double centre = 0.0, scale = 0.0;
+          for (int pass = 0; pass < 2; ++pass) {
+            std::vector<std::vector<double>> fitX;
+            std::vector<double> fitY;
+            for (std::size_t j = 0; j < y.size(); ++j) {
+              if (!keep[j]) continue;
+              fitX.push_back(x[j]);
+              fitY.push_back(y[j]);
             }
+            line = used.empty() ? std::vector<double>{Median(fitY)} : FitLine(fitX, fitY);
+            std::vector<double> kept;
+            for (std::size_t j = 0; j < y.size(); ++j) {
+              double predicted = line[0];
+              for (std::size_t k = 1; k < line.size(); ++k) predicted += line[k] * x[j][k - 1];
+              residuals[j] = y[j] - predicted;
+              if (keep[j]) kept.push_back(residuals[j]);
+            }
+            std::tie(centre, scale) = RobustCentreAndScale(kept);
+            if (!(scale > 0.0)) break;
+            for (std::size_t j = 0; j < y.size(); ++j)
+              keep[j] = std::fabs(residuals[j] - centre) <= kScreeningLimit * scale;
           }
-          const std::vector<double> line = regress ? FitLine(fitX, fitY) : std::vector<double>{Median(fitY)};
-          for (std::size_t i = 0; i < y.size(); ++i) {
-            double predicted = line[0];
-            for (std::size_t j = 1; j < line.size(); ++j) predicted += line[j] * x[i][j - 1];
-            residuals[i] = y[i] - predicted;
-          }
-          std::vector<double> kept;
-          for (std::size_t i = 0; i < y.size(); ++i) {
-            if (keep[i]) kept.push_back(residuals[i]);
-          }
-          centre = Median(kept);
-          for (double& value : kept) value = std::fabs(value - centre);
-          scale = kMadToSd * Median(kept);
-          if (!(scale > 0.0)) return;
-          for (std::size_t i = 0; i < y.size(); ++i)
-            keep[i] = std::fabs(residuals[i] - centre) <= kScreeningLimit * scale;
-        }
-        for (std::size_t i = 0; i < y.size(); ++i) {
-          if (keep[i]) continue;
-          Subject& subject = set.subjects.subjects[subjects[i]];
-          const std::string& name = set.catalogue.dimensions[d].name;
+          if (!(scale > 0.0)) continue;
           std::string basis;
-          for (const int e : predictors) {
-            std::string predictor = set.catalogue.dimensions[e].name;
-            predictor[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(predictor[0])));
-            basis += (basis.empty() ? "" : " and ") + predictor;
+          for (const int e : used) {
+            std::string name = set.catalogue.dimensions[e].name;
+            name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+            basis += (basis.empty() ? "" : ", ") + name;
           }
-          set.excluded.push_back(
-              {subject.survey, subject.id, name, Fixed(subject.values[d], DecimalsOf(name)),
-               Fixed(std::fabs(residuals[i] - centre) / scale, 1) + " robust SD from " +
-                   (regress ? "what " + basis + (predictors.size() > 1 ? " predict" : " predicts")
-                            : "the median") +
-                   " in " + population.name + " " + population.age});
-          subject.values[d] = kMissing;
+          const std::set<std::size_t> mine(own.begin(), own.end());
+          for (std::size_t j = 0; j < fitted.size(); ++j) {
+            if (mine.count(fitted[j]) == 0) continue;
+            SiblingCheck& check = checks[d][fitted[j]];
+            check.checked = true;
+            check.predicted = recorded(d, y[j] - residuals[j] + centre);
+            check.residualSds = (residuals[j] - centre) / scale;
+            check.basis = used.empty() ? "the median" : basis;
+            check.siblings = used.size();
+          }
         }
+      }
+      // How far each value lies from the stratum's median, in robust SDs (0 where it cannot be said).
+      std::vector<std::vector<double>> fromMedian(dimensionCount, std::vector<double>(members.size(), 0.0));
+      for (int d = 0; d < dimensionCount; ++d) {
+        std::vector<double> values;
+        for (const std::size_t s : members)
+          if (IsPresent(scaled.subjects[s].values[d])) values.push_back(scaled.subjects[s].values[d]);
+        if (values.size() < kMinimumSubjects / 2) continue;
+        const auto [median, scale] = RobustCentreAndScale(values);
+        if (!(scale > 0.0)) continue;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          const double value = scaled.subjects[members[i]].values[d];
+          if (IsPresent(value)) fromMedian[d][i] = (value - median) / scale;
+        }
+      }
+      const auto flagged = [&](int d, std::size_t i) {
+        const SiblingCheck& check = checks[d][i];
+        if (!check.checked) return false;
+        const double residual = std::fabs(check.residualSds);
+        return residual > kScreeningLimit ||
+               (residual > kUnsupportedLimit && std::fabs(fromMedian[d][i]) > kUnusualLimit &&
+                check.siblings >= 2);
       };
-      screen(with, true);
-      screen(without, false);
+      // Per person, the most suspect value beyond the limits goes.
+      bool removed = false;
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        int worst = -1;
+        for (int d = 0; d < dimensionCount; ++d) {
+          // Of two values at odds with each other, the one that is also unusual in the stratum is the
+          // suspect.
+          const auto suspicion = [&](int e) {
+            return std::fabs(checks[e][i].residualSds) + std::fabs(fromMedian[e][i]);
+          };
+          if (flagged(d, i) && (worst < 0 || suspicion(d) > suspicion(worst))) worst = d;
+        }
+        if (worst < 0) continue;
+        Subject& subject = set.subjects.subjects[members[i]];
+        scaled.subjects[members[i]].values[worst] = kMissing;
+        const SiblingCheck& check = checks[worst][i];
+        const std::string& name = set.catalogue.dimensions[worst].name;
+        const bool median = check.basis == "the median";
+        const std::string reason =
+            (median ? std::string()
+                    : Fixed(std::fabs(fromMedian[worst][i]), 1) + " robust SD from the median, ") +
+            Fixed(std::fabs(check.residualSds), 1) + " robust SD " +
+            (check.residualSds > 0 ? "above " : "below ") +
+            (median ? std::string("the median") : "what the person's " + check.basis + " predict") + " (" +
+            Fixed(check.predicted, DecimalsOf(name)) + ") in " + where;
+        set.excluded.push_back(
+            {subject.survey, subject.id, name, Fixed(subject.values[worst], DecimalsOf(name)), reason});
+        set.reviewed.push_back({subject.survey, subject.id, name,
+                                Fixed(subject.values[worst], DecimalsOf(name)), "out", reason});
+        subject.values[worst] = kMissing;
+        removed = true;
+      }
+      if (removed && round + 1 < kScreeningRounds) continue;
+      // The extremes that stay: far from the stratum's median, near what the person's siblings predict.
+      for (int d = 0; d < dimensionCount; ++d) {
+        const std::string& name = set.catalogue.dimensions[d].name;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          const Subject& subject = set.subjects.subjects[members[i]];
+          const SiblingCheck& check = checks[d][i];
+          if (!IsPresent(subject.values[d]) || std::fabs(fromMedian[d][i]) <= kExtremeLimit ||
+              !check.checked || check.basis == "the median")
+            continue;
+          set.reviewed.push_back(
+              {subject.survey, subject.id, name, Fixed(subject.values[d], DecimalsOf(name)), "kept",
+               Fixed(std::fabs(fromMedian[d][i]), 1) + " robust SD from the median of " + where + ", but " +
+                   Fixed(std::fabs(check.residualSds), 1) + " from what the person's " + check.basis +
+                   " predict (" + Fixed(check.predicted, DecimalsOf(name)) + ")"});
+        }
+      }
+      break;
     }
   }
 }
@@ -296,7 +461,7 @@ std::string CycleYears(const std::set<int>& cycles) {
 // The bootstrap replicates behind every standard error.
 constexpr int kBootstrapReplicates = 400;
 // Fewer (effective) people than this beyond a percentile leave its bootstrap error unreliable.
-constexpr double kFewBeyond = 10.0;
+constexpr double kFewBeyond = 5.0;
 
 // A seed that depends on the text only (FNV-1a), so that every build draws the same replicates.
 std::uint64_t StableSeed(const std::string& text) {
@@ -393,6 +558,8 @@ struct ChartFill {
   double scale;  // chart unit -> stored unit
   const char* source;
 };
+// A month of a band takes the survey's own infants where it measured this many, and most of those examined.
+constexpr std::size_t kMinimumMonthSubjects = 30;
 const ChartFill kChartFills[] = {
     {"Head circumference", "hcageinf.csv", 10.0, "CDC 2000 growth chart, head circumference-for-age"}};
 
@@ -438,18 +605,46 @@ void FillFromGrowthCharts(DataSet& set, const std::string& rawFolder) {
         shares[{subject.sex, static_cast<int>(subject.ageMonths)}] += subject.weight;
         total += subject.weight;
       }
+      // The months the survey measured well enough take its own infants; the others the chart.
+      std::map<std::pair<int, int>, std::vector<DesignValue>> measured;
+      std::map<std::pair<int, int>, std::size_t> examined;
+      for (const std::size_t s : set.members[p]) {
+        const Subject& subject = set.subjects.subjects[s];
+        if (!IsPresent(subject.ageMonths) || set.subjects.nhanesCycles[d].count(subject.cycle) == 0) continue;
+        const std::pair<int, int> key{subject.sex, static_cast<int>(subject.ageMonths)};
+        ++examined[key];
+        if (IsPresent(subject.values[d])) measured[key].push_back({subject.values[d], subject.weight, 0, 0});
+      }
       std::vector<LmsComponent> mixture;
+      std::vector<std::pair<double, std::vector<DesignValue>>> ownMonths;  // (share, the infants measured)
+      std::set<int> ownMonthNumbers, chartMonthNumbers;
       for (const auto& [key, weight] : shares) {
+        const auto values = measured.find(key);
+        if (values != measured.end() && values->second.size() >= kMinimumMonthSubjects &&
+            static_cast<double>(values->second.size()) >= kMinimumCoverage * examined[key]) {
+          ownMonths.push_back({weight / total, values->second});
+          ownMonthNumbers.insert(key.second);
+          continue;
+        }
         const auto found = lms.find(key);
         if (found == lms.end()) continue;
         LmsComponent component = found->second;
         component.share = weight / total;
         mixture.push_back(component);
+        chartMonthNumbers.insert(key.second);
       }
-      if (mixture.empty() || !(total > 0.0)) continue;
-      // Moments by the midpoint rule over z in [-8, 8].
+      if ((mixture.empty() && ownMonths.empty()) || !(total > 0.0)) continue;
+      // Moments by the midpoint rule over z in [-8, 8] for the chart's months, directly for the measured.
       double mean = 0.0, second = 0.0, third = 0.0;
       const double step = 0.001;
+      const auto weightedSum = [](const std::vector<DesignValue>& values, auto f) {
+        double sum = 0.0, weights = 0.0;
+        for (const DesignValue& v : values) {
+          sum += v.weight * f(v.value);
+          weights += v.weight;
+        }
+        return sum / weights;
+      };
       for (double z = -8.0 + step / 2; z < 8.0; z += step) {
         const double density = std::exp(-0.5 * z * z) / std::sqrt(2.0 * std::numbers::pi) * step;
         for (const auto& c : mixture) {
@@ -458,34 +653,102 @@ void FillFromGrowthCharts(DataSet& set, const std::string& rawFolder) {
           second += c.share * density * x * x;
         }
       }
+      for (const auto& [share, values] : ownMonths) {
+        mean += share * weightedSum(values, [](double x) { return x; });
+        second += share * weightedSum(values, [](double x) { return x * x; });
+      }
       const double variance = second - mean * mean;
       for (double z = -8.0 + step / 2; z < 8.0; z += step) {
         const double density = std::exp(-0.5 * z * z) / std::sqrt(2.0 * std::numbers::pi) * step;
         for (const auto& c : mixture) third += c.share * density * std::pow(c.ValueAt(z) - mean, 3);
       }
-      auto cdf = [&](double x) {
-        double sum = 0.0;
-        for (const auto& c : mixture) sum += c.share * NormalCdf(c.ZOf(x));
-        return sum;
+      for (const auto& [share, values] : ownMonths)
+        third += share * weightedSum(values, [&](double x) { return std::pow(x - mean, 3); });
+      // The measured values spread over their recording step, as everywhere.
+      const auto percentilesOf = [&](const std::vector<std::pair<double, std::vector<DesignValue>>>& own) {
+        auto cdf = [&](double x) {
+          double sum = 0.0;
+          for (const auto& c : mixture) sum += c.share * NormalCdf(c.ZOf(x));
+          for (const auto& [share, values] : own) {
+            const double recording = RecordingStep(values);
+            double below = 0.0, weights = 0.0;
+            for (const DesignValue& v : values) {
+              weights += v.weight;
+              if (recording > 0.0)
+                below += v.weight * std::clamp((x - (v.value - 0.5 * recording)) / recording, 0.0, 1.0);
+              else
+                below += x >= v.value ? v.weight : 0.0;
+            }
+            sum += share * below / weights;
+          }
+          return sum;
+        };
+        std::vector<double> result;
+        for (const double percent : kFitPercentiles) {
+          double low = mean - 10.0 * std::sqrt(variance), high = mean + 10.0 * std::sqrt(variance);
+          for (int i = 0; i < 100; ++i)
+            ((cdf(0.5 * (low + high)) < percent / 100.0) ? low : high) = 0.5 * (low + high);
+          result.push_back(0.5 * (low + high));
+        }
+        return result;
       };
       const int decimals = DecimalsOf(set.catalogue.dimensions[d].name);
       cell.kept = true;
-      cell.fromGrowthChart = true;
-      cell.source = fill.source;
-      cell.count = 0;
-      cell.effectiveCount = 0.0;
+      cell.fromGrowthChart = ownMonths.empty();
       cell.mean = RoundTo(mean, decimals);
       cell.sd = RoundTo(std::sqrt(variance), decimals);
       cell.skewness = third / std::pow(variance, 1.5);
-      for (const double percent : kFitPercentiles) {
-        double low = mean - 10.0 * std::sqrt(variance), high = mean + 10.0 * std::sqrt(variance);
-        for (int i = 0; i < 100; ++i)
-          ((cdf(0.5 * (low + high)) < percent / 100.0) ? low : high) = 0.5 * (low + high);
-        cell.empirical[percent] = 0.5 * (low + high);
-        cell.standardError[percent] = 0.0;
+      const std::vector<double> percentiles = percentilesOf(ownMonths);
+      for (std::size_t i = 0; i < std::size(kFitPercentiles); ++i) {
+        cell.empirical[kFitPercentiles[i]] = percentiles[i];
+        cell.standardError[kFitPercentiles[i]] = 0.0;
+      }
+      const auto months = [](const std::set<int>& numbers) {
+        std::string text;
+        for (const int month : numbers) text += (text.empty() ? "" : ", ") + std::to_string(month);
+        return text + (numbers.size() == 1 && *numbers.begin() == 1 ? " month" : " months");
+      };
+      if (cell.fromGrowthChart) {
+        cell.source = fill.source;
+        cell.count = 0;
+        cell.effectiveCount = 0.0;
+      } else {
+        // The measured infants' share of the figures is a sample; the chart's months add no error.
+        std::vector<double> weights;
+        cell.count = 0;
+        for (const auto& [share, values] : ownMonths) {
+          cell.count += values.size();
+          for (const DesignValue& v : values) weights.push_back(v.weight);
+        }
+        cell.effectiveCount = EffectiveSampleSize(weights);
+        cell.source = SurveyTitle(Survey::Nhanes, CycleYears(set.subjects.nhanesCycles[d])) + " at " +
+                      months(ownMonthNumbers) +
+                      (chartMonthNumbers.empty()
+                           ? std::string()
+                           : "; " + std::string(fill.source) + " at " + months(chartMonthNumbers));
+        std::mt19937_64 generator(StableSeed(set.populations[p].name + "\t" + set.populations[p].age + "\t" +
+                                             set.catalogue.dimensions[d].name));
+        std::vector<std::vector<double>> replicates;
+        for (int r = 0; r < kBootstrapReplicates; ++r) {
+          auto drawn = ownMonths;
+          for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const auto& from = ownMonths[k].second;
+            for (DesignValue& v : drawn[k].second) v = from[generator() % from.size()];
+          }
+          replicates.push_back(percentilesOf(drawn));
+        }
+        const double smallest = std::pow(10.0, -(decimals + 1));
+        for (std::size_t i = 0; i < std::size(kFitPercentiles); ++i) {
+          double average = 0.0, squares = 0.0;
+          for (const auto& estimate : replicates) average += estimate[i] / kBootstrapReplicates;
+          for (const auto& estimate : replicates)
+            squares += (estimate[i] - average) * (estimate[i] - average);
+          cell.standardError[kFitPercentiles[i]] =
+              std::max(std::sqrt(squares / (kBootstrapReplicates - 1)), smallest);
+        }
       }
       set.charted.push_back("| " + set.populations[p].name + " | " + set.populations[p].age + " | " +
-                            set.catalogue.dimensions[d].name + " | " + fill.file + " | " +
+                            set.catalogue.dimensions[d].name + " | " + cell.source + " | " +
                             Fixed(cell.mean, decimals) + " | " + Fixed(cell.sd, decimals) + " |");
     }
   }
@@ -764,10 +1027,11 @@ constexpr double kLargestTailShape = 2.0;
 constexpr double kTailShapeStep = 0.005;
 
 // Per population and dimension, the shipped model: the median where the data have it, and below and above it
-// each tail's own log-normal shape, the one that fits the tail's 1st to 10th (90th to 99th) percentiles
-// best, each counting by the inverse square of its standard error. One skewed column blended by a weight
-// cannot follow a compressed lower tail and a long upper tail at once (its lower tail folds back beyond a
-// weight of about 1.2); a shape per tail can, and never folds.
+// each tail's own log-normal shape and scale, the pair that fits the tail's percentiles best, each counting
+// by the inverse square of its standard error (for each shape the best scale is found in closed form). One
+// skewed column blended by a weight cannot follow a compressed lower tail and a long upper tail at once
+// (its lower tail folds back beyond a weight of about 1.2); a shape per tail can, and never folds; the
+// scale lets a tail be as long as the data say at the shape its curvature wants.
 void FitTailShapes(DataSet& set) {
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
@@ -776,27 +1040,42 @@ void FitTailShapes(DataSet& set) {
       cell.medianZ = RoundTo((cell.empirical.at(50) - cell.mean) / cell.sd, 4);
       cell.medianZ =
           std::clamp(cell.medianZ, -static_cast<double>(kMedianZLimit), static_cast<double>(kMedianZLimit));
+      const double median = cell.mean + cell.sd * cell.medianZ;
       for (const bool lower : {true, false}) {
-        double best = 0.0, bestError = INFINITY;
+        double bestShape = 0.0, bestScale = 1.0, bestError = INFINITY;
         const int steps = static_cast<int>(std::lround(kLargestTailShape / kTailShapeStep));
         for (int k = -steps; k <= steps; ++k) {
           const double shape = k * kTailShapeStep;
-          double error = 0.0;
+          // For this shape the best scale is the weighted least-squares one, found in closed form.
+          double aa = 0.0, ab = 0.0;
+          std::vector<std::array<double, 3>> terms;  // reach of the shape, reach of the data, weight
           for (const double percent : kTwoTailPercentiles) {
             if ((percent < 50) != lower) continue;
             const double normalZ = InverseNormal(percent / 100.0);
-            const double predicted = cell.mean + cell.sd * TailShapeZ(shape, cell.medianZ, normalZ);
+            const double model = cell.sd * (TailShapeZ(shape, cell.medianZ, normalZ) - cell.medianZ);
+            const double data = cell.empirical.at(percent) - median;
             const double se = cell.fromGrowthChart ? cell.sd : cell.standardError.at(percent);
-            error += (predicted - cell.empirical.at(percent)) * (predicted - cell.empirical.at(percent)) /
-                     (se * se);
+            const double weight = 1.0 / (se * se);
+            aa += weight * model * model;
+            ab += weight * model * data;
+            terms.push_back({model, data, weight});
           }
+          const double scale =
+              RoundTo(std::clamp(aa > 0.0 ? ab / aa : 1.0, static_cast<double>(kSmallestTailScale),
+                                 static_cast<double>(kLargestTailScale)),
+                      3);
+          double error = 0.0;
+          for (const auto& [model, data, weight] : terms)
+            error += weight * (scale * model - data) * (scale * model - data);
           // The smallest shape of equal fit, so that a normal tail stays normal.
           if (error < bestError - 1e-12) {
             bestError = error;
-            best = shape;
+            bestShape = shape;
+            bestScale = scale;
           }
         }
-        (lower ? cell.lowerShape : cell.upperShape) = RoundTo(best, 3);
+        (lower ? cell.lowerShape : cell.upperShape) = RoundTo(bestShape, 3);
+        (lower ? cell.lowerScale : cell.upperScale) = bestScale;
       }
     }
   }
@@ -824,6 +1103,8 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
                               "lower skew shape",
                               "upper skew shape",
                               "median z",
+                              "lower scale",
+                              "upper scale",
                               "source"});
   for (std::size_t p = 0; p < set.populations.size(); ++p) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
@@ -843,6 +1124,8 @@ void WriteStatistics(const DataSet& set, const std::string& path) {
       fields.push_back(Fixed(cell.lowerShape, 3));
       fields.push_back(Fixed(cell.upperShape, 3));
       fields.push_back(Fixed(cell.medianZ, 4));
+      fields.push_back(Fixed(cell.lowerScale, 3));
+      fields.push_back(Fixed(cell.upperScale, 3));
       fields.push_back(cell.source);
       text += CsvLine(fields);
     }
@@ -1201,7 +1484,10 @@ struct ReportRow {
 // The population families the summary counts apart.
 std::string FamilyOf(const PopulationSpec& population) {
   if (IsInfantName(population.name)) return "US infants";
-  if (IsChildName(population.name)) return "US children";
+  if (IsChildName(population.name))
+    return population.lastCycle >= static_cast<int>(NhanesCycleFiles().size()) && population.firstCycle == 0
+               ? "US children"
+               : "US children 2015-2018";
   switch (population.survey) {
     case Survey::Ansur2:
       return "US Army 2012";
@@ -1242,9 +1528,10 @@ std::vector<ReportRow> ReportRows(const DataSet& set, const PercentileRows& tabl
       }
       const float own = static_cast<float>(cell.populationSkewWeight);
       models[kPerPopulation].populationSkewWeights = {PopulationSkew::Weights(own, own)};
-      models[kTailShapes].populationSkewWeights = {PopulationSkew::Shapes(static_cast<float>(cell.lowerShape),
-                                                                          static_cast<float>(cell.upperShape),
-                                                                          static_cast<float>(cell.medianZ))};
+      models[kTailShapes].populationSkewWeights = {
+          PopulationSkew::Shapes(static_cast<float>(cell.lowerShape), static_cast<float>(cell.upperShape),
+                                 static_cast<float>(cell.medianZ), static_cast<float>(cell.lowerScale),
+                                 static_cast<float>(cell.upperScale))};
       const int sexCode = SexCodeFromName(population.name);
       const float maleShare = MaleShareOf(population);
       for (int i = 0; i < 5; ++i) {
@@ -1470,15 +1757,14 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
       "and 95th to 99th percentiles, each population counting by its effective sample size; this is what a "
       "data folder without the side files gives. *One weight per population*: each population and dimension "
       "with one weight of its own fitted to its own tails (the data set's earlier side files). *A log-normal "
-      "shape per "
-      "tail of each population* (shipped in the side files): the median where the data have it, and below "
-      "(above) it the standardised log-normal z of the lower (upper) tail's own shape, a negative shape "
-      "mirroring it; each shape is the one that fits its tail's 1st to 10th (90th to 99th) percentiles best "
-      "by "
-      "the inverse square of their standard errors. It cannot fold a tail, and it follows a compressed lower "
-      "tail beside a long upper one, which the sex's skewed column blended by a weight cannot (its lower "
-      "tail "
-      "folds back beyond a weight of about 1.2). The "
+      "shape per tail of each population* (shipped in the side files): the median where the data have it, "
+      "and below (above) it the standardised log-normal z of the lower (upper) tail's own shape, a negative "
+      "shape mirroring it, stretched by the tail's own scale; each tail's shape and scale are the pair that "
+      "fits its 2nd, 5th and 10th (90th, 95th and 98th) percentiles best by the inverse square of their "
+      "standard errors (the 1st and 99th, often resting on a few persons, are left to the fit's reach). It "
+      "cannot fold a tail, and it follows a compressed lower tail beside a long upper one, which the sex's "
+      "skewed column blended by a weight cannot (its lower tail folds back beyond a weight of about 1.2). "
+      "The "
       "tables below show this model.\n\n";
   std::vector<ReportRow> both = all;
   both.insert(both.end(), infantRows.begin(), infantRows.end());
@@ -1486,21 +1772,35 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
   std::size_t excluded = 0;
   for (const DataSet* set : {&adults, &infants}) excluded += set->excluded.size();
   text +=
-      "## Screening\n\nIn every stratum each dimension is compared with what body mass and height "
-      "(stature, or recumbent length for infants) predict by a straight line on the logarithms of all three; "
-      "a value more than " +
-      Fixed(kScreeningLimit, 0) +
-      " robust standard deviations (1.4826 times the median absolute deviation of the residuals) from the "
-      "median residual is taken for a recording error and left out (body mass and height are screened "
-      "on each other first; subjects without them against the stratum's median). " +
-      std::to_string(excluded) + " values were left out; `" + kExcludedFile +
-      "` lists each.\n\n| survey | values left out |\n|---|---|\n";
+      "## Screening\n\nIn every stratum each value is compared with what the same person's most closely "
+      "related measurements predict: up to " +
+      std::to_string(kSiblingCount) + " dimensions correlated at least " + Fixed(kSiblingCorrelation, 1) +
+      " with it in the stratum, by a straight line fitted twice (the second time without what the first "
+      "flagged), on logarithms for body mass and the circumferences and on the recorded values for lengths "
+      "(so that a short distance is not made extreme by the logarithm). A value more than " +
+      Fixed(kScreeningLimit, 1) +
+      " robust standard deviations (1.4826 times the median absolute deviation of the residuals) from its "
+      "prediction is taken for a recording error and left out; so is one more than " +
+      Fixed(kUnsupportedLimit, 1) + " from it that lies more than " + Fixed(kUnusualLimit, 0) +
+      " robust SD from the stratum's median, where two or more of the person's measurements predict it. "
+      "Each round leaves out at most the one value of a person furthest from its prediction, since one wrong "
+      "value throws out the predictions of the others; persons without any related measurement are "
+      "compared with the stratum's median. Extremes that the person's other measurements bear out are the "
+      "real tails and stay. " +
+      std::to_string(excluded) + " values were left out; `" + kExcludedFile + "` lists each, and `" +
+      kScreeningReviewFile + "` says of each value left out and of each value kept more than " +
+      Fixed(kExtremeLimit, 0) +
+      " robust SD from its stratum's median why.\n\n| survey | values left out | extremes kept "
+      "|\n|---|---|---|\n";
   for (const Survey survey : {Survey::Ansur2, Survey::Ansur1988, Survey::Nhanes}) {
-    std::size_t count = 0;
+    std::size_t count = 0, kept = 0;
     for (const DataSet* set : {&adults, &infants}) {
       for (const auto& exclusion : set->excluded) count += exclusion.survey == survey ? 1 : 0;
+      for (const auto& review : set->reviewed)
+        kept += review.survey == survey && review.decision == "kept" ? 1 : 0;
     }
-    text += "| " + SurveyTitle(survey) + " | " + std::to_string(count) + " |\n";
+    text +=
+        "| " + SurveyTitle(survey) + " | " + std::to_string(count) + " | " + std::to_string(kept) + " |\n";
   }
   text += "\n";
   text += "## Largest error of each population\n\n" + PopulationSummary(adults, all) + "\n";
@@ -1546,10 +1846,17 @@ void WriteQuality(const std::string& rawFolder, const std::string& path, const D
     for (const auto& line : set->dropped) text += line + "\n";
   }
   text +=
-      "\n## Figures taken from a growth chart\n\nWhere the civilian survey did not measure an infant band, "
-      "the band's distribution is the CDC 2000 chart's (LMS) at each completed month of age, mixed in the "
-      "shares in which the band's examined infants are of that sex and month (survey-weighted).\n\n"
-      "| population | age | dimension | chart | mean | SD |\n|---|---|---|---|---|---|\n";
+      "\n## Figures taken from a growth chart\n\nWhere the civilian survey did not measure enough of an "
+      "infant "
+      "band, the band's distribution mixes, in the shares in which the band's examined infants are of each "
+      "sex "
+      "and completed month of age (survey-weighted), the survey's own infants for the months it measured (at "
+      "least " +
+      std::to_string(kMinimumMonthSubjects) + " and " + Fixed(kMinimumCoverage * 100, 0) +
+      " % of those examined) and the CDC 2000 chart's distribution (LMS) for the others. The standard errors "
+      "of such a mixture come from a bootstrap of the measured infants within each month; the chart adds "
+      "none, and a band from the chart alone has no sample.\n\n"
+      "| population | age | dimension | source | mean | SD |\n|---|---|---|---|---|---|\n";
   for (const auto& line : infants.charted) text += line + "\n";
   text +=
       "\n## Infant bands: who is in them\n\nThe survey-weighted mean age of each infant band in completed "
@@ -1661,6 +1968,12 @@ void Derive(const std::string& rawFolder, const std::string& dataFolder) {
       excluded += CsvLine({SurveyKey(e.survey), e.subject, e.dimension, e.value, e.reason});
   }
   WriteTextFile(dataFolder + kExcludedFile, excluded);
+  std::string review = CsvLine({"survey", "subject", "dimension", "value", "decision", "reason"});
+  for (const DataSet* set : {&adults, &infants}) {
+    for (const auto& r : set->reviewed)
+      review += CsvLine({SurveyKey(r.survey), r.subject, r.dimension, r.value, r.decision, r.reason});
+  }
+  WriteTextFile(dataFolder + kScreeningReviewFile, review);
 
   std::string percentiles = CsvLine({"percentile", "normal z", "male skew z", "female skew z"});
   for (const auto& [key, entry] : table.rows) {

@@ -84,6 +84,8 @@ inline constexpr const char* kDefaultsFile = "defaults.txt";
 inline constexpr const char* kVersionFile = "VERSION";
 inline constexpr const char* kQualityFile = "QUALITY.md";
 inline constexpr const char* kExcludedFile = "excluded_values.csv";
+// The screening's review list: every value left out and every extreme kept, with the reason.
+inline constexpr const char* kScreeningReviewFile = "screening_review.csv";
 inline constexpr const char* kSurveyYearsFile = "survey_years.csv";
 inline constexpr const char* kTableListFile = "correlat.dat";
 

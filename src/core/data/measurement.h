@@ -35,22 +35,26 @@ struct SampleFigures {
 // median and one for those above (equal weights are the one-weight blend), or a log-normal shape for each
 // tail with the z of the median, so that a compressed lower tail and a long upper tail can both fit:
 // below (above) the median z is the standardised log-normal z of the lower (upper) shape at the normal z,
-// moved so that the median falls at medianZ; a negative shape mirrors the log-normal (a long lower tail),
-// and a shape of 0 is the normal.
+// moved so that the median falls at medianZ and stretched by the tail's scale; a negative shape mirrors the
+// log-normal (a long lower tail), and a shape of 0 with a scale of 1 is the normal.
 struct PopulationSkew {
   enum class Kind { kWeights, kShapes };
   Kind kind = Kind::kWeights;
   float lower = 0.0f;
   float upper = 0.0f;
   float medianZ = 0.0f;  // shapes only
+  // Shapes only: how far each tail reaches, as a multiple of its log-normal's (1 in older side files).
+  float lowerScale = 1.0f;
+  float upperScale = 1.0f;
   // Shapes only: per tail, sign(shape) x the SD of the log-normal of that shape, so that a tail's z is
   // medianZ + (exp(shape x normal z) - 1) / divisor (0 for a normal tail).
   double lowerDivisor = 0.0;
   double upperDivisor = 0.0;
 
   static PopulationSkew Weights(float lower, float upper) { return {Kind::kWeights, lower, upper, 0.0f}; }
-  static PopulationSkew Shapes(float lower, float upper, float medianZ) {
-    return {Kind::kShapes, lower, upper, medianZ, Divisor(lower), Divisor(upper)};
+  static PopulationSkew Shapes(float lower, float upper, float medianZ, float lowerScale = 1.0f,
+                               float upperScale = 1.0f) {
+    return {Kind::kShapes, lower, upper, medianZ, lowerScale, upperScale, Divisor(lower), Divisor(upper)};
   }
   friend bool operator==(const PopulationSkew&, const PopulationSkew&) = default;
 

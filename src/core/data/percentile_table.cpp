@@ -172,7 +172,9 @@ float ShapesZ(const PercentileEntry& entry, const PopulationSkew& shapes) {
   const bool lower = entry.normalZ < 0.0f;
   const double shape = lower ? shapes.lower : shapes.upper;
   const double divisor = lower ? shapes.lowerDivisor : shapes.upperDivisor;
-  const double fromMedian = divisor == 0.0 ? entry.normalZ : portable::Expm1(shape * entry.normalZ) / divisor;
+  const double scale = lower ? shapes.lowerScale : shapes.upperScale;
+  const double fromMedian =
+      scale * (divisor == 0.0 ? entry.normalZ : portable::Expm1(shape * entry.normalZ) / divisor);
   return static_cast<float>(fromMedian + shapes.medianZ);
 }
 

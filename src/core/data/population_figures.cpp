@@ -141,24 +141,27 @@ struct SkewTake {
   std::map<std::string, std::vector<std::pair<int, PopulationSkew>>>* skew_ = nullptr;
 
   std::string operator()(const SideLine& line) const {
-    float figures[3] = {};
-    const char* names[3][3] = {{"skew weight"},
-                               {"lower skew weight", "upper skew weight"},
-                               {"lower skew shape", "upper skew shape", "median z"}};
+    float figures[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    const char* names[5] = {"lower skew shape", "upper skew shape", "median z", "lower scale", "upper scale"};
+    if (format == 1) names[0] = "skew weight";
+    if (format == 2) names[0] = "lower skew weight", names[1] = "upper skew weight";
     for (std::size_t i = 0; i < format; ++i) {
-      const std::string name = names[format - 1][i];
+      const std::string name = names[i];
       if (!ParseFinite(line.figures[i], figures[i]))
         return "the " + name + " " + Quoted(line.figures[i]) + " is not a number";
-      const float limit = i == 2 ? kMedianZLimit : kPopulationSkewWeightLimit;
-      if (std::fabs(figures[i]) > limit)
-        return "the " + name + " " + line.figures[i] + " is outside -" + GeneralText(limit) + " to " +
-               GeneralText(limit);
+      const float low = i < 2 ? -kPopulationSkewWeightLimit : i == 2 ? -kMedianZLimit : kSmallestTailScale;
+      const float high = i < 2 ? kPopulationSkewWeightLimit : i == 2 ? kMedianZLimit : kLargestTailScale;
+      if (figures[i] < low || figures[i] > high)
+        return "the " + name + " " + line.figures[i] + " is outside " + GeneralText(low) + " to " +
+               GeneralText(high);
     }
-    PopulationSkew skew = format == 3   ? PopulationSkew::Shapes(figures[0], figures[1], figures[2])
-                          : format == 2 ? PopulationSkew::Weights(figures[0], figures[1])
-                                        : PopulationSkew::Weights(figures[0], figures[0]);
+    PopulationSkew skew =
+        format >= 3   ? PopulationSkew::Shapes(figures[0], figures[1], figures[2],
+                                             format == 5 ? figures[3] : 1.0f, format == 5 ? figures[4] : 1.0f)
+        : format == 2 ? PopulationSkew::Weights(figures[0], figures[1])
+                      : PopulationSkew::Weights(figures[0], figures[0]);
     // Shapes rise everywhere; weights may fold a tail back.
-    if (format != 3 && !BlendRises(skew, *line.population))
+    if (format < 3 && !BlendRises(skew, *line.population))
       return "the skew weights would fold a tail of the distribution";
     (*skew_)[line.dimension].push_back({line.population->column, skew});
     return {};
@@ -201,9 +204,12 @@ struct SampleTake {
 
 std::string PopulationFigures::ReadSkew(const PeopleData& data, const std::string& file) {
   bool present = false;
-  std::string fault = ReadSideFile(
-      data, file, {{kPopulationSkewHeading, 1}, {kTwoTailSkewHeading, 2}, {kTailShapesHeading, 3}}, present,
-      SkewTake{0, &skew_});
+  std::string fault = ReadSideFile(data, file,
+                                   {{kPopulationSkewHeading, 1},
+                                    {kTwoTailSkewHeading, 2},
+                                    {kTailShapesHeading, 3},
+                                    {kScaledTailShapesHeading, 5}},
+                                   present, SkewTake{0, &skew_});
   if (present && fault.empty()) filesRead_.push_back(file);
   return fault;
 }

@@ -26,6 +26,8 @@ inline constexpr const char* kTwoTailSkewHeading =
     "# population\tage\tdimension\tlower skew weight\tupper skew weight\n";
 inline constexpr const char* kTailShapesHeading =
     "# population\tage\tdimension\tlower skew shape\tupper skew shape\tmedian z\n";
+inline constexpr const char* kScaledTailShapesHeading =
+    "# population\tage\tdimension\tlower skew shape\tupper skew shape\tmedian z\tlower scale\tupper scale\n";
 // The sample file's headings: n, the effective n and the standard errors of the 5th and 95th percentiles,
 // then (in newer data sets) where the figures come from. A line with n 0 is a figure with no sample of its
 // own (a growth chart's): its effective n is 0, its standard errors "-" and its source says what it is.
@@ -40,6 +42,9 @@ inline constexpr const char* kNoStandardError = "-";
 // the blend; a shape beyond them is no body dimension's), nor a median further than this from the mean.
 inline constexpr float kPopulationSkewWeightLimit = 3.0f;
 inline constexpr float kMedianZLimit = 1.0f;
+// A tail's scale: how far it reaches against its log-normal's.
+inline constexpr float kSmallestTailScale = 0.5f;
+inline constexpr float kLargestTailScale = 2.0f;
 
 // Below this effective sample size the 5th and 95th percentiles are uncertain enough to warn about.
 inline constexpr float kFewSubjectsWarning = 200.0f;

@@ -96,9 +96,21 @@ TEST(PopulationFigures, EachTailTakesItsOwnLogNormalShapeAroundTheGivenMedian) {
     EXPECT_NEAR(*ValueAtPercentile(men, weight, c.percentile), 80.0f + 12.0f * c.z, 1e-3);
     EXPECT_FLOAT_EQ(PercentileOfValue(men, weight, 80.0f + 12.0f * c.z + 0.01f), c.percentile);
   }
+  // A scale stretches its tail from the median.
+  WriteFile(fixture, kAdultSkewFile,
+            std::string(kScaledTailShapesHeading) + "UK Male\t19-65 years\tWeight\t0\t0.3\t0\t0.5\t1.2\n");
+  adults = fixture.LoadAdults();
+  Measurement& scaled = adults->FindDimension("Weight");
+  const Population& scaledMen = *adults->FindPopulation("UK Male", "19-65 years");
+  EXPECT_NEAR(*ValueAtPercentile(scaledMen, scaled, 5.0f), 80.0f - 12.0f * 0.5f * 1.645f, 1e-3);
+  EXPECT_NEAR(*ValueAtPercentile(scaledMen, scaled, 95.0f), 80.0f + 12.0f * 1.2f * tail, 1e-3);
   // Shapes of 0 and a median at the mean are the normal distribution, whatever the database's weights.
+  WriteFile(fixture, kAdultSkewFile,
+            std::string(kTailShapesHeading) + "UK Female\t19-65 years\tWeight\t0\t0\t0\n");
+  adults = fixture.LoadAdults();
   const Population& women = *adults->FindPopulation("UK Female", "19-65 years");
-  EXPECT_NEAR(*ValueAtPercentile(women, weight, 95.0f), 65.0f + 11.0f * 1.645f, 1e-3);
+  EXPECT_NEAR(*ValueAtPercentile(women, adults->FindDimension("Weight"), 95.0f), 65.0f + 11.0f * 1.645f,
+              1e-3);
 }
 
 TEST(PopulationFigures, ADamagedSideFileIsRefusedNamingFileAndLine) {
@@ -132,6 +144,13 @@ TEST(PopulationFigures, ADamagedSideFileIsRefusedNamingFileAndLine) {
        "line 3: \"UK Male 19-65 years\" and \"weight\" appear twice"},
       {kAdultSkewFile, skew + "UK Male\t19-65 years\tWeight\t-3\n",
        "line 2: the skew weights would fold a tail"},
+      {kAdultSkewFile, std::string(kTailShapesHeading) + "UK Male\t19-65 years\tWeight\t0.2\t0.3\t1.5\n",
+       "line 2: the median z 1.5 is outside -1 to 1"},
+      {kAdultSkewFile, std::string(kTailShapesHeading) + "UK Male\t19-65 years\tWeight\t0.2\t0.3\n",
+       "line 2: has 5 fields separated by tabs, not 6"},
+      {kAdultSkewFile,
+       std::string(kScaledTailShapesHeading) + "UK Male\t19-65 years\tWeight\t0.2\t0.3\t0\t1\t0\n",
+       "line 2: the upper scale 0 is outside 0.5 to 2"},
       {kAdultSampleFile, "\n", "anthrop_sample.txt, line 1: not the heading"},
       {kAdultSampleFile, sample + "UK Male\t19-65 years\tStature\t150\t120.5\t-1\t4.5\tANSUR II\n",
        "line 2: the standard error of P5 \"-1\" is not a number of 0 or more"},

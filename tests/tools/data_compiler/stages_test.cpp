@@ -343,14 +343,61 @@ TEST_F(DeriveStage, ScreensRecordingErrorsOutAndListsThem) {
   EXPECT_EQ(row[excluded.Column("subject")], std::to_string(1000 + persons));
   EXPECT_EQ(row[excluded.Column("dimension")], "Weight");
   EXPECT_EQ(row[excluded.Column("value")], "300.00");
-  EXPECT_NE(row[excluded.Column("reason")].find("robust SD from what stature predicts in US Civilian Male "
-                                                "25-34 years"),
-            std::string::npos);
+  // Body mass and height do not go together in the fixture, so the median is all there is to compare with.
+  EXPECT_NE(row[excluded.Column("reason")].find("robust SD above the median (72.00)"), std::string::npos)
+      << row[excluded.Column("reason")];
+  EXPECT_NE(row[excluded.Column("reason")].find("in US Civilian Male 25-34 years"), std::string::npos);
+  // The review list says why it went.
+  const CsvTable review = CsvTable::Read(data.File(kScreeningReviewFile));
+  ASSERT_FALSE(review.Rows().empty());
+  const auto& out = review.Rows().front();
+  EXPECT_EQ(out[review.Column("subject")], std::to_string(1000 + persons));
+  EXPECT_EQ(out[review.Column("decision")], "out");
   auto adults = Statistics(kAdultStatisticsFile);
   EXPECT_EQ(adults.at("US Civilian Male|25-34 years|Weight")[3], "121");
   // The man's stature stays: only the value in error goes.
   EXPECT_EQ(adults.at("US Civilian Male|25-34 years|Stature")[3], "122");
   EXPECT_NE(ReadTextFile(data.File(kQualityFile)).find("| NHANES 2003-2018 (US civilians, weighted) | 1 |"),
+            std::string::npos);
+}
+
+TEST_F(DeriveStage, AnExtremeGoesUnlessThePersonsOtherMeasurementsBearItOut) {
+  // Men whose body mass follows their stature closely: a heavy man of ordinary height is a recording
+  // error; a very tall man who is as heavy as his height says is the real tail, though far from the median.
+  const std::string cycle = raw.File("nhanes/2003-2004.csv");
+  std::string text;
+  const std::string old = ReadTextFile(cycle);
+  for (std::size_t start = 0; start < old.size();) {
+    const std::size_t end = old.find('\n', start);
+    const std::string line = old.substr(start, end - start + 1);
+    if (line.rfind("1,30,", 0) != 0) text += line;
+    start = end + 1;
+  }
+  for (int k = 0; k < 300; ++k) {
+    const double stature = 165.0 + (k % 30) * 0.7;
+    text +=
+        "1,30,0,0,2,1.0," + Fixed(stature, 1) + "," + Fixed(stature - 100.0 + (k % 7 - 3) * 0.8, 1) + ",\n";
+  }
+  text += "1,30,0,0,2,1.0,175.0,110.0,\n";  // 35 kg more than his height says
+  text += "1,30,0,0,2,1.0,215.0,115.5,\n";  // as heavy as his height says
+  WriteTextFile(cycle, text);
+  NumberPersons(cycle, 1000);
+  Derive(raw.Path(), data.Path());
+
+  const CsvTable review = CsvTable::Read(data.File(kScreeningReviewFile));
+  std::map<std::string, std::string> decisions;  // "subject dimension" -> decision
+  for (const auto& row : review.Rows())
+    decisions[row[review.Column("subject")] + " " + row[review.Column("dimension")]] =
+        row[review.Column("decision")];
+  const int women = 110 + 40, infants = 220;
+  const std::string wrong = std::to_string(1000 + women + infants + 300);
+  const std::string tall = std::to_string(1000 + women + infants + 301);
+  EXPECT_EQ(decisions[wrong + " Weight"], "out");
+  EXPECT_EQ(decisions[tall + " Stature"], "kept");
+  EXPECT_NE(decisions[tall + " Weight"], "out");
+  const CsvTable excluded = CsvTable::Read(data.File(kExcludedFile));
+  ASSERT_EQ(excluded.Rows().size(), 1u);
+  EXPECT_NE(excluded.Rows()[0][excluded.Column("reason")].find("above what the person's stature predict"),
             std::string::npos);
 }
 
@@ -442,6 +489,51 @@ TEST_F(DeriveStage, InfantBandsTheSurveyDidNotMeasureTakeTheGrowthChart) {
   EXPECT_FALSE(head.SampleAt(group.column).Known());
   EXPECT_TRUE(built.FindDimension("Weight").SampleAt(group.column).Known());
   PercentileTable::Process().Clear();
+}
+
+TEST_F(DeriveStage, InfantMonthsTheSurveyMeasuredTakeItsOwnInfants) {
+  // The survey measured the heads of the infants of 6 months only (45 cm, 1 cm apart); the chart has
+  // 44 cm for boys at every month. The 6-8 months band mixes the measured third with the chart.
+  Put(data.Path(), kInfantCatalogueFile,
+      "name,ansur2,ansur1988,nhanes,slump,Headwear,Footwear,Thin clothing,Thick clothing,Gloves,notes\n"
+      "Weight,,,BMXWT,0,n/a,,,,,W.\nHead circumference,,,BMXHEAD,0,6.28,,,,,H.\n");
+  std::string chart = "Sex,Agemos,L,M,S\r\n";
+  for (const char* age : {"6.5", "7.5", "8.5"}) {
+    chart += std::string("1,") + age + ",1,44,0.03\r\n";
+    chart += std::string("2,") + age + ",1,43,0.03\r\n";
+  }
+  Put(raw.Path(), "cdc2000/hcageinf.csv", chart);
+  const std::string cycle = raw.File("nhanes/2003-2004.csv");
+  const std::string old = ReadTextFile(cycle);
+  std::string text;
+  int measured = 0;
+  for (std::size_t start = 0; start < old.size();) {
+    const std::size_t end = old.find('\n', start);
+    std::string line = old.substr(start, end - start);
+    start = end + 1;
+    if (text.empty()) {
+      text += line + ",BMXHEAD\n";
+      continue;
+    }
+    const bool sixMonths = line.rfind("1,0,6,", 0) == 0 || line.rfind("2,0,6,", 0) == 0;
+    text += line + "," + (sixMonths ? Fixed(44.5 + (measured++ % 3) * 0.5, 1) : std::string()) + "\n";
+  }
+  WriteTextFile(cycle, text);
+  Derive(raw.Path(), data.Path());
+  const CsvTable statistics = CsvTable::Read(data.File(kInfantStatisticsFile));
+  const std::vector<std::string>* boys = nullptr;
+  for (const auto& row : statistics.Rows()) {
+    if (row[0] == "US Infant Boys" && row[1] == "6-8 months" && row[2] == "Head circumference") boys = &row;
+  }
+  ASSERT_NE(boys, nullptr);
+  const auto field = [&](const char* column) { return (*boys)[statistics.Column(column)]; };
+  EXPECT_EQ(field("n"), "37");  // the boys of 6 months
+  // A third at 450 mm, two thirds from the chart at 440 mm.
+  EXPECT_NEAR(std::stod(field("mean")), 440.0 + 10.0 / 3.0, 0.5);
+  EXPECT_GT(std::stod(field("se p50")), 0.0);
+  EXPECT_EQ(field("source"),
+            "NHANES 2003-2004 (US civilians, weighted) at 6 months; CDC 2000 growth chart, head "
+            "circumference-for-age at 7, 8 months");
 }
 
 TEST_F(DeriveStage, GroupsOfTheLatestCyclesTakeOnlyThoseCycles) {
