@@ -52,10 +52,8 @@ DesignSide ReadDesignSide(Session& session, const Arguments& args, const char* o
     if (side.names.size() == kMaxMonteCarloDimensions) {
       throw UsageError(std::string(option) + ": at most 5 dimensions a side");
     }
-    if (!model.CorrelatesWithAll(side.names, dimension.name)) {
-      throw DataError(
-          "the correlation table has no coefficients of " + dimension.name +
-          (side.names.empty() ? std::string() : " with the other dimensions of " + std::string(option)));
+    if (const std::string problem = model.CorrelationProblem(side.names, dimension.name); !problem.empty()) {
+      throw DataError(std::string(option) + ": " + problem);
     }
     MonteCarloDimension entry;
     entry.measurement = &dimension;

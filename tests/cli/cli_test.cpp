@@ -740,6 +740,66 @@ TEST_F(ShippedCliTest, DesignSearchesAutoPercentiles) {
   EXPECT_NE(unknown.err.find("\"Stature\""), std::string::npos);
 }
 
+// Negative coefficients are coefficients: such pairs are designed together.
+TEST_F(ShippedCliTest, DesignTakesNegativeCoefficients) {
+  // male.cor: Elbow rest height with Popliteal height -0.14465; SciPy gives 90.1247 at the 95th.
+  const CliRun run = Run({"--format", "json", "design", "--largest", "Elbow rest height=95", "--largest",
+                          "Popliteal height=95"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = ParseJsonRows(run.out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(std::stod(rows[0].at("upper_design_percentile")), 90.1247, 0.01);
+}
+
+// A table whose triangles disagree gives no figure: the tool names the file and the pair, exit 1.
+TEST_F(ShippedCliTest, DesignRefusesAnAsymmetricTable) {
+  const std::filesystem::path shipped = std::string(QUENDALRIX_SOURCE_DIR) + "/share/SYSTEM";
+  const std::filesystem::path data = work.File("data");
+  std::filesystem::create_directory(data);
+  for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+    if (entry.path().filename() != "male.cor") {
+      std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    }
+  }
+  // Sitting height at -1 in the Weight row, 0.3 in the Sitting height row.
+  std::ifstream in(shipped / "male.cor", std::ios::binary);
+  std::vector<std::vector<std::string>> cells;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> row(1);
+    for (const char c : line) {
+      if (c == '\t') {
+        row.emplace_back();
+      } else {
+        row.back().push_back(c);
+      }
+    }
+    cells.push_back(row);
+  }
+  const auto column = [&cells](const std::string& name) {
+    return static_cast<std::size_t>(std::find(cells[0].begin(), cells[0].end(), name) - cells[0].begin());
+  };
+  for (auto& row : cells) {
+    if (row[0] == "Weight") row[column("Sitting height")] = "-1";
+    if (row[0] == "Sitting height") row[column("Weight")] = "0.3";
+  }
+  std::ofstream out(data / "male.cor", std::ios::binary);
+  for (const auto& row : cells) {
+    for (std::size_t k = 0; k < row.size(); ++k) out << (k ? "\t" : "") << row[k];
+    out << "\n";
+  }
+  out.close();
+  const CliRun run = RunCli({"--data", data.string() + "/", "design", "--largest", "Stature=95.5",
+                             "--largest", "Weight=4.5", "--largest", "Sitting height=90.5"},
+                            work.Path());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("male.cor is damaged: the coefficient of Sitting height with Weight is 0.3 (line "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("but that of Weight with Sitting height is -1 (line "), std::string::npos)
+      << run.err;
+}
+
 // A settings file that cannot be applied as it stands ends the run with the reason alone: no figures at
 // factory defaults, no window text.
 TEST_F(ShippedCliTest, SettingsThatCannotBeAppliedEndTheRun) {

@@ -1,5 +1,6 @@
 #include "core/data/monte_carlo_matrix.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "core/base/notice.h"
 #include "core/base/number_text.h"
 #include "core/formats/text_line_reader.h"
+#include "core/base/number_text.h"
 
 namespace quendalrix {
 
@@ -60,6 +62,41 @@ std::vector<std::string> SplitTableLine(const std::string& line) {
   return cells;
 }
 
+int CellDecimals(const std::string& cell) {
+  std::size_t at = 0;
+  while (at < cell.size() && IsCSpace(cell[at])) ++at;
+  if (at < cell.size() && (cell[at] == '+' || cell[at] == '-')) ++at;
+  bool digits = false;
+  while (at < cell.size() && cell[at] >= '0' && cell[at] <= '9') {
+    digits = true;
+    ++at;
+  }
+  int decimals = 0;
+  if (at < cell.size() && cell[at] == '.') {
+    ++at;
+    while (at < cell.size() && cell[at] >= '0' && cell[at] <= '9') {
+      digits = true;
+      ++decimals;
+      ++at;
+    }
+  }
+  if (!digits) return -1;
+  if (at + 1 < cell.size() && (cell[at] == 'e' || cell[at] == 'E')) {
+    std::size_t e = at + 1;
+    const bool negative = cell[e] == '-';
+    if (cell[e] == '+' || cell[e] == '-') ++e;
+    int exponent = 0;
+    bool exponentDigits = false;
+    while (e < cell.size() && cell[e] >= '0' && cell[e] <= '9' && exponent < 1000) {
+      exponent = exponent * 10 + (cell[e] - '0');
+      exponentDigits = true;
+      ++e;
+    }
+    if (exponentDigits) decimals += negative ? exponent : -exponent;
+  }
+  return std::clamp(decimals, 0, 300);
+}
+
 double CellValue(const std::string& cell) {
   std::size_t at = 0;
   while (at < cell.size() && IsCSpace(cell[at])) ++at;
@@ -100,11 +137,12 @@ MonteCarloMatrix::MonteCarloMatrix(const std::string& path, std::vector<Notice>*
       ReadHeader(line);
       header = false;
     } else {
-      ReadRow(line);
+      ReadRow(line, lineNumber);
     }
   }
   if (columns_.size() != rows_.size() && warnings != nullptr)
     warnings->push_back({path, "Correlation not square", MessageIcon::None});
+  CheckConsistency();
   CompleteFromMirrors();
 }
 
@@ -118,13 +156,79 @@ void MonteCarloMatrix::ReadHeader(const std::string& line) {
   }
 }
 
-void MonteCarloMatrix::ReadRow(const std::string& line) {
+void MonteCarloMatrix::ReadRow(const std::string& line, int lineNumber) {
   const std::vector<std::string> cells = SplitTableLine(line);
   if (IsBlank(cells[0])) return;
   if (rows_.count(cells[0]) != 0) return;  // the first row of a name stays
   float_ptr values(static_cast<std::size_t>(columnCount_), 0.0);
-  for (std::size_t k = 1; k < cells.size() && k <= values.size(); ++k) values[k - 1] = CellValue(cells[k]);
+  std::vector<int> decimals(values.size(), -1);
+  for (std::size_t k = 1; k < cells.size() && k <= values.size(); ++k) {
+    values[k - 1] = CellValue(cells[k]);
+    if (values[k - 1] != 0.0) decimals[k - 1] = CellDecimals(cells[k]);
+  }
   rows_.emplace(cells[0], std::move(values));
+  rowLines_.emplace(cells[0], lineNumber);
+  decimals_.emplace(cells[0], std::move(decimals));
+}
+
+namespace {
+
+// How far two numbers written to these decimals may lie apart and still be one coefficient rounded
+// twice: half a unit of the coarser one's last place (at least a tenth's: "1" against "0.3" is no
+// rounding), and a little more for the binary numbers.
+double Agreement(int decimalsA, int decimalsB) {
+  return 0.5 * std::pow(10.0, -std::max(1, std::min(decimalsA, decimalsB))) + 1e-9;
+}
+
+}  // namespace
+
+void MonteCarloMatrix::CheckConsistency() {
+  const auto damaged = [this](const std::string& detail) {
+    throw EngineError("The correlation table " + path_ + " is damaged: " + detail);
+  };
+  const auto line = [this](const std::string& row) {
+    return " (line " + std::to_string(rowLines_.at(row)) + ")";
+  };
+  for (auto& [rowName, cells] : rows_) {
+    std::vector<int>& decimals = decimals_.at(rowName);
+    for (const auto& [columnName, index] : columns_) {
+      const auto k = static_cast<std::size_t>(index);
+      const double value = cells[k];
+      if (value == 0.0) continue;  // no number: completed from the mirror, if any
+      if (rowName == columnName) {
+        if (std::fabs(value - 1.0) > 2.0 * Agreement(decimals[k], decimals[k])) {
+          damaged("the diagonal cell of " + rowName + line(rowName) + " is " + GeneralText(value) +
+                  ", not 1");
+        }
+        continue;
+      }
+      if (!(std::fabs(value) <= 1.0)) {
+        damaged("the coefficient of " + rowName + " with " + columnName + line(rowName) + " is " +
+                GeneralText(value) + ", outside -1 to 1");
+      }
+      // The mirror cell, where the table has one: the two must be the same coefficient.
+      const auto mirrorRow = rows_.find(columnName);
+      const auto mirrorColumn = columns_.find(rowName);
+      if (mirrorRow == rows_.end() || mirrorColumn == columns_.end()) continue;
+      const auto m = static_cast<std::size_t>(mirrorColumn->second);
+      const double mirror = mirrorRow->second[m];
+      if (mirror == 0.0) continue;
+      std::vector<int>& mirrorDecimals = decimals_.at(columnName);
+      if (std::fabs(value - mirror) > Agreement(decimals[k], mirrorDecimals[m])) {
+        damaged("the coefficient of " + rowName + " with " + columnName + " is " + GeneralText(value) +
+                line(rowName) + ", but that of " + columnName + " with " + rowName + " is " +
+                GeneralText(mirror) + line(columnName));
+      }
+      // Both take the more precise figure, so that either order reads the same.
+      if (decimals[k] > mirrorDecimals[m]) {
+        mirrorRow->second[m] = value;
+        mirrorDecimals[m] = decimals[k];
+      } else if (mirrorDecimals[m] > decimals[k]) {
+        cells[k] = mirror;
+        decimals[k] = mirrorDecimals[m];
+      }
+    }
+  }
 }
 
 void MonteCarloMatrix::CompleteFromMirrors() {
@@ -148,11 +252,16 @@ void MonteCarloMatrix::RowNames(std::vector<std::string>& list) const {
   for (const auto& row : rows_) list.push_back(row.first);
 }
 
+bool IsUsableCoefficient(double r) {
+  const double size = std::fabs(r);
+  return size >= kLeastCoefficient && size <= kMostCoefficient;
+}
+
 bool MonteCarloMatrix::HasUsableRow(const std::string& name) const {
   const auto row = rows_.find(name);
   if (row == rows_.end()) return false;
-  for (const double cell : row->second) {
-    if (cell > 0.000001 && cell < 0.999) return true;
+  for (const auto& [column, index] : columns_) {
+    if (column != name && IsUsableCoefficient(row->second[static_cast<std::size_t>(index)])) return true;
   }
   return false;
 }

@@ -24,8 +24,11 @@ inline constexpr std::size_t kMaxTableLineLength = 31999;
 class MonteCarloMatrix {
  public:
   // Loads the table. A file that cannot be opened (or is no plain file) raises NoticeError, with the
-  // caption the program shows it under; a table whose mirror completion fails and a line longer than the
-  // format allows raise EngineError.
+  // caption the program shows it under; a table whose mirror completion fails, a line longer than the
+  // format allows, and a damaged table raise EngineError: two mirror cells that disagree beyond the
+  // precision they are written to, a diagonal cell other than 1, or a coefficient outside -1 to 1 (the
+  // message names the file, the pair and their lines). Mirror cells written to different precisions both
+  // take the more precise one, so that the table is exactly symmetric.
   // What the reader noticed but could use ("Correlation not square") goes to `warnings`, for the caller
   // to show, also when the table then fails.
   explicit MonteCarloMatrix(const std::string& path, std::vector<Notice>* warnings = nullptr);
@@ -34,6 +37,8 @@ class MonteCarloMatrix {
   // "row_name does not match!" when a name is not in the table.
   double Lookup(const std::string& rowName, const std::string& columnName) const;
   void RowNames(std::vector<std::string>& list) const;
+  // The row exists and holds a coefficient with another dimension that a design can use:
+  // 0.000001 <= |r| <= 0.999 (a zero cell is no coefficient).
   bool HasUsableRow(const std::string& name) const;
 
   const std::string& Path() const { return path_; }
@@ -42,19 +47,30 @@ class MonteCarloMatrix {
 
  private:
   void ReadHeader(const std::string& line);
-  void ReadRow(const std::string& line);
+  void ReadRow(const std::string& line, int lineNumber);
   void CompleteFromMirrors();
+  void CheckConsistency();
 
   std::string path_;
   std::map<std::string, std::int32_t, myless> columns_;
   std::int32_t columnCount_ = 0;  // indices handed out, one per non-blank header cell
   std::map<std::string, float_ptr, myless> rows_;
+  // Per row: its line in the file, and per cell the decimals its number was written to (-1: no number).
+  std::map<std::string, int, myless> rowLines_;
+  std::map<std::string, std::vector<int>, myless> decimals_;
 };
+
+// A coefficient a design can use: one the table holds (not 0) and that is not too close to 1 or -1.
+inline constexpr double kLeastCoefficient = 0.000001;
+inline constexpr double kMostCoefficient = 0.999;
+bool IsUsableCoefficient(double r);
 
 // The cells of one table line: tabs separate, double quotes vanish wherever they stand.
 std::vector<std::string> SplitTableLine(const std::string& line);
 // A cell read as strtod would read it in the C locale; a cell without a (finite) number gives 0.
 double CellValue(const std::string& cell);
+// The decimals a cell's number is written to ("0.25" 2, "1" 0, "2.5e-1" 2), or -1 when it holds none.
+int CellDecimals(const std::string& cell);
 
 // One entry of "correlat.dat".
 struct name_pair {

@@ -232,12 +232,32 @@ bool MonteCarloModel::HasCorrelations(const std::string& name) {
 }
 
 bool MonteCarloModel::CorrelatesWithAll(const std::vector<std::string>& names, const std::string& name) {
+  return CorrelationProblem(names, name).empty();
+}
+
+std::string MonteCarloModel::PairText(const std::string& name, const std::string& other, double r) const {
+  if (std::fabs(r) < kLeastCoefficient) {
+    return "the correlation table " + tableFileName_ + " has no coefficient of " + name + " with " + other;
+  }
+  return "the coefficient of " + name + " with " + other + " in the correlation table " + tableFileName_ +
+         " is " + GeneralText(r) + ", too close to " + (r > 0.0 ? "1" : "-1") +
+         " (a design takes at most 0.999 either way)";
+}
+
+std::string MonteCarloModel::CorrelationProblem(const std::vector<std::string>& names,
+                                                const std::string& name) {
+  if (names.empty()) return "";
+  try {
+    Table();
+  } catch (const EngineError& error) {
+    return error.what();
+  }
   for (const std::string& listed : names) {
     double r = 0.0;
-    if (!Coefficient(name, listed, r)) return false;
-    if (r < 0.000001 || r > 0.999) return false;
+    if (!Coefficient(name, listed, r)) r = 0.0;  // a name the table lacks: no coefficient
+    if (!IsUsableCoefficient(r)) return PairText(name, listed, r);
   }
-  return true;
+  return "";
 }
 
 void MonteCarloModel::ListDimensionNames(std::vector<std::string>& list) {
@@ -280,6 +300,9 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
         }
         if (value > 0.999 && value < 1.001)
           throw EngineError("Cannot correlate dimensions that are identical");
+        // Nearly opposite dimensions leave as little to integrate over as nearly identical ones.
+        if (value < -kMostCoefficient && value >= -1.0)
+          throw EngineError(PairText(NameOf(dimensions[i]), NameOf(dimensions[j]), value));
         // A value such as NaN or 5 is no correlation; its inverse would give figures without meaning.
         if (!(value >= -1.0 && value <= 1.0))
           throw EngineError("Unable to create initial correlation matrix");
@@ -295,7 +318,8 @@ void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions
   if (!(least > 0.0)) {
     throw EngineError("The correlations of " + NameList(names_) +
                       " cannot belong together (their matrix is not positive definite): the correlation "
-                      "table is damaged");
+                      "table " +
+                      tableFileName_ + " is damaged");
   }
   if (least < kLeastCorrelationEigenvalue) {
     const std::string figures = " (smallest eigenvalue " + GeneralText(least, 2) + ", below " +
@@ -518,8 +542,20 @@ bool MonteCarloModel::RunExact(MonteCarloProgress& progress, MonteCarloResult& r
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const std::vector<double> open(limits_.size(), smallest ? kInfinity : -kInfinity);
   // The Smallest User: 100 minus the share at or above every limit.
+  // Four and five dimensions take long enough to be worth reporting: each new whole percent, and a stop
+  // asked for in answer ends the integration.
+  std::stop_source stopping;
+  int reported = 0;
+  const BoxProgress report = [&](double done) {
+    const int value = static_cast<int>(done * 99.0);
+    if (value == reported || stopping.stop_requested()) return;
+    reported = value;
+    if (progress.Report(value)) stopping.request_stop();
+  };
   const BoxProbabilityResult box =
-      smallest ? BoxProbability(correlation_, limits_, open) : BoxProbability(correlation_, open, limits_);
+      smallest ? BoxProbability(correlation_, limits_, open, kDefaultBoxError, report, stopping.get_token())
+               : BoxProbability(correlation_, open, limits_, kDefaultBoxError, report, stopping.get_token());
+  if (box.stopped) return false;
   result.percentile = (smallest ? 1.0 - box.probability : box.probability) * 100.0;
   result.standardError = box.error * 100.0;
   result.seconds = elapsed();

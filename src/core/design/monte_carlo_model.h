@@ -89,7 +89,12 @@ class MonteCarloModel {
 
   bool Coefficient(const std::string& rowName, const std::string& columnName, double& value);
   bool HasCorrelations(const std::string& name);
+  // True when `name` can join `names` in a design: the table holds a coefficient of it with each of
+  // them, -0.999 <= r <= 0.999 (and not 0, which is none).
   bool CorrelatesWithAll(const std::vector<std::string>& names, const std::string& name);
+  // Why it cannot, empty when it can: the reason the table cannot be used, or the first pair whose
+  // coefficient is missing or too close to 1 or -1.
+  std::string CorrelationProblem(const std::vector<std::string>& names, const std::string& name);
   void ListDimensionNames(std::vector<std::string>& list);
 
   // True when finished; false when stopped or failed (FailureText says why it failed).
@@ -131,6 +136,8 @@ class MonteCarloModel {
 
   void Prepare(const std::vector<MonteCarloDimension>& dimensions);
   void ReleaseWorkArrays();
+  // The text for a pair whose coefficient r a design cannot take.
+  std::string PairText(const std::string& name, const std::string& other, double r) const;
   // One run of a search: false when stopped, EngineError with the reason when it failed.
   bool RunStep(MonteCarloProgress& progress, const std::vector<MonteCarloDimension>& dimensions,
                MonteCarloResult& result, bool smallest);

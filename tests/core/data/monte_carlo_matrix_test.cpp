@@ -88,6 +88,13 @@ TEST_F(CorrelationTableTest, TextCellsReadAsZeroAndFirstDuplicateRowStays) {
   EXPECT_EQ(table.Rows().size(), 3u);
 }
 
+TEST_F(CorrelationTableTest, CellDecimalsCountThePlacesWritten) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"0.25", 2},  {" -0.25", 2}, {"1", 0},    {"1.", 0}, {".5", 1},  {"2.5e-1", 2},
+      {"25E-3", 3}, {"1e2", 0},    {"abc", -1}, {"", -1},  {"0.5x", 1}};
+  for (const auto& [cell, decimals] : cases) EXPECT_EQ(CellDecimals(cell), decimals) << "'" << cell << "'";
+}
+
 TEST_F(CorrelationTableTest, CellValuesReadLikeStrtod) {
   const std::vector<std::pair<std::string, double>> cases = {
       {"0.5", 0.5},     {"  0.5", 0.5}, {"+0.5", 0.5}, {"-.25", -0.25}, {"1e-2", 0.01},
@@ -165,6 +172,7 @@ TEST_F(CorrelationTableTest, AFileThatCannotBeOpenedIsReportedAndRaises) {
   std::filesystem::create_directory(folder.File("folder.cor"));
   for (const std::string& path :
        {folder.File("missing.cor"), folder.File("folder.cor"), std::string("/dev/zero")}) {
+
     try {
       MonteCarloMatrix table(path);
       ADD_FAILURE() << path << ": loaded";
@@ -175,14 +183,62 @@ TEST_F(CorrelationTableTest, AFileThatCannotBeOpenedIsReportedAndRaises) {
                     "\n\nPlease check the File Properties,\nor try re-installing Quendalrix ");
       EXPECT_EQ(error.notice().icon, MessageIcon::Error);
     }
+
   }
 }
 
 TEST_F(CorrelationTableTest, UsableRowNeedsAPartialCorrelation) {
-  const MonteCarloMatrix table = Load("\tA\tB\tC\nA\t1\t0.5\t0\nB\t0.5\t1\t0\nC\t0\t0\t1\n");
+  const MonteCarloMatrix table =
+      Load("\tA\tB\tC\tD\nA\t1\t0.5\t0\t0\nB\t0.5\t1\t0\t0\nC\t0\t0\t1\t0\nD\t0\t0\t0\t1\n");
   EXPECT_TRUE(table.HasUsableRow("A"));
   EXPECT_FALSE(table.HasUsableRow("C"));  // only 0 and 1
-  EXPECT_FALSE(table.HasUsableRow("D"));
+  EXPECT_FALSE(table.HasUsableRow("E"));
+  const MonteCarloMatrix negative = Load("\tA\tB\tC\nA\t1\t-0.3\t-0.9995\nB\t-0.3\t1\t0\nC\t-0.9995\t0\t1\n");
+  EXPECT_TRUE(negative.HasUsableRow("B"));   // a negative coefficient is one
+  EXPECT_FALSE(negative.HasUsableRow("C"));  // too close to -1
+}
+
+// A table whose two triangles, diagonal or figures cannot belong to one correlation matrix is refused
+// as a whole, naming the file, the pair and their lines; mirror cells that agree to the precision they
+// are written to are one coefficient, and both read as the more precise.
+TEST_F(CorrelationTableTest, DamagedTablesAreRefusedByPair) {
+  const std::string damaged = "The correlation table " + folder.File("table.cor") + " is damaged: ";
+  struct Case {
+    std::string weightRow;   // Weight's cells for Stature, Weight, Sitting height
+    std::string sittingRow;  // Sitting height's
+    std::string error;
+  };
+  const Case cases[] = {
+      // The fault as found: the engine read one triangle, the checks the other.
+      {"0.4\t1\t-1", "0.7\t0.3\t1",
+       "the coefficient of Sitting height with Weight is 0.3 (line 4), but that of Weight with Sitting "
+       "height "
+       "is -1 (line 3)"},
+      {"0.4\t1\t-0.9", "0.7\t0.3\t1",
+       "the coefficient of Sitting height with Weight is 0.3 (line 4), but that of Weight with Sitting "
+       "height "
+       "is -0.9 (line 3)"},
+      {"0.4\t1\t1", "0.7\t0.3\t1",
+       "the coefficient of Sitting height with Weight is 0.3 (line 4), but that of Weight with Sitting "
+       "height "
+       "is 1 (line 3)"},
+      {"0.4\t0.7\t0.3", "0.7\t0.3\t1", "the diagonal cell of Weight (line 3) is 0.7, not 1"},
+      {"0.4\t1\t6", "0.7\t\t1",
+       "the coefficient of Weight with Sitting height (line 3) is 6, outside -1 to 1"},
+      // Agreeing to the coarser cell's precision; blank cells and a 0.99999 diagonal are fine.
+      {"0.4\t1\t0.31", "0.7\t0.305\t1", ""},
+      {"0.4\t\t0.3", "0.7\t0.3\t0.99999", ""},
+      {"0.4\t1\t-0.3", "0.7\t-3e-1\t1", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "\tStature\tWeight\tSitting height\nStature\t1\t0.4\t0.7\nWeight\t" +
+                             c.weightRow + "\nSitting height\t" + c.sittingRow + "\n";
+    EXPECT_EQ(LoadError(text), c.error.empty() ? "" : damaged + c.error)
+        << c.weightRow << " / " << c.sittingRow;
+  }
+  const MonteCarloMatrix table = Load("\tA\tB\nA\t1\t0.31\nB\t0.30625\t1\n");
+  EXPECT_EQ(table.Lookup("A", "B"), static_cast<double>(0.30625f));
+  EXPECT_EQ(table.Lookup("B", "A"), static_cast<double>(0.30625f));
 }
 
 class CorrelationListTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/engine_error.h"
@@ -125,6 +126,31 @@ TEST_F(MonteCarloModelTest, StopAnswerEndsTheRunKeepingTheLastFigures) {
   EXPECT_EQ(result.sampleCount, 1);
 }
 
+// The exact method's long integrations (five strongly correlated dimensions) report their progress, and
+// a stop answered to one ends the run at once, as a stop, not a failure.
+TEST_F(MonteCarloModelTest, ExactRunReportsProgressAndStops) {
+  // A random case of the honesty benchmark, among its slowest.
+  fixture.WriteTable({"A", "B", "C", "D", "E"},
+                     {1,        0.74416,  -0.71126, -0.79176, -0.76885, 0.74416, 1,        -0.82690, -0.92049,
+                      -0.89386, -0.71126, -0.82690, 1,        0.87979,  0.85434, -0.79176, -0.92049, 0.87979,
+                      1,        0.95103,  -0.76885, -0.89386, 0.85434,  0.95103, 1});
+  const auto side = fixture.Side({{"A", 85.0f}, {"B", 85.0f}, {"C", 85.0f}, {"D", 85.0f}, {"E", 85.0f}});
+  auto model = fixture.Model();
+  ScriptedProgress finishing;
+  ASSERT_TRUE(model.Run(finishing, side, result, false)) << model.FailureText();
+  ASSERT_GE(finishing.reports.size(), 2u);
+  EXPECT_EQ(finishing.reports.front(), 0);
+  EXPECT_EQ(finishing.reports.back(), 100);
+  EXPECT_TRUE(std::is_sorted(finishing.reports.begin(), finishing.reports.end()));
+  for (int at = 0; at + 1 < static_cast<int>(finishing.reports.size()); ++at) {
+    ScriptedProgress stopping;
+    stopping.stopAtReport = at;
+    EXPECT_FALSE(model.Run(stopping, side, result, false)) << at;
+    EXPECT_EQ(model.FailureText(), "");
+    EXPECT_EQ(stopping.reports.size(), static_cast<std::size_t>(at + 1));
+  }
+}
+
 // However few samples the settings ask for, the stop rule waits for a standard error worth comparing.
 TEST_F(MonteCarloModelTest, AtLeastAHundredSamplesAndAnErrorFromThem) {
   for (const std::int16_t asked : {std::int16_t{1}, std::int16_t{5}, std::int16_t{120}}) {
@@ -183,14 +209,18 @@ TEST_F(MonteCarloModelTest, PointsPerSampleGrowWithDimensions) {
 }
 
 TEST_F(MonteCarloModelTest, FailuresReturnFalseWithTheirReason) {
-  fixture.WriteTable({"A", "B", "C", "D"},
-                     {1, 0.9995, 0.5, 0.9, 0.9995, 1, 0.5, -0.9, 0.5, 0.5, 1, 5, 0.9, -0.9, 5, 1});
+  fixture.WriteTable({"A", "B", "C", "D"}, {1, 0.9995, 0.5, 0.9, 0.9995, 1, 0.5, -0.9, 0.5, 0.5, 1, -0.9995,
+                                            0.9, -0.9, -0.9995, 1});
   auto model = fixture.Model(Quick());
   EXPECT_FALSE(model.Run(progress, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));  // identical
   EXPECT_EQ(model.FailureText(), "Cannot correlate dimensions that are identical");
   EXPECT_FALSE(model.Run(progress, fixture.Side({{"A", 95.0f}, {"E", 95.0f}}), result, false));  // missing
   EXPECT_EQ(model.FailureText(), "Unable to create initial correlation matrix");
-  EXPECT_FALSE(model.Run(progress, fixture.Side({{"C", 95.0f}, {"D", 95.0f}}), result, false));  // 5 is no r
+  // Nearly opposite: as little room as nearly identical, and said so.
+  EXPECT_FALSE(model.Run(progress, fixture.Side({{"C", 95.0f}, {"D", 95.0f}}), result, false));
+  EXPECT_EQ(model.FailureText(),
+            "the coefficient of C with D in the correlation table test.cor is -0.9995, "
+            "too close to -1 (a design takes at most 0.999 either way)");
   EXPECT_FALSE(model.Run(progress, {}, result, false));
   std::vector<MonteCarloDimension> six(6, fixture.Side({{"A", 95.0f}})[0]);
   EXPECT_FALSE(model.Run(progress, six, result, false));
@@ -218,7 +248,7 @@ TEST_F(MonteCarloModelTest, ImpossibleAndNearlySingularMatricesAreRefusedByName)
       // Each pair a valid coefficient, together impossible.
       {{{"Stature", 95.0f}, {"Sitting height", 95.0f}, {"C", 95.0f}},
        "The correlations of Stature, Sitting height and C cannot belong together (their matrix is not "
-       "positive definite): the correlation table is damaged"},
+       "positive definite): the correlation table test.cor is damaged"},
       // Stature and Sitting height 0.5, both against Weight 0.866: smallest eigenvalue 3.5e-5.
       {{{"Stature", 95.0f}, {"Sitting height", 95.0f}, {"Weight", 95.0f}},
        "The correlations of Stature, Sitting height and Weight nearly determine one of them from the "
@@ -254,13 +284,17 @@ TEST_F(MonteCarloModelTest, CorrelationQueries) {
   EXPECT_FALSE(model.Coefficient("A", "Z", r));
   EXPECT_TRUE(model.HasCorrelations("A"));
   EXPECT_TRUE(model.HasCorrelations("C"));
-  EXPECT_FALSE(model.HasCorrelations("B"));  // only -0.3 and a near-zero value
+  EXPECT_TRUE(model.HasCorrelations("B"));  // -0.3: negative coefficients are coefficients too
   EXPECT_FALSE(model.HasCorrelations("Z"));
   EXPECT_TRUE(model.CorrelatesWithAll({}, "Z"));
   EXPECT_TRUE(model.CorrelatesWithAll({"C"}, "A"));
-  EXPECT_FALSE(model.CorrelatesWithAll({"C", "B"}, "A"));  // negative
-  EXPECT_FALSE(model.CorrelatesWithAll({"C"}, "B"));       // below 0.000001
-  EXPECT_FALSE(model.CorrelatesWithAll({"Z"}, "A"));
+  EXPECT_TRUE(model.CorrelatesWithAll({"C", "B"}, "A"));  // negative
+  // A pair that is refused says why.
+  EXPECT_EQ(model.CorrelationProblem({"C", "A"}, "B"),
+            "the correlation table test.cor has no coefficient of B with C");  // below 0.000001
+  EXPECT_EQ(model.CorrelationProblem({"Z"}, "A"),
+            "the correlation table test.cor has no coefficient of A with Z");
+  EXPECT_EQ(model.CorrelationProblem({"A"}, "C"), "");
   std::vector<std::string> names = {"first"};
   model.ListDimensionNames(names);
   EXPECT_EQ(names, (std::vector<std::string>{"first", "A", "B", "C"}));
@@ -432,7 +466,9 @@ TEST(FiveDimensionAccuracyTest, AgreesWithTheOneFactorIntegral) {
   auto exact = fixture.Model();
   MonteCarloResult exactResult;
   ASSERT_TRUE(exact.Run(progress, fixture.Side(side), exactResult, false));
-  EXPECT_NEAR(exactResult.percentile, truth, exactResult.standardError);
+  // The table's coefficients are read in single precision: the figure is exact for those, within its
+  // error, and about 1e-6 percentage points from the loadings' own.
+  EXPECT_NEAR(exactResult.percentile, truth, std::max(exactResult.standardError, 1e-6));
   EXPECT_LE(exactResult.standardError, 0.01);
 
   // The Smallest User: 100 minus the share at or above all of the mirrored limits.
@@ -446,7 +482,7 @@ TEST(FiveDimensionAccuracyTest, AgreesWithTheOneFactorIntegral) {
   ASSERT_TRUE(model.Run(progress, fixture.Side(lower), result, true));
   EXPECT_NEAR(result.percentile, smallestTruth, 3.0 * result.standardError);
   ASSERT_TRUE(exact.Run(progress, fixture.Side(lower), exactResult, true));
-  EXPECT_NEAR(exactResult.percentile, smallestTruth, exactResult.standardError);
+  EXPECT_NEAR(exactResult.percentile, smallestTruth, std::max(exactResult.standardError, 1e-6));
 }
 
 }  // namespace

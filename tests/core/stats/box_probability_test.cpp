@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,26 @@ TEST(NormalCdfTest, BivariateAgreesWithPlackettsIntegral) {
   EXPECT_EQ(BivariateNormalCdf(-kInf, 1.0, 0.7), 0.0);
 }
 
+// Random unequal limits, mostly strong correlations of either sign, against SciPy's adaptive quadrature
+// of the one-dimensional integral (bench/exact_peers.py bivariate). The first case is the one a swapped
+// max(h, k) in the strong-correlation branch got wrong: 0.9772 in place of 0.8413.
+TEST(NormalCdfTest, BivariateAgreesWithAnIndependentQuadrature) {
+  std::ifstream file(QUENDALRIX_SOURCE_DIR "/tests/core/stats/bivariate_reference.tsv");
+  ASSERT_TRUE(file) << "bivariate_reference.tsv is missing";
+  int cases = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    double h = 0.0, k = 0.0, r = 0.0, reference = 0.0;
+    ASSERT_TRUE(fields >> h >> k >> r >> reference) << line;
+    EXPECT_NEAR(BivariateNormalCdf(h, k, r), reference, 1e-12) << h << " " << k << " " << r;
+    // The same question with the limits swapped, and the Smallest User's side by symmetry.
+    EXPECT_NEAR(BivariateNormalCdf(k, h, r), reference, 1e-12) << k << " " << h << " " << r;
+    ++cases;
+  }
+  EXPECT_GE(cases, 300);
+}
+
 struct BoxCase {
   std::string name;
   std::vector<double> correlation;
@@ -164,6 +187,18 @@ const std::vector<BoxCase>& BoxCases() {
                      std::vector<double>(5, -kInf),
                      {1.0, 0.5, 1.5, 0.0, 2.0},
                      Conditioned({1.0, 0.5, 1.5, 0.0, 2.0}, five)});
+    // Boxes that are no orthants (lattice rules), by difference of two orthants.
+    cases.push_back({"four in a slab",
+                     four,
+                     {-0.5, -kInf, -kInf, -kInf},
+                     {1.2, 0.8, 1.6, 0.4},
+                     Conditioned({1.2, 0.8, 1.6, 0.4}, four) - Conditioned({-0.5, 0.8, 1.6, 0.4}, four)});
+    cases.push_back(
+        {"five in a slab",
+         five,
+         {-kInf, -kInf, -kInf, -1.0, -kInf},
+         {1.0, 0.5, 1.5, 0.0, 2.0},
+         Conditioned({1.0, 0.5, 1.5, 0.0, 2.0}, five) - Conditioned({1.0, 0.5, 1.5, -1.0, 2.0}, five)});
     return cases;
   }();
   return all;
@@ -182,12 +217,96 @@ TEST(BoxProbabilityTest, WithinItsOwnErrorOfTheExactValue) {
   }
 }
 
+// Cases of the benchmark's random set (strong correlations of both signs, unequal limits, both Users)
+// whose truth lay outside the error the lattice estimate stated, 1.1 to 1.6 times, at 1e-5; R's figures
+// by Miwa's algorithm, to about 1e-9.
+TEST(BoxProbabilityTest, StatedErrorHoldsOnStrongMixedCorrelations) {
+  struct Case {
+    const char* name;
+    bool smallest;
+    std::vector<double> limits;
+    std::vector<double> above;  // the correlations above the diagonal, row by row
+    double reference;
+  };
+  const Case cases[] = {
+      {"c470",
+       false,
+       std::vector<double>(4, 0.5244005127080407),
+       {-0.95803, 0.91932, -0.90061, -0.91976, 0.90105, -0.86464},
+       0.28419908729750543},
+      {"c906",
+       false,
+       std::vector<double>(5, 0.7721932141886848),
+       {0.78073, -0.82813, -0.77412, -0.77765, -0.81098, -0.75808, -0.76154, 0.80412, 0.80778, 0.75510},
+       0.36317650616476738},
+      {"c1120",
+       true,
+       {-0.915365087842814, -1.4050715603096329, -0.2923748962268042, -1.5381988585840642,
+        -0.2533471031357997},
+       {-0.96957, 0.81442, 0.86405, 0.82139, -0.82809, -0.87854, -0.83516, 0.73796, 0.70153, 0.74427},
+       0.40333511617285134},
+  };
+  for (const Case& c : cases) {
+    const std::size_t n = c.limits.size();
+    std::vector<double> correlation(n * n, 1.0);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = i + 1; j < n; ++j) correlation[i * n + j] = correlation[j * n + i] = c.above[k++];
+    }
+    const std::vector<double> open(n, c.smallest ? kInf : -kInf);
+    for (const double wanted : {1e-4, 1e-5}) {
+      const BoxProbabilityResult result = c.smallest ? BoxProbability(correlation, c.limits, open, wanted)
+                                                     : BoxProbability(correlation, open, c.limits, wanted);
+      EXPECT_NEAR(result.probability, c.reference, result.error + 1e-9) << c.name << " at " << wanted;
+      EXPECT_LE(result.error, wanted) << c.name;
+    }
+  }
+}
+
 TEST(BoxProbabilityTest, SameQuestionSameFigures) {
   const BoxCase c = BoxCases().back();
   const BoxProbabilityResult a = BoxProbability(c.correlation, c.lower, c.upper, 1e-4);
   const BoxProbabilityResult b = BoxProbability(c.correlation, c.lower, c.upper, 1e-4);
   EXPECT_EQ(a.probability, b.probability);
   EXPECT_EQ(a.error, b.error);
+}
+
+// A stop asked for ends the integration with no answer; progress is reported as a share of the most
+// work the calculation may take, rising; and that most is a cap, whatever the integrand does.
+TEST(BoxProbabilityTest, StopsWhenAskedReportsProgressAndCapsItsWork) {
+  const BoxCase c = BoxCases().back();  // five dimensions, no orthant: lattice rules
+  std::stop_source stopping;
+  std::vector<double> reports;
+  const BoxProgress progress = [&](double done) {
+    reports.push_back(done);
+    if (reports.size() == 3) stopping.request_stop();
+  };
+  const BoxProbabilityResult stopped =
+      BoxProbability(c.correlation, c.lower, c.upper, 1e-9, progress, stopping.get_token());
+  EXPECT_TRUE(stopped.stopped);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_LT(reports[0], reports[1]);
+  EXPECT_LE(reports[2], 1.0);
+  // An error no rule can reach: the largest rules are spent, no more, and the figure keeps its error.
+  const BoxProbabilityResult capped = BoxProbability(c.correlation, c.lower, c.upper, 1e-15);
+  EXPECT_FALSE(capped.stopped);
+  EXPECT_LE(capped.evaluations, 1'100'000);  // every rule once: about a million
+  EXPECT_GT(capped.error, 1e-15);
+  EXPECT_NEAR(capped.probability, c.exact, capped.error);
+  // An orthant (Plackett's identity) stops too.
+  const BoxCase& orthant = BoxCases()[BoxCases().size() - 3];
+  ASSERT_EQ(orthant.name, "five general");
+  std::stop_source stopped_before;
+  stopped_before.request_stop();
+  EXPECT_TRUE(
+      BoxProbability(orthant.correlation, orthant.lower, orthant.upper, 1e-4, {}, stopped_before.get_token())
+          .stopped);
+  // Three dimensions on the edge of the definite matrices: the adaptive integral is capped too.
+  const double r = 1.0 - 1e-9;
+  const std::vector<double> edge = {1, r, 0.5, r, 1, 0.5, 0.5, 0.5, 1};
+  const BoxProbabilityResult steep =
+      BoxProbability(edge, std::vector<double>(3, -kInf), {0.1, 0.2, 0.0}, 1e-4);
+  EXPECT_LE(steep.evaluations, 200'000);
 }
 
 TEST(BoxProbabilityTest, SmallestEigenvalue) {
