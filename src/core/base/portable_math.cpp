@@ -10,6 +10,7 @@ double quendalrix_musl_cos(double);
 double quendalrix_musl_asin(double);
 double quendalrix_musl_erfc(double);
 double quendalrix_musl_hypot(double, double);
+double quendalrix_musl_pow(double, double);
 double quendalrix_musl_lgamma_r(double, int*);
 }
 
@@ -24,6 +25,7 @@ double Cos(double x) { return quendalrix_musl_cos(x); }
 double Asin(double x) { return quendalrix_musl_asin(x); }
 double Erfc(double x) { return quendalrix_musl_erfc(x); }
 double Hypot(double x, double y) { return quendalrix_musl_hypot(x, y); }
+double Pow(double x, double y) { return quendalrix_musl_pow(x, y); }
 double LogGamma(double x) {
   int sign = 0;
   return quendalrix_musl_lgamma_r(x, &sign);

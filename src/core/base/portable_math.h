@@ -16,6 +16,7 @@ double Cos(double x);
 double Asin(double x);
 double Erfc(double x);
 double Hypot(double x, double y);
+double Pow(double x, double y);
 // The logarithm of the gamma function's magnitude.
 double LogGamma(double x);
 

@@ -10,8 +10,8 @@
 #include "core/base/engine_error.h"
 #include "core/base/notice.h"
 #include "core/base/number_text.h"
+#include "core/base/portable_math.h"
 #include "core/formats/text_line_reader.h"
-#include "core/base/number_text.h"
 
 namespace quendalrix {
 
@@ -177,7 +177,7 @@ namespace {
 // twice: half a unit of the coarser one's last place (at least a tenth's: "1" against "0.3" is no
 // rounding), and a little more for the binary numbers.
 double Agreement(int decimalsA, int decimalsB) {
-  return 0.5 * std::pow(10.0, -std::max(1, std::min(decimalsA, decimalsB))) + 1e-9;
+  return 0.5 * portable::Pow(10.0, -std::max(1, std::min(decimalsA, decimalsB))) + 1e-9;
 }
 
 }  // namespace

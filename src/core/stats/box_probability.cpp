@@ -370,7 +370,7 @@ class PlackettOrthant {
         const double a = t * rpj;
         const double oneMinus = (1.0 - a) * (1.0 + a);
         const double density =
-            std::exp(-(h[p] * h[p] - 2.0 * a * h[p] * h[j] + h[j] * h[j]) / (2.0 * oneMinus)) /
+            portable::Exp(-(h[p] * h[p] - 2.0 * a * h[p] * h[j] + h[j] * h[j]) / (2.0 * oneMinus)) /
             (kTwoPi * std::sqrt(oneMinus));
         // The others given X_p = h_p and X_j = h_j, under the matrix at t.
         std::vector<std::size_t> others;

@@ -33,6 +33,8 @@ TEST(PortableMath, AgreesWithTheCLibraryToTheLastBits) {
       {"asin", portable::Asin, [](double x) { return std::asin(x); }, -1.0, 1.0},
       {"erfc", portable::Erfc, [](double x) { return std::erfc(x); }, -6.0, 27.0},
       {"log gamma", portable::LogGamma, [](double x) { return std::lgamma(x); }, 0.01, 200.0},
+      {"ten to the power", [](double x) { return portable::Pow(10.0, x); },
+       [](double x) { return std::pow(10.0, x); }, -300.0, 300.0},
       {"hypot with 3", [](double x) { return portable::Hypot(x, 3.0); },
        [](double x) { return std::hypot(x, 3.0); }, -1e3, 1e3},
   };

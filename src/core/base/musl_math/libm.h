@@ -23,6 +23,7 @@
 #define erf quendalrix_musl_erf
 #define erfc quendalrix_musl_erfc
 #define hypot quendalrix_musl_hypot
+#define pow quendalrix_musl_pow
 #define __lgamma_r quendalrix_musl_lgamma_r
 #define lgamma_r quendalrix_musl_lgamma_r_alias
 #define __sin quendalrix_musl_ksin
@@ -36,6 +37,7 @@
 #define __math_invalid quendalrix_musl_math_invalid
 #define __exp_data quendalrix_musl_exp_data
 #define __log_data quendalrix_musl_log_data
+#define __pow_log_data quendalrix_musl_pow_log_data
 
 #define hidden __attribute__((__visibility__("hidden")))
 #define weak_alias(old, new)
@@ -124,6 +126,7 @@ double asin(double);
 double erf(double);
 double erfc(double);
 double hypot(double, double);
+double pow(double, double);
 hidden double __lgamma_r(double, int *);
 
 #endif
