@@ -42,8 +42,6 @@ MonteCarloParameters Sampling() {
 class NoProgress : public MonteCarloProgress {
  public:
   bool Report(int) override { return false; }
-  bool IsPaused(int) override { return false; }
-  void ProcessWaitingEvents() override {}
 };
 
 double NormalQuantile(double p) {
@@ -124,7 +122,7 @@ void PointLoop(benchmark::State& state, quendalrix::PointLoop form) {
   parameters.consistency = 100.0f;  // the least samples, every iteration
   parameters.maximumSamples = kLeastMonteCarloSamples;
   parameters.sampleSizeFactor = 1.0f;
-  MonteCarloModel model(data.frontEnd, "bench.cor", data.Folder(), parameters, 20260101);
+  MonteCarloModel model("bench.cor", data.Folder(), parameters, 20260101);
   model.SetPointLoop(form);
   model.SetThreads(1);  // the loop's own speed
   const auto side = data.Side(static_cast<std::size_t>(state.range(0)), 95.0f);
@@ -154,7 +152,7 @@ void RunDefault(benchmark::State& state, quendalrix::PointLoop form,
   Data& data = TheData();
   MonteCarloParameters parameters;
   parameters.method = method;
-  MonteCarloModel model(data.frontEnd, "bench.cor", data.Folder(), parameters, 20260101);
+  MonteCarloModel model("bench.cor", data.Folder(), parameters, 20260101);
   model.SetPointLoop(form);
   if (state.range(1) > 0) model.SetThreads(static_cast<unsigned>(state.range(1)));
   state.counters["threads"] = model.Threads();
@@ -203,7 +201,7 @@ void BM_AutoSearch5(benchmark::State& state) {
   Data& data = TheData();
   MonteCarloParameters parameters;
   parameters.method = static_cast<DesignMethod>(state.range(0));
-  MonteCarloModel model(data.frontEnd, "bench.cor", data.Folder(), parameters, 20260101);
+  MonteCarloModel model("bench.cor", data.Folder(), parameters, 20260101);
   MonteCarloResult result;
   float achieved = 0.0f;
   int runs = 0;
@@ -238,7 +236,7 @@ void BM_Coverage(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const bool smallest = state.range(1) != 0;
   const auto side = data.Side(n, smallest ? 5.0f : 95.0f);
-  MonteCarloModel exact(data.frontEnd, "moderate.cor", data.Folder(), MonteCarloParameters{}, 1);
+  MonteCarloModel exact("moderate.cor", data.Folder(), MonteCarloParameters{}, 1);
   NoProgress progress;
   MonteCarloResult truth;
   if (!exact.Run(progress, side, truth, smallest)) state.SkipWithError("exact run failed");
@@ -249,7 +247,7 @@ void BM_Coverage(benchmark::State& state) {
     int within = 0;
     int unsettled = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
-      MonteCarloModel model(data.frontEnd, "moderate.cor", data.Folder(), Sampling(), seed);
+      MonteCarloModel model("moderate.cor", data.Folder(), Sampling(), seed);
       MonteCarloResult result;
       if (!model.Run(progress, side, result, smallest)) state.SkipWithError("run failed");
       const double error = result.percentile - truth.percentile;

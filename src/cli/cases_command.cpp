@@ -46,7 +46,7 @@ Table CasesCommand(Session& session, const Arguments& args) {
   }
   Population& group = RequiredGroup(settings.CurrentLargest(), "Largest User");
   const std::string tableFile = DefaultCorrelationFile(group);
-  MonteCarloModel model(session.Front(), tableFile, settings.SystemFolder(), MonteCarloParameters{});
+  MonteCarloModel model(tableFile, settings.SystemFolder(), MonteCarloParameters{});
   RequireTable(model, tableFile, group);
 
   BoundaryCaseRequest request;

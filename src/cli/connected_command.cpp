@@ -26,7 +26,7 @@ Table ConnectedCommand(Session& session, const Arguments& args, const RecordSink
   const Measurement& primary = session.SelectDimension(names[0]);
   Population& largestGroup = RequiredGroup(settings.CurrentLargest(), "Largest User");
   const std::string tableFile = DefaultCorrelationFile(largestGroup);
-  MonteCarloModel model(session.Front(), tableFile, settings.SystemFolder(), MonteCarloParameters{});
+  MonteCarloModel model(tableFile, settings.SystemFolder(), MonteCarloParameters{});
   RequireTable(model, tableFile, largestGroup);
 
   Table table;

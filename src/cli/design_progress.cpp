@@ -28,31 +28,30 @@ void InstallStopSignal() {
 
 bool StopRequested() { return stopFlag != 0; }
 
-DesignProgress::DesignProgress(const MonteCarloResult& result, bool search)
-    : result_(result), search_(search), terminal_(isatty(STDERR_FILENO) == 1) {}
+ProgressBar::ProgressBar() : terminal_(isatty(STDERR_FILENO) == 1) {}
 
-DesignProgress::~DesignProgress() {
+ProgressBar::~ProgressBar() {
   if (shown_) std::fputs("\r\033[K", stderr);
 }
 
-bool DesignProgress::Report(int progress) {
-  if (terminal_) {
-    if (progress < 0) progress = 0;
-    if (progress > 100) progress = 100;
-    const int filled = progress * kBarWidth / 100;
-    const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
-    if (search_) {
-      std::fprintf(stderr,
-                   "\r[%s] %3d%% Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f\033[K",
-                   bar.c_str(), progress, result_.autoPercentile, result_.percentile, result_.standardError);
-    } else {
-      std::fprintf(stderr, "\r[%s] %3d%% Percentile = %3.2f, std err %2.5f\033[K", bar.c_str(), progress,
-                   result_.percentile, result_.standardError);
-    }
-    std::fflush(stderr);
-    shown_ = true;
+void ProgressBar::Show(const DesignProgress& report) {
+  if (!terminal_) return;
+  int progress = report.percent;
+  if (progress < 0) progress = 0;
+  if (progress > 100) progress = 100;
+  const int filled = progress * kBarWidth / 100;
+  const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
+  const MonteCarloResult& figures = report.figures;
+  if (report.step == DesignProgress::Step::Search) {
+    std::fprintf(stderr,
+                 "\r[%s] %3d%% Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f\033[K",
+                 bar.c_str(), progress, figures.autoPercentile, figures.percentile, figures.standardError);
+  } else {
+    std::fprintf(stderr, "\r[%s] %3d%% Percentile = %3.2f, std err %2.5f\033[K", bar.c_str(), progress,
+                 figures.percentile, figures.standardError);
   }
-  return StopRequested();
+  std::fflush(stderr);
+  shown_ = true;
 }
 
 }  // namespace quendalrix::cli

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/design/monte_carlo_model.h"
-#include "core/design/monte_carlo_progress.h"
+#include "core/study/design_study.h"
 
 namespace quendalrix::cli {
 
@@ -9,20 +8,18 @@ namespace quendalrix::cli {
 void InstallStopSignal();
 bool StopRequested();
 
-// The progress of a design run: a bar with the current figures on standard error when that is a
+// The progress of a design study: a bar with the current figures on standard error when that is a
 // terminal, nothing otherwise.
-class DesignProgress : public MonteCarloProgress {
+class ProgressBar {
  public:
-  DesignProgress(const MonteCarloResult& result, bool search);
-  ~DesignProgress() override;
+  ProgressBar();
+  ~ProgressBar();
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
 
-  bool Report(int progress) override;
-  bool IsPaused(int) override { return false; }
-  void ProcessWaitingEvents() override {}
+  void Show(const DesignProgress& progress);
 
  private:
-  const MonteCarloResult& result_;
-  bool search_;
   bool terminal_;
   bool shown_ = false;
 };

@@ -13,7 +13,6 @@
 #include "core/data/monte_carlo_matrix.h"
 #include "core/data/number_input.h"
 #include "core/design/design_results.h"
-#include "core/design/design_trace.h"
 #include "core/design/limit_effects.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/formats/scrambled_line_reader.h"

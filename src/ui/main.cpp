@@ -10,7 +10,7 @@
 #include "ui/app/resources.h"
 #include "ui/app/single_instance.h"
 
-using quendalrix::ui::RAvurudEvo;
+using quendalrix::ui::Application;
 using quendalrix::ui::SingleInstanceGuard;
 
 int main(int argc, char** argv) {
@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(quendalrix::ui::ProgramIcon());
   int status = 0;
   {
-    RAvurudEvo application;
-    quendalrix::ui::TPeopleWin& window = application.CreateMainWindow(settingsFile);
+    Application application;
+    quendalrix::ui::MainWindow& window = application.CreateMainWindow(settingsFile);
     if (guard != nullptr) {
       QObject::connect(guard.get(), &SingleInstanceGuard::ActivationRequested, &window,
-                       &quendalrix::ui::TPeopleWin::ActivateForLaterStart);
+                       &quendalrix::ui::MainWindow::ActivateForLaterStart);
     }
     status = app.exec();
   }

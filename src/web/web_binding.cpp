@@ -354,7 +354,7 @@ val DesignPlotOf(const val& args, const std::string& xName, const std::string& y
     cli::Session session(arguments, kDataFolder);
     Settings& settings = session.Options();
     Population& group = cli::RequiredGroup(settings.CurrentLargest(), "Largest User");
-    MonteCarloModel model(session.Front(), DefaultCorrelationFile(group), settings.SystemFolder(),
+    MonteCarloModel model(DefaultCorrelationFile(group), settings.SystemFolder(),
                           settings.DesignParameters());
     const auto percentile = [](double value) {
       return value < 0 ? std::nullopt : std::optional<float>(static_cast<float>(value));

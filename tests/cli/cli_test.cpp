@@ -653,7 +653,9 @@ TEST_F(ShippedCliTest, DesignRunsRepeatWithTheirSeed) {
       EXPECT_EQ(rows[0].at(item + "excluded_alone"), "5");
       gains[i] = std::stod(rows[0].at(item + "gain_if_removed"));
       EXPECT_NEAR(gains[i], 95.0 - inside, 1e-9);
-      EXPECT_EQ(rows[0].at(item + "binding"), i == 0 ? "true" : "false");
+      // Equal limits: neither binds more than the other, and both say so.
+      EXPECT_EQ(rows[0].at(item + "binding"), "true");
+      EXPECT_EQ(rows[0].at(item + "tied"), "true");
     }
   }
 

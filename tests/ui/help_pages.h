@@ -11,8 +11,9 @@
 
 namespace quendalrix::testing {
 
-// A help folder holding the given pages, and an opener that records the pages instead of opening them.
-class HelpPages : public ui::FileOpener {
+// A help folder holding the given pages, and an opener and a help viewer that record the pages instead
+// of showing them.
+class HelpPages : public ui::FileOpener, public ui::HelpViewer {
  public:
   explicit HelpPages(const QStringList& pages) {
     ui::AppFolders::SetProgramFolder(folder_.path());
@@ -22,8 +23,10 @@ class HelpPages : public ui::FileOpener {
       file.open(QIODevice::WriteOnly);
     }
     ui::FileOpener::Replace(this);
+    ui::HelpViewer::Replace(this);
   }
   ~HelpPages() override {
+    ui::HelpViewer::Replace(nullptr);
     ui::FileOpener::Replace(nullptr);
     ui::AppFolders::SetProgramFolder({});
   }
@@ -32,6 +35,7 @@ class HelpPages : public ui::FileOpener {
     opened << QFileInfo(path).fileName();
     return true;
   }
+  void Show(QWidget*, const QString& path) override { opened << QFileInfo(path).fileName(); }
 
   QStringList opened;
 

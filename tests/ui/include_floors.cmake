@@ -4,7 +4,7 @@
 # main.cpp stands above them all. A new folder must be given its floor here.
 #
 #   cmake -DSOURCE_DIR=<repository> -P include_floors.cmake
-set(floors common pictures export settings_ui design calc app)
+set(floors common pictures export settings design calc app)
 list(LENGTH floors top)
 
 file(GLOB_RECURSE files "${SOURCE_DIR}/src/ui/*.h" "${SOURCE_DIR}/src/ui/*.cpp")

@@ -11,8 +11,8 @@
 #include "core/settings/factory_default_groups.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
 
 namespace quendalrix::testing {
 
@@ -93,20 +93,29 @@ MainWindowFixture::MainWindowFixture() {
 
 MainWindowFixture::~MainWindowFixture() { application.reset(); }
 
-ui::TPeopleWin& MainWindowFixture::Start() {
-  application = std::make_unique<ui::RAvurudEvo>();
+ui::MainWindow& MainWindowFixture::Start() {
+  application = std::make_unique<ui::Application>();
   application->SetSystemFolder(QString::fromStdString(data.folder.Path()));
-  application->SetStartFolder(QString::fromStdString(start.Path()));
-  ui::TPeopleWin& window = application->CreateMainWindow("");
+  application->SetUserFolder(QString::fromStdString(start.Path()));
+  application->SetOldSettingsFolder(QString::fromStdString(start.Path()));
+  ui::MainWindow& window = application->CreateMainWindow("");
   Settle();
   return window;
 }
 
-ui::TPeopleWin& MainWindowFixture::Window() const { return *application->MainWindow(); }
+ui::MainWindow& MainWindowFixture::StartInUserFolders(const QString& commandLineFile) {
+  application = std::make_unique<ui::Application>();
+  application->SetSystemFolder(QString::fromStdString(data.folder.Path()));
+  ui::MainWindow& window = application->CreateMainWindow(commandLineFile);
+  Settle();
+  return window;
+}
+
+ui::MainWindow& MainWindowFixture::Window() const { return *application->Window(); }
 
 void MainWindowFixture::ClickIcon(int cell) const {
-  const int columns = Window().IconChooser()->Icons().columns;
-  QTest::mouseClick(Window().IconChooser(), Qt::LeftButton, {},
+  const int columns = Window().Chooser()->Icons().columns;
+  QTest::mouseClick(Window().Chooser(), Qt::LeftButton, {},
                     QPoint((cell % columns) * kIconSize + 10, (cell / columns) * kIconSize + 10));
   Settle();
 }

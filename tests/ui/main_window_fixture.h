@@ -9,8 +9,8 @@
 #include "temp_folder.h"
 
 namespace quendalrix::ui {
-class RAvurudEvo;
-class TPeopleWin;
+class Application;
+class MainWindow;
 }  // namespace quendalrix::ui
 
 namespace quendalrix::testing {
@@ -24,21 +24,25 @@ class MainWindowFixture {
   MainWindowFixture();
   ~MainWindowFixture();
 
-  ui::TPeopleWin& Start();
-  ui::TPeopleWin& Window() const;
-  ui::RAvurudEvo& Application() const { return *application; }
+  // Starts with the user's files in `start`.
+  ui::MainWindow& Start();
+  // Starts as the program does: the user's files in the user's data folder (from HOME and XDG_DATA_HOME),
+  // an old "default.qdx" looked for in the working folder, and the settings file given, if any.
+  ui::MainWindow& StartInUserFolders(const QString& commandLineFile = {});
+  ui::MainWindow& Window() const;
+  ui::Application& Application() const { return *application; }
   // Clicks the cell of the icon grid.
   void ClickIcon(int cell) const;
   // Left click on the illustration at a point.
   void ClickIllustration(QPoint point) const;
   // The tip of a triangle of "BODY".
   static QPoint Tip(int triangle);
-  // Handles the posted messages.
+  // Handles the queued signals and posted events.
   static void Settle();
 
   DataFixture data;
   TempFolder start;
-  std::unique_ptr<ui::RAvurudEvo> application;
+  std::unique_ptr<ui::Application> application;
 };
 
 }  // namespace quendalrix::testing

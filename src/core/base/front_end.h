@@ -6,9 +6,10 @@
 
 namespace quendalrix {
 
-// What the engine asks of the person in front of the program. Each front-end implements it: the GUI with
-// message boxes, the command-line tool with standard error, the tests with a recording fake. Texts and
-// captions arrive exactly as the engine words them.
+// The person in front of the program, as the front ends reach them: the window with message boxes, the
+// command-line tool with standard error, the tests with a recording fake. The engine never calls it (a
+// check of the engine's includes says so): it hands notices and questions out as values, and the front
+// ends pass them on here. Texts and captions arrive exactly as the engine words them.
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;

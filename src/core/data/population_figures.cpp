@@ -67,9 +67,12 @@ std::string ReadSideFile(const PeopleData& data, const std::string& file,
   std::ifstream in(data.DataFolder() + file, std::ios::binary);
   if (!in) return {};
   present = true;
-  std::string text(kMaxFileSize + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  // Read in pieces up to one byte past the limit, so that a small file costs what it holds, not the limit.
+  std::string text;
+  char piece[64 * 1024];
+  while (text.size() <= kMaxFileSize && in.read(piece, sizeof piece).gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
   if (text.size() > kMaxFileSize) return file + " is larger than a side file of a data set can be";
   if (text.empty()) return file + " is empty";
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <exception>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,7 +17,7 @@
 
 #include "core/base/engine_error.h"
 #include "core/base/extended_real.h"
-#include "core/base/front_end.h"
+#include "core/base/notice.h"
 #include "core/base/number_text.h"
 #include "core/base/portable_math.h"
 #include "core/data/measurement.h"
@@ -116,17 +117,37 @@ std::string NameList(const std::vector<std::string>& names) {
   return text;
 }
 
-// The one cached correlation table of the process, keyed by its full path. A table that failed to load
-// is remembered with its reason, so that its messages are not shown again on every query.
-struct TableCache {
-  std::string path;
-  std::unique_ptr<MonteCarloMatrix> table;
+// The correlation tables of the process, keyed by their full paths. A table that failed to load is
+// remembered with its reason, so that it is not read again on every query. Shared by the window thread
+// and the calculations running on workers.
+struct CachedTable {
+  std::shared_ptr<const MonteCarloMatrix> table;
   std::string failure;
+  std::vector<Notice> notices;
+};
+
+struct TableCache {
+  std::mutex mutex;
+  std::map<std::string, CachedTable> tables;
 };
 
 TableCache& Cache() {
   static TableCache cache;
   return cache;
+}
+
+CachedTable& LoadCached(const std::string& path) {
+  TableCache& cache = Cache();
+  CachedTable& entry = cache.tables[path];
+  if (entry.table == nullptr && entry.failure.empty()) {
+    try {
+      entry.table = std::make_shared<MonteCarloMatrix>(path, &entry.notices);
+    } catch (const EngineError& error) {
+      // A NoticeError's text is its notice's: the reason travels with the run's failure.
+      entry.failure = error.what();
+    }
+  }
+  return entry;
 }
 
 std::string SearchFailedText(float percentile) {
@@ -168,15 +189,14 @@ unsigned DefaultThreads() {
 
 }  // namespace
 
-MonteCarloModel::MonteCarloModel(FrontEnd& frontEnd, std::string tableFileName, std::string systemFolder,
+MonteCarloModel::MonteCarloModel(std::string tableFileName, std::string systemFolder,
                                  const MonteCarloParameters& parameters)
-    : MonteCarloModel(frontEnd, std::move(tableFileName), std::move(systemFolder), parameters,
+    : MonteCarloModel(std::move(tableFileName), std::move(systemFolder), parameters,
                       static_cast<std::int32_t>(std::time(nullptr))) {}
 
-MonteCarloModel::MonteCarloModel(FrontEnd& frontEnd, std::string tableFileName, std::string systemFolder,
+MonteCarloModel::MonteCarloModel(std::string tableFileName, std::string systemFolder,
                                  const MonteCarloParameters& parameters, std::int32_t seed)
-    : frontEnd_(frontEnd),
-      tableFileName_(std::move(tableFileName)),
+    : tableFileName_(std::move(tableFileName)),
       systemFolder_(std::move(systemFolder)),
       parameters_(parameters),
       seed_(seed),
@@ -184,34 +204,24 @@ MonteCarloModel::MonteCarloModel(FrontEnd& frontEnd, std::string tableFileName, 
       threads_(DefaultThreads()) {}
 
 const MonteCarloMatrix& MonteCarloModel::Table() {
-  TableCache& cache = Cache();
-  const std::string path = systemFolder_ + tableFileName_;
-  if ((cache.table != nullptr || !cache.failure.empty()) && cache.path != path) {
-    cache.table.reset();
-    cache.failure.clear();
-  }
-  if (cache.table == nullptr && cache.failure.empty()) {
-    cache.path = path;
-    std::vector<Notice> warnings;
-    try {
-      cache.table = std::make_unique<MonteCarloMatrix>(path, &warnings);
-    } catch (const NoticeError& error) {
-      frontEnd_.ShowMessage(error.notice().text, error.notice().caption, error.notice().icon);
-      cache.failure = error.what();
-    } catch (const EngineError& error) {
-      cache.failure = error.what();
-    }
-    for (const Notice& warning : warnings) frontEnd_.Show(warning);
-  }
-  if (cache.table == nullptr) throw EngineError(cache.failure);
-  return *cache.table;
+  // Asked of the cache every time, so that a released cache reads a changed file again; the model keeps
+  // the table it was given alive while another thread releases the cache.
+  const std::lock_guard lock(Cache().mutex);
+  const CachedTable& entry = LoadCached(systemFolder_ + tableFileName_);
+  if (entry.table == nullptr) throw EngineError(entry.failure);
+  table_ = entry.table;
+  return *table_;
+}
+
+std::vector<Notice> MonteCarloModel::TableNotices() {
+  const std::lock_guard lock(Cache().mutex);
+  return LoadCached(systemFolder_ + tableFileName_).notices;
 }
 
 void MonteCarloModel::ReleaseTable() {
   TableCache& cache = Cache();
-  cache.table.reset();
-  cache.failure.clear();
-  cache.path.clear();
+  const std::lock_guard lock(cache.mutex);
+  cache.tables.clear();
 }
 
 bool MonteCarloModel::Coefficient(const std::string& rowName, const std::string& columnName, double& value) {
@@ -285,6 +295,7 @@ std::uint32_t MonteCarloModel::PointsPerSample(std::size_t dimensionCount) const
 }
 
 void MonteCarloModel::Prepare(const std::vector<MonteCarloDimension>& dimensions) {
+  Table();  // a table that cannot be used fails the run with the reader's reason
   const auto n = static_cast<std::int32_t>(dimensions.size());
   dimensionCount_ = n;
   correlation_.assign(static_cast<std::size_t>(n) * n, 0.0);
@@ -649,10 +660,6 @@ bool MonteCarloModel::RunMonteCarlo(MonteCarloProgress& progress, MonteCarloResu
     result.seconds = elapsed();
     const int value = ProgressValue(i, minimumSamples, result.standardError, parameters_.consistency);
     if (progress.Report(value)) return false;
-    while (progress.IsPaused(value)) {
-      progress.ProcessWaitingEvents();
-      if (progress.Report(value)) return false;
-    }
     if (i >= minimumSamples && error <= c) break;
     if (i >= maximumSamples) {
       result.settled = false;
@@ -720,7 +727,15 @@ bool MonteCarloModel::RunStep(MonteCarloProgress& progress,
 bool MonteCarloModel::AutoSearch(MonteCarloProgress& progress, std::vector<MonteCarloDimension>& dimensions,
                                  float target, float& achieved, MonteCarloResult& result, bool smallest) {
   if (dimensions.size() < 2) {
+    // One dimension needs no run: its percentile is the people percentile, and the pair set is the target.
     if (dimensions.size() == 1 && dimensions[0].IsAuto()) dimensions[0].percentile = target;
+    if (dimensions.size() == 1) {
+      result = MonteCarloResult{};
+      result.method = parameters_.method;
+      result.autoPercentile = dimensions[0].percentile;
+      result.percentile = dimensions[0].percentile;
+      achieved = dimensions[0].percentile;
+    }
     return true;
   }
   const std::time_t start = std::time(nullptr);

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/base/extended_real.h"
+#include "core/base/notice.h"
 #include "core/design/monte_carlo_parameters.h"
 #include "core/design/monte_carlo_progress.h"
 #include "core/stats/matrix.h"
@@ -13,7 +15,6 @@
 
 namespace quendalrix {
 
-class FrontEnd;
 class MonteCarloMatrix;
 struct Measurement;
 
@@ -73,18 +74,21 @@ inline constexpr double kLeastCorrelationEigenvalue = 1e-3;
 class MonteCarloModel {
  public:
   // Seeds the generator from the calendar clock (whole seconds), through splitmix64.
-  MonteCarloModel(FrontEnd& frontEnd, std::string tableFileName, std::string systemFolder,
+  MonteCarloModel(std::string tableFileName, std::string systemFolder,
                   const MonteCarloParameters& parameters);
   // Seeds the generator with the given value, for repeatable figures.
-  MonteCarloModel(FrontEnd& frontEnd, std::string tableFileName, std::string systemFolder,
-                  const MonteCarloParameters& parameters, std::int32_t seed);
+  MonteCarloModel(std::string tableFileName, std::string systemFolder, const MonteCarloParameters& parameters,
+                  std::int32_t seed);
   MonteCarloModel(const MonteCarloModel&) = delete;
   MonteCarloModel& operator=(const MonteCarloModel&) = delete;
+  MonteCarloModel(MonteCarloModel&&) = default;
 
-  // The process-wide cached table for systemFolder + tableFileName, loaded (or replaced) when needed.
-  // EngineError when the table cannot be used.
+  // The table of systemFolder + tableFileName, from the process-wide cache (loaded there when needed).
+  // EngineError with the reason when the table cannot be used. The cache may be used from any thread.
   const MonteCarloMatrix& Table();
-  // Frees the cached table (at shutdown).
+  // What reading the table noticed but could use (e.g. "Correlation not square"), for the front end to show.
+  std::vector<Notice> TableNotices();
+  // Forgets the cached tables (at shutdown, and when a table file changes); models keep theirs.
   static void ReleaseTable();
 
   bool Coefficient(const std::string& rowName, const std::string& columnName, double& value);
@@ -149,8 +153,8 @@ class MonteCarloModel {
   Sums DrawChunk(std::uint32_t count, Xoshiro256 random, bool smallest) const;
   Sums DrawChunkStraightforward(std::uint32_t count, Xoshiro256 random, bool smallest) const;
 
-  FrontEnd& frontEnd_;
   std::string tableFileName_;
+  std::shared_ptr<const MonteCarloMatrix> table_;
   std::string systemFolder_;
   MonteCarloParameters parameters_;
   std::int32_t seed_;

@@ -12,7 +12,7 @@
 
 namespace quendalrix::ui {
 
-AboutDialog::AboutDialog(QWidget* parent) : CDialog(parent, kPlaceCentred) {
+AboutDialog::AboutDialog(QWidget* parent) : DialogBase(parent, kPlaceCentred) {
   setWindowTitle(tr("About %1").arg(kProductName));
 
   auto* icon = new QLabel(this);
@@ -54,6 +54,6 @@ AboutDialog::AboutDialog(QWidget* parent) : CDialog(parent, kPlaceCentred) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QString AboutDialog::VersionText() { return QStringLiteral("Version " QUENDALRIX_VERSION); }
+QString AboutDialog::VersionText() { return tr("Version %1").arg(QStringLiteral(QUENDALRIX_VERSION)); }
 
 }  // namespace quendalrix::ui

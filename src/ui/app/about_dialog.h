@@ -6,7 +6,7 @@ namespace quendalrix::ui {
 
 // The About box: the program icon, the product name, the version text and "&OK", centred.
 // Object names: "programIcon", "productName", "versionText", "okButton".
-class AboutDialog : public CDialog {
+class AboutDialog : public DialogBase {
   Q_OBJECT
 
  public:

@@ -1,66 +1,66 @@
 #include "ui/app/application.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "core/base/engine_error.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/settings/settings.h"
-#include "ui/app/correlation_checks.h"
-#include "ui/app/dialog_wiring.h"
+#include "core/settings/settings_save_name.h"
 #include "ui/app/main_window.h"
+#include "ui/app/user_files.h"
 #include "ui/common/app_folders.h"
 #include "ui/common/qt_front_end.h"
-#include "ui/common/window_factory.h"
-#include "ui/design/design_windows.h"
 
 namespace quendalrix::ui {
 
-namespace {
+Application::Application()
+    : frontEnd_(std::make_unique<QtFrontEnd>()), exportWriter_([this] { return MainSettings(); }) {}
 
-RAvurudEvo* instance = nullptr;
-
-}  // namespace
-
-RAvurudEvo::RAvurudEvo()
-    : frontEnd_(std::make_unique<QtFrontEnd>()), exportWriter_([this] { return MainSettings(); }) {
-  instance = this;
-  if (!Windows().hasCorrelations) InstallCorrelationChecks(Windows(), *frontEnd_);
-  if (!Windows().runSettingsSheet) InstallDialogWindows(Windows());
-  if (!Windows().runDesignPercentiles) InstallDesignWindows(Windows());
-}
-
-RAvurudEvo::~RAvurudEvo() {
+Application::~Application() {
   // The main window goes first (its settings, then both data sets), then the export writer.
   frontEnd_->SetParent(nullptr);
   mainWindow_.reset();
   exportWriter_.SetExportFile(std::nullopt);
   MonteCarloModel::ReleaseTable();
-  if (instance == this) instance = nullptr;
 }
 
-RAvurudEvo* RAvurudEvo::Instance() { return instance; }
-
-QString RAvurudEvo::SystemFolder() const {
+QString Application::SystemFolder() const {
   return systemFolder_.isEmpty() ? AppFolders::SystemFolder() : systemFolder_;
 }
 
-Settings* RAvurudEvo::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }
+Settings* Application::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }
 
-TPeopleWin& RAvurudEvo::CreateMainWindow(const QString& commandLineFile, bool show) {
+MainWindow& Application::CreateMainWindow(const QString& commandLineFile, bool show) {
+  const QString oldFolder = oldSettingsFolder_.isEmpty() ? QDir::currentPath() : oldSettingsFolder_;
+  QString userFolder = userFolder_.isEmpty() ? UserFiles::DataFolder() : userFolder_;
+  QString note;
+  if (userFolder.isEmpty()) {
+    // No folder of the user's own: the files stay where earlier versions kept them.
+    userFolder = oldFolder;
+  } else {
+    note = UserFiles::MoveOldDefaultSettings(oldFolder, userFolder);
+    // A file that could not move is still read where it is, this once.
+    if (!QFileInfo::exists(QDir(userFolder).filePath(kDefaultSettingsFile)) &&
+        QFileInfo::exists(QDir(oldFolder).filePath(kDefaultSettingsFile))) {
+      userFolder = oldFolder;
+    }
+  }
+
   SettingsEnvironment environment;
   environment.systemFolder = SystemFolder().toStdString();
-  environment.startFolder =
-      QDir::toNativeSeparators(startFolder_.isEmpty() ? QDir::currentPath() : startFolder_).toStdString();
+  environment.startFolder = QDir::toNativeSeparators(userFolder).toStdString();
   environment.commandLineFile = commandLineFile.toStdString();
   environment.reevaluateExportFile = [this] { exportWriter_.SetExportFile(std::nullopt); };
-  mainWindow_ = std::make_unique<TPeopleWin>(*frontEnd_, environment);
+  mainWindow_ = std::make_unique<MainWindow>(*frontEnd_, exportWriter_, environment);
   frontEnd_->SetParent(mainWindow_.get());
   mainWindow_->SetUp();
+  if (!note.isEmpty()) mainWindow_->ShowNote(note);
   if (show) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr && TPeopleWin::StartsMaximisedOn(screen->geometry().width())) {
+    if (screen != nullptr && MainWindow::StartsMaximisedOn(screen->geometry().width())) {
       mainWindow_->showMaximized();
     } else {
       mainWindow_->show();
@@ -71,7 +71,7 @@ TPeopleWin& RAvurudEvo::CreateMainWindow(const QString& commandLineFile, bool sh
   return *mainWindow_;
 }
 
-void RAvurudEvo::DestroyMainWindow() {
+void Application::DestroyMainWindow() {
   frontEnd_->SetParent(nullptr);
   mainWindow_.reset();
 }

@@ -22,23 +22,27 @@
 #include "core/app/main_window_rules.h"
 #include "core/base/front_end.h"
 #include "core/data/people_data.h"
+#include "core/export/export_record.h"
+#include "core/export/export_writer_owner.h"
 #include "core/export/log.h"
+#include "core/settings/settings.h"
 #include "ui/app/about_dialog.h"
-#include "ui/app/application.h"
-#include "ui/app/dialog_wiring.h"
 #include "ui/app/select_mode_dialogs.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/connected_dimension_window.h"
+#include "ui/calc/measurements_from_window.h"
+#include "ui/calc/measurements_to_window.h"
+#include "ui/common/correlation_checks.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/help_page.h"
 #include "ui/common/message_box.h"
 #include "ui/common/message_dialog.h"
-#include "ui/common/registered_messages.h"
-#include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
+#include "ui/design/design_percentiles_window.h"
 #include "ui/export/clipboard_export.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_intro_bitmap.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/export/export_writing.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
+#include "ui/pictures/intro_window.h"
+#include "ui/settings/settings_sheet.h"
 
 namespace quendalrix::ui {
 
@@ -51,9 +55,10 @@ constexpr int kChooserX = 432 + 2 * kBorderWidth;
 
 // A settings file handed over by a later start waits this long, again and again, while a dialog runs.
 constexpr int kForwardedLoadRetry = 250;
-constexpr const char* kForwardedLoadQuestion =
+constexpr const char* kForwardedLoadQuestion = QT_TRANSLATE_NOOP(
+    "quendalrix::ui::MainWindow",
     "The current Settings have not been saved.\n\n(Settings include User Group definitions, percentiles, "
-    "adjustments etc.)\n\nSave them before loading\n";
+    "adjustments etc.)\n\nSave them before loading\n");
 
 // A child frame of the client area. The icon chooser's frame refuses to close.
 class PictureFrame : public QMdiSubWindow {
@@ -75,8 +80,12 @@ class PictureFrame : public QMdiSubWindow {
 
 }  // namespace
 
-TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environment)
-    : frontEnd_(frontEnd), clientArea_(new QMdiArea(this)), pictureTitle_(new QLabel(this)) {
+MainWindow::MainWindow(FrontEnd& frontEnd, ExportWriterOwner& exportWriter,
+                       const SettingsEnvironment& environment)
+    : frontEnd_(frontEnd),
+      exportWriter_(exportWriter),
+      clientArea_(new QMdiArea(this)),
+      pictureTitle_(new QLabel(this)) {
   setObjectName("mainWindow");
   setWindowTitle(kProductName);
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -115,10 +124,9 @@ TPeopleWin::TPeopleWin(FrontEnd& frontEnd, const SettingsEnvironment& environmen
   UpdateCommandEnabling();
 }
 
-TPeopleWin::~TPeopleWin() {
+MainWindow::~MainWindow() {
   // The windows go before the settings and the data sets they point to.
-  delete outputWindow_;
-  outputWindow_ = nullptr;
+  delete outputWindow_.data();
   delete percentileWindow_.data();
   delete cancelWindow_;
   cancelWindow_ = nullptr;
@@ -132,9 +140,9 @@ TPeopleWin::~TPeopleWin() {
   infantData_.reset();
 }
 
-bool TPeopleWin::StartsMaximisedOn(int screenWidth) { return StartsMaximised(screenWidth); }
+bool MainWindow::StartsMaximisedOn(int screenWidth) { return StartsMaximised(screenWidth); }
 
-void TPeopleWin::PlaceOn(const QRect& screen, const QRect& available) {
+void MainWindow::PlaceOn(const QRect& screen, const QRect& available) {
   const WindowGeometry start = InitialMainWindowGeometry(
       screen.width(), screen.height(), style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
   const WindowGeometry outer =
@@ -148,109 +156,77 @@ void TPeopleWin::PlaceOn(const QRect& screen, const QRect& available) {
 // ---------------------------------------------------------------------------------------------------
 // Menus and commands
 
-QAction* TPeopleWin::AddCommand(QMenu* menu, const QString& text, int command, const QString& objectName) {
+QAction* MainWindow::AddCommand(QMenu* menu, const QString& text, const QString& objectName) {
   auto* action = new QAction(text, this);
   action->setObjectName(objectName);
-  action->setData(command);
-  connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   menu->addAction(action);
-  actions_[command] = action;
   return action;
 }
 
-void TPeopleWin::BuildMenus() {
-  QMenu* file = menuBar()->addMenu("&File");
+void MainWindow::BuildMenus() {
+  MainWindowActions& a = actions_;
+  QMenu* file = menuBar()->addMenu(tr("&File"));
   file->setObjectName("fileMenu");
-  AddCommand(file, "&Open Current Export File...", kCmdOpenExportFile, "openExportFileAction");
-  AddCommand(file, "Save Current Export File &As...", kCmdSaveExportFileAs, "saveExportFileAsAction");
-  AddCommand(file, "&Change Export File...", kCmdChangeExportFile, "changeExportFileAction");
+  a.openExportFile = AddCommand(file, tr("&Open Current Export File..."), "openExportFileAction");
+  a.saveExportFileAs = AddCommand(file, tr("Save Current Export File &As..."), "saveExportFileAsAction");
+  a.changeExportFile = AddCommand(file, tr("&Change Export File..."), "changeExportFileAction");
   file->addSeparator();
-  AddCommand(file, "E&xit\tAlt+F4", kCmdExit, "exitAction");
+  a.exit = AddCommand(file, tr("E&xit"), "exitAction");
+  a.exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
-  QMenu* edit = menuBar()->addMenu("Edit");
+  QMenu* edit = menuBar()->addMenu(tr("Edit"));
   edit->setObjectName("editMenu");
-  QAction* copy =
-      AddCommand(edit, "Copy illustration to clipboard\tCtrl+C", kCmdCopyIllustration, "copyAction");
-  copy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_C)});
-  copy->setEnabled(false);
+  a.copyIllustration = AddCommand(edit, tr("Copy illustration to clipboard"), "copyAction");
+  // The first key is the one the menu shows.
+  a.copyIllustration->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+  a.copyIllustration->setEnabled(false);
 
-  QMenu* settings = menuBar()->addMenu("&Settings");
+  QMenu* settings = menuBar()->addMenu(tr("&Settings"));
   settings->setObjectName("settingsMenu");
-  AddCommand(settings, "&Edit...\tCtrl+E", kCmdEditSettings, "editSettingsAction")
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  a.editSettings = AddCommand(settings, tr("&Edit..."), "editSettingsAction");
+  a.editSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   settings->addSeparator();
-  AddCommand(settings, "&Load Settings...\tCtrl+L", kCmdLoadSettings, "loadSettingsAction")
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-  AddCommand(settings, "&Save Settings...\tCtrl+S", kCmdSaveSettings, "saveSettingsAction")
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  a.loadSettings = AddCommand(settings, tr("&Load Settings..."), "loadSettingsAction");
+  a.loadSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  a.saveSettings = AddCommand(settings, tr("&Save Settings..."), "saveSettingsAction");
+  a.saveSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
-  QMenu* window = menuBar()->addMenu("&Window");
+  QMenu* window = menuBar()->addMenu(tr("&Window"));
   window->setObjectName("windowMenu");
-  AddCommand(window, "&Arrange", kCmdArrange, "arrangeAction");
+  a.arrange = AddCommand(window, tr("&Arrange"), "arrangeAction");
 
-  QMenu* help = menuBar()->addMenu("&Help");
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->setObjectName("helpMenu");
-  AddCommand(help, "&Main Index\tF1", kCmdHelpIndex, "helpIndexAction")
-      ->setShortcut(QKeySequence(Qt::Key_F1));
+  a.helpIndex = AddCommand(help, tr("&Main Index"), "helpIndexAction");
+  a.helpIndex->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator();
-  AddCommand(help, "&About Quendalrix...", kCmdAbout, "aboutAction");
+  a.about = AddCommand(help, tr("&About Quendalrix..."), "aboutAction");
+
+  connect(a.openExportFile, &QAction::triggered, this, &MainWindow::OpenExportFile);
+  connect(a.saveExportFileAs, &QAction::triggered, this, &MainWindow::SaveExportFileAs);
+  connect(a.changeExportFile, &QAction::triggered, this, &MainWindow::ChangeExportFile);
+  connect(a.exit, &QAction::triggered, this, &MainWindow::close);
+  connect(a.copyIllustration, &QAction::triggered, this, &MainWindow::CopyIllustration);
+  connect(a.editSettings, &QAction::triggered, this, &MainWindow::EditSettings);
+  connect(a.loadSettings, &QAction::triggered, this, &MainWindow::LoadSettings);
+  connect(a.saveSettings, &QAction::triggered, this, [this] { SaveSettings(); });
+  connect(a.arrange, &QAction::triggered, this, &MainWindow::Arrange);
+  connect(a.helpIndex, &QAction::triggered, this, &MainWindow::ShowHelpIndex);
+  connect(a.about, &QAction::triggered, this, &MainWindow::About);
 }
 
-QAction* TPeopleWin::CommandAction(int command) const {
-  const auto found = actions_.find(command);
-  return found == actions_.end() ? nullptr : found->second;
+void MainWindow::UpdateCommandEnabling() {
+  if (actions_.copyIllustration != nullptr)
+    actions_.copyIllustration->setEnabled(pictureOpen_ && illustration_ != nullptr);
 }
 
-void TPeopleWin::UpdateCommandEnabling() {
-  if (QAction* copy = CommandAction(kCmdCopyIllustration))
-    copy->setEnabled(pictureOpen_ && illustration_ != nullptr);
-  // The Settings sheet comes with its own part of the program; until it is there its command waits.
-  if (QAction* edit = CommandAction(kCmdEditSettings))
-    edit->setEnabled(static_cast<bool>(Windows().runSettingsSheet));
-}
+void MainWindow::ShowHelpIndex() { OpenHelpPage(this, "intro.htm"); }
 
-void TPeopleWin::RunCommand(int command) {
-  switch (command) {
-    case kCmdOpenExportFile:
-      OpenExportFile();
-      break;
-    case kCmdSaveExportFileAs:
-      SaveExportFileAs();
-      break;
-    case kCmdChangeExportFile:
-      ChooseExportFile(true);
-      break;
-    case kCmdExit:
-      close();
-      break;
-    case kCmdCopyIllustration:
-      CopyIllustration();
-      break;
-    case kCmdEditSettings:
-      EditSettings();
-      break;
-    case kCmdLoadSettings:
-      LoadSettings();
-      break;
-    case kCmdSaveSettings:
-      SaveSettings();
-      break;
-    case kCmdArrange:
-      Arrange();
-      break;
-    case kCmdHelpIndex:
-      OpenHelpPage(this, "intro.htm");
-      break;
-    case kCmdAbout:
-      About();
-      break;
-    default:
-      break;
-  }
-}
+void MainWindow::ShowNote(const QString& note) { statusBar()->showMessage(note); }
 
-void TPeopleWin::OpenExportFile() {
-  Log& log = RAvurudEvo::Instance()->GetLog();
+void MainWindow::OpenExportFile() {
+  Log& log = exportWriter_.GetLog();
   const QString name = QString::fromStdString(log.FileName());
   if (!QFileInfo::exists(name)) {
     MessageDialog::Run(
@@ -260,12 +236,16 @@ void TPeopleWin::OpenExportFile() {
   }
   const QString text =
       QString::fromStdString(OpenExportFileFailureText(log.FileName(), true, log.IsRtf(), log.IsCsv()));
-  FileOpener::Current().OpenOrReport(name, [window = QPointer<QWidget>(this), text] {
-    MessageDialog::Run(window, kOpenExportFileCaption, text);
-  });
+  FileOpener::Current().OpenOrReport(
+      name, [window = QPointer<QWidget>(this), text, name](const QString& cause) {
+        // The text about the missing program fits only where the desktop knows none.
+        MessageDialog::Run(
+            window, kOpenExportFileCaption,
+            cause.isEmpty() ? text : tr("Unable to open the file \n'%1'\nbecause %2.").arg(name, cause));
+      });
 }
 
-void TPeopleWin::ChooseExportFile(bool changeForm) {
+void MainWindow::ChooseExportFile(bool changeForm) {
   const ExportFileChoice choice = ExportFileDialogData(settings_->exportOptions.format, changeForm);
   FileDialogData data;
   data.filter = QString::fromStdString(choice.filter);
@@ -278,30 +258,29 @@ void TPeopleWin::ChooseExportFile(bool changeForm) {
   if (changeForm) {
     settings_->exportOptions.format = FormatForChosenExportFile(settings_->exportOptions.format, chosen);
   }
-  RAvurudEvo::Instance()->SetExportFile(chosen);
+  exportWriter_.SetExportFile(chosen);
   settings_->NoteSettingsFolder(chosen);
 }
 
-void TPeopleWin::SaveExportFileAs() {
-  RAvurudEvo& application = *RAvurudEvo::Instance();
-  const std::string before = application.GetLog().FileName();
+void MainWindow::SaveExportFileAs() {
+  const std::string before = exportWriter_.GetLog().FileName();
   ChooseExportFile(false);
-  const std::string after = application.GetLog().FileName();
+  const std::string after = exportWriter_.GetLog().FileName();
   if (after == before) return;
   std::error_code error;
   // Nothing exported yet is no fault: the new, empty file is active all the same.
   std::filesystem::copy_file(before, after, std::filesystem::copy_options::overwrite_existing, error);
 }
 
-void TPeopleWin::CopyIllustration() {
+void MainWindow::CopyIllustration() {
   if (pictureOpen_ && illustration_ != nullptr) {
     const QImage image = illustration_->CopiedImage();
     if (image.isNull()) {
       MessageBox::Show(
           this,
-          "Not enough memory to create the Clipboard bitmap\nTry closing some applications,\nor exit "
-          "then restart your computer",
-          "Cannot do the Clipboard copy:", MessageIcon::Error, MessageButtons::Ok);
+          tr("Not enough memory to create the Clipboard bitmap\nTry closing some applications,\nor "
+             "exit then restart your computer"),
+          tr("Cannot do the Clipboard copy:"), MessageIcon::Error, MessageButtons::Ok);
       return;
     }
     CopyImageToClipboard(image);
@@ -312,12 +291,12 @@ void TPeopleWin::CopyIllustration() {
                    MessageButtons::Ok);
 }
 
-void TPeopleWin::LoadSettingsFile(const std::string& name) {
+void MainWindow::LoadSettingsFile(const std::string& name) {
   // The name rules, the load and their "Load settings:" messages belong to the settings.
   if (settings_->LoadChosenFile(name) && illustration_ != nullptr) illustration_->RefreshAndRedraw();
 }
 
-void TPeopleWin::ActivateForLaterStart(const QString& settingsFile) {
+void MainWindow::ActivateForLaterStart(const QString& settingsFile) {
   // The last active pop-up window, or the main window itself, comes to the front.
   QWidget* front = QApplication::activeModalWidget();
   if (front == nullptr) front = this;
@@ -327,21 +306,21 @@ void TPeopleWin::ActivateForLaterStart(const QString& settingsFile) {
   if (!settingsFile.isEmpty()) LoadForwardedSettings(settingsFile);
 }
 
-void TPeopleWin::LoadForwardedSettings(const QString& settingsFile) {
+void MainWindow::LoadForwardedSettings(const QString& settingsFile) {
   // While a dialog runs, Load Settings is out of reach from the menu too: the file waits for it to close.
   if (QApplication::activeModalWidget() != nullptr) {
     QTimer::singleShot(kForwardedLoadRetry, this,
                        [this, settingsFile] { LoadForwardedSettings(settingsFile); });
     return;
   }
-  if (!SavedIfWanted(kForwardedLoadQuestion + QDir::toNativeSeparators(settingsFile) + "?",
+  if (!SavedIfWanted(tr(kForwardedLoadQuestion) + QDir::toNativeSeparators(settingsFile) + "?",
                      kLoadSettingsCaption)) {
     return;
   }
   LoadSettingsFile(QDir::toNativeSeparators(settingsFile).toStdString());
 }
 
-FileDialogData TPeopleWin::SettingsFileData() const {
+FileDialogData MainWindow::SettingsFileData() const {
   FileDialogData data;
   data.filter = kSettingsFilter;
   data.defaultExtension = kSettingsExtension;
@@ -350,7 +329,7 @@ FileDialogData TPeopleWin::SettingsFileData() const {
   return data;
 }
 
-void TPeopleWin::LoadSettings() {
+void MainWindow::LoadSettings() {
   FileDialogData data = SettingsFileData();
   data.fileMustExist = true;
   SelectSettingsDialog dialog(this, data, kLoadSettingsTitle);
@@ -358,36 +337,92 @@ void TPeopleWin::LoadSettings() {
   LoadSettingsFile(data.fileName.toStdString());
 }
 
-bool TPeopleWin::SaveSettings() {
+bool MainWindow::SaveSettings() {
   FileDialogData data = SettingsFileData();
   SaveSettingsDialog dialog(this, data, kSaveSettingsTitle);
   if (!dialog.Execute()) return false;
   return settings_->SaveAs(data.fileName.toStdString());
 }
 
-void TPeopleWin::EditSettings() {
-  if (!Windows().runSettingsSheet) return;
-  if (Windows().runSettingsSheet(this, *settings_) && illustration_ != nullptr)
-    illustration_->RefreshAndRedraw();
+void MainWindow::EditSettings() { RunSettingsSheet(this); }
+
+bool MainWindow::RunSettingsSheet(QWidget* parent) {
+  SettingsSheet sheet(parent, *settings_, &exportWriter_);
+  connect(&sheet, &SettingsSheet::AutomaticPercentilesRequested, this,
+          [this, &sheet](bool infant) { RunAutomaticPercentiles(&sheet, infant); });
+  const bool accepted = sheet.RunModal() == QDialog::Accepted;
+  if (accepted) ShowChangedSettings();
+  return accepted;
 }
 
-void TPeopleWin::Arrange() {
+void MainWindow::ShowChangedSettings() {
+  if (illustration_ != nullptr) illustration_->RefreshAndRedraw();
+  if (outputWindow_ != nullptr && outputWindow_->WindowExists()) outputWindow_->Refresh(true);
+  if (auto* percentile = qobject_cast<MeasurementsToWindow*>(percentileWindow_.data())) percentile->Refresh();
+}
+
+ResultExport MainWindow::ExportStep() {
+  return [main = QPointer<MainWindow>(this)](QWidget* window, const ExportRecord& record,
+                                             bool withIllustration) {
+    if (main == nullptr) return false;
+    const Settings& settings = main->MainSettings();
+    IllustrationWindow* illustration = withIllustration ? main->Illustration() : nullptr;
+    if (!settings.exportOptions.toFile) {
+      ClipboardExport::Export(window, settings, record, illustration ? &illustration->Picture() : nullptr,
+                              illustration ? &illustration->Triangles() : nullptr);
+      return true;
+    }
+    // The record and its pictures go in as one addition: all of them or none.
+    Log& log = main->exportWriter_.GetLog();
+    ExportBatch batch;
+    log.AddRecord(batch, record);
+    if (illustration != nullptr) log.AddPicture(batch, illustration->Picture(), &illustration->Triangles());
+    // A design record brings its own picture, the plot of its most binding dimensions.
+    const auto* design = std::get_if<DesignRecord>(&record);
+    if (withIllustration && design != nullptr && design->picture)
+      log.AddPicture(batch, *design->picture, nullptr);
+    return WriteAsking(log, main->Front(), batch);
+  };
+}
+
+void MainWindow::RunDesignPercentiles(QWidget* parent, bool infantMode) {
+  DesignPercentilesWindow dialog(parent, this, *settings_, true, infantMode, ExportStep());
+  AcceptSelectModeRequests(&dialog);
+  dialog.Run();
+}
+
+void MainWindow::RunAutomaticPercentiles(QWidget* parent, bool infant) {
+  // Select mode in automatic mode too: the sheet hides while the illustration is used for the pick.
+  DesignPercentilesWindow dialog(parent, this, *settings_, false, infant, ExportStep());
+  AcceptSelectModeRequests(&dialog);
+  dialog.Run();
+}
+
+void MainWindow::RunConnectedDimension(const QString& pickedName) {
+  ConnectedDimensionWindow window(this, *settings_, pickedName.toStdString(), MonteCarloCorrelations(),
+                                  &exportWriter_);
+  window.SetResultExport(ExportStep());
+  window.SetSettingsSheetRunner([this](QWidget* parent, Settings&) { return RunSettingsSheet(parent); });
+  window.RunModal();
+}
+
+void MainWindow::Arrange() {
   if (QMdiSubWindow* frame = FrameOf(illustration_)) frame->move(0, 0);
   if (QMdiSubWindow* frame = FrameOf(iconChooser_)) frame->move(kChooserX, 0);
   KeepPicturesInView();
   if (outputWindow_ != nullptr && outputWindow_->isVisible()) PlaceOutputWindow();
-  if (auto* percentile = qobject_cast<CDialog*>(percentileWindow_.data());
+  if (auto* percentile = qobject_cast<DialogBase*>(percentileWindow_.data());
       percentile && percentile->isVisible()) {
     percentile->Reposition();
   }
 }
 
-void TPeopleWin::About() {
+void MainWindow::About() {
   AboutDialog dialog(this);
   dialog.exec();
 }
 
-bool TPeopleWin::SavedIfWanted(const QString& question, const QString& caption) {
+bool MainWindow::SavedIfWanted(const QString& question, const QString& caption) {
   if (!settings_->IsModified()) return true;
   // The first button is the default where the question names none.
   const MessageAnswer answer = MessageBox::Show(this, question, caption, MessageIcon::Question,
@@ -395,7 +430,7 @@ bool TPeopleWin::SavedIfWanted(const QString& question, const QString& caption) 
   return answer == MessageAnswer::No || (answer == MessageAnswer::Yes && SaveSettings());
 }
 
-void TPeopleWin::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (SavedIfWanted(kExitQuestion, kExitCaption)) {
     event->accept();
   } else {
@@ -406,14 +441,14 @@ void TPeopleWin::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // Child windows
 
-QMdiSubWindow* TPeopleWin::FrameOf(QWidget* picture) const {
+QMdiSubWindow* MainWindow::FrameOf(QWidget* picture) const {
   for (QWidget* widget = picture; widget != nullptr; widget = widget->parentWidget()) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(widget)) return frame;
   }
   return nullptr;
 }
 
-QMdiSubWindow* TPeopleWin::AddPictureFrame(QWidget* picture, bool captionBar, bool closable) {
+QMdiSubWindow* MainWindow::AddPictureFrame(QWidget* picture, bool captionBar, bool closable) {
   auto* frame = new PictureFrame(clientArea_, closable);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->setWidget(picture);
@@ -434,46 +469,62 @@ QMdiSubWindow* TPeopleWin::AddPictureFrame(QWidget* picture, bool captionBar, bo
 }
 
 template <typename Picture>
-Picture* TPeopleWin::Built(Picture* picture) {
+Picture* MainWindow::Built(Picture* picture) {
   // A picture that could not be read has been reported; its window is not built.
   if (picture->Loaded()) return picture;
   delete picture;
   return nullptr;
 }
 
-void TPeopleWin::SetUp() {
-  iconChooser_ = Built(new TChooseIcon(*this, *settings_));
+void MainWindow::SetUp() {
+  iconChooser_ = Built(new IconChooser(*this, *settings_));
   if (iconChooser_ != nullptr) {
+    connect(
+        iconChooser_, &IconChooser::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+        Qt::QueuedConnection);
     QMdiSubWindow* chooserFrame = AddPictureFrame(iconChooser_, true, false);
     chooserFrame->setObjectName("iconChooserFrame");
-    chooserFrame->setWindowTitle(TChooseIcon::kIdleTitle);
+    chooserFrame->setWindowTitle(IconChooser::tr(IconChooser::kIdleTitle));
     chooserFrame->move(kChooserX, 0);
   }
-  intro_ = Built(new TIntroBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
-  if (intro_ != nullptr) AddPictureFrame(intro_, false, true)->setObjectName("introFrame");
+  intro_ = Built(new IntroWindow(*this, QString::fromStdString(settings_->SystemFolder())));
+  if (intro_ != nullptr) {
+    AddPictureFrame(intro_, false, true)->setObjectName("introFrame");
+    connect(intro_, &IntroWindow::Clicked, this, &MainWindow::CloseIntro, Qt::QueuedConnection);
+  }
   KeepPicturesInView();
 }
 
-void TPeopleWin::OpenIllustration() {
+void MainWindow::OpenIllustration() {
   if (illustration_ != nullptr || map_ != nullptr) ClosePictures();
-  illustration_ = Built(new TViewBitmap(*this, *settings_));
+  illustration_ = Built(new IllustrationWindow(*this, *settings_));
   if (illustration_ == nullptr) return;
   AddPictureFrame(illustration_, false, true)->setObjectName("illustrationFrame");
+  // Queued: the picture's own mouse handling ends before its consequences.
+  connect(illustration_, &IllustrationWindow::DimensionChosen, this, &MainWindow::ShowResults,
+          Qt::QueuedConnection);
+  connect(
+      illustration_, &IllustrationWindow::DimensionPicked, this,
+      [this](const QString& name) { EndSelectMode(true, name); }, Qt::QueuedConnection);
+  connect(
+      illustration_, &IllustrationWindow::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+      Qt::QueuedConnection);
   pictureOpen_ = true;
-  if (selectMode_) illustration_->SetSelectMode(true, selectRequest_);
+  if (selectMode_) illustration_->SetSelectMode(true, &selectRequest_);
   UpdateCommandEnabling();
 }
 
-void TPeopleWin::OpenMap() {
-  map_ = Built(new TMapBitmap(*this, QString::fromStdString(settings_->SystemFolder())));
+void MainWindow::OpenMap() {
+  map_ = Built(new MapWindow(*this, QString::fromStdString(settings_->SystemFolder())));
   if (map_ == nullptr) return;
   AddPictureFrame(map_, false, true)->setObjectName("mapFrame");
+  connect(map_, &MapWindow::Clicked, this, &MainWindow::ClosePictures, Qt::QueuedConnection);
   pictureOpen_ = true;
   illustration_ = nullptr;
   UpdateCommandEnabling();
 }
 
-void TPeopleWin::ClosePictures() {
+void MainWindow::ClosePictures() {
   for (QWidget* picture : {static_cast<QWidget*>(illustration_), static_cast<QWidget*>(map_)}) {
     if (QMdiSubWindow* frame = FrameOf(picture)) delete frame;
   }
@@ -484,82 +535,57 @@ void TPeopleWin::ClosePictures() {
   UpdateCommandEnabling();
 }
 
-void TPeopleWin::CloseIntro() {
+void MainWindow::CloseIntro() {
   if (QMdiSubWindow* frame = FrameOf(intro_)) delete frame;
   intro_ = nullptr;
 }
 
-void TPeopleWin::CloseCalculationWindows() {
+void MainWindow::CloseCalculationWindows() {
   for (QWidget* window : {static_cast<QWidget*>(outputWindow_), percentileWindow_.data()}) {
     if (window != nullptr && window->isVisible())
       QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
   }
 }
 
-void TPeopleWin::SetFrameTitle(QWidget* picture, const QString& title) {
+void MainWindow::SetFrameTitle(QWidget* picture, const QString& title) {
   if (picture == iconChooser_) {
     if (QMdiSubWindow* frame = FrameOf(picture)) frame->setWindowTitle(title);
     return;
   }
-  // The illustration's frame shows no caption bar: its title goes to the status line.
+  // The illustration's frame shows no caption bar: its title goes to the status line, in place of any
+  // note shown there.
+  statusBar()->clearMessage();
   pictureTitle_->setText(title);
 }
 
-QString TPeopleWin::PictureTitle() const { return pictureTitle_->text(); }
+QString MainWindow::PictureTitle() const { return pictureTitle_->text(); }
 
 // ---------------------------------------------------------------------------------------------------
-// Registered messages
+// Select mode and the calculation windows
 
-bool TPeopleWin::event(QEvent* event) {
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloBeginSelectMode))) {
-    BeginSelectMode(message->Pointer<SelectRequest>());
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
-    EndSelectMode();
-    return true;
-  }
-  if (auto* message = AsMessage(event, MessageRegistry::Register(kQuendalrixOutput))) {
-    ShowResults(message->wParam != 0);
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kShowPercentileDialog))) {
-    ShowPercentileWindow();
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kOutputDestructWindow))) {
-    outputWindow_ = nullptr;
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kOutputCleanupWindow))) {
-    ResetIllustration();
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kCloseMap))) {
-    ClosePictures();
-    return true;
-  }
-  if (AsMessage(event, MessageRegistry::Register(kCheckIntro))) {
-    CloseIntro();
-    return true;
-  }
-  return QMainWindow::event(event);
-}
-
-void TPeopleWin::BeginSelectMode(SelectRequest* request) {
+void MainWindow::BeginSelectMode(const SelectRequest& request) {
   selectRequest_ = request;
   selectMode_ = true;
   setEnabled(true);
   if (cancelWindow_ == nullptr) {
-    cancelWindow_ = new CancelDialog(this, request);
+    cancelWindow_ = new SelectModeCancelWindow(this);
+    connect(
+        cancelWindow_, &SelectModeCancelWindow::PickCancelled, this, [this] { EndSelectMode(false, {}); },
+        Qt::QueuedConnection);
     cancelWindow_->show();
   }
-  if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(true, request);
-  if (illustration_ != nullptr) illustration_->SetSelectMode(true, request);
+  if (iconChooser_ != nullptr) iconChooser_->SetSelectMode(true, &selectRequest_);
+  if (illustration_ != nullptr) illustration_->SetSelectMode(true, &selectRequest_);
 }
 
-void TPeopleWin::EndSelectMode() {
-  selectRequest_ = nullptr;
+void MainWindow::EndSelectMode(bool picked, const QString& name) {
+  if (!selectMode_) return;
+  LeaveSelectMode();
+  emit SelectModeEnded(picked, picked ? name : QString());
+}
+
+void MainWindow::LeaveSelectMode() {
+  selectRequest_ = SelectRequest{};
   selectMode_ = false;
   // A modal requester expects the main window disabled again; the Measurements FROM percentiles
   // window enables it itself.
@@ -570,37 +596,47 @@ void TPeopleWin::EndSelectMode() {
   cancelWindow_ = nullptr;
 }
 
-void TPeopleWin::ResetIllustration() {
+void MainWindow::ResetIllustration() {
   if (illustration_ == nullptr) return;
   illustration_->ResetTriangles();
   illustration_->update();
 }
 
-void TPeopleWin::ShowResults(bool hasData) {
+void MainWindow::ShowResults(bool hasData) {
   if (!hasData) {
-    const int answer = GreyClickDialog::Run(this, static_cast<bool>(Windows().runSettingsSheet));
+    const int answer = NoDataAdviceDialog::Run(this, true);
     settings_->SetCurrentSideOnly(true);
-    if (answer == GreyClickDialog::kUserGroup) RunCommand(kCmdEditSettings);
+    if (answer == NoDataAdviceDialog::kUserGroup) EditSettings();
     settings_->SetCurrentSideOnly(false);
-    if (answer != GreyClickDialog::kUserGroup) {
+    if (answer != NoDataAdviceDialog::kUserGroup) {
       ResetIllustration();
       return;
     }
   }
-  const QEvent::Type updatePercentile = MessageRegistry::Register(kUpdatePercentileDialog);
-  if (percentileWindow_ != nullptr && percentileWindow_->isVisible()) {
-    PostRegisteredMessage(percentileWindow_, updatePercentile);
+  auto* percentile = qobject_cast<MeasurementsToWindow*>(percentileWindow_.data());
+  if (percentile != nullptr && percentile->isVisible()) {
+    percentile->Refresh();
     return;
   }
   if (outputWindow_ == nullptr) {
-    outputWindow_ = new OutputDialog(*this, Front(), *settings_, MainWindowExport(*this), this);
-    connect(outputWindow_, &OutputDialog::SettingsChanged, this, [this] {
-      if (illustration_ != nullptr) illustration_->RefreshAndRedraw();
-    });
+    outputWindow_ = new MeasurementsFromWindow(*this, Front(), *settings_, ExportStep(), this);
+    MeasurementsFromWindow* output = outputWindow_;
+    connect(output, &MeasurementsFromWindow::SettingsSheetRequested, this,
+            [this] { RunSettingsSheet(this); });
+    // Queued: the window has closed first.
+    connect(output, &MeasurementsFromWindow::PercentileWindowRequested, this,
+            &MainWindow::ShowPercentileWindow, Qt::QueuedConnection);
+    connect(output, &MeasurementsFromWindow::DesignPercentilesRequested, this,
+            [this](bool infantMode) { RunDesignPercentiles(this, infantMode); });
+    connect(output, &MeasurementsFromWindow::ConnectedDimensionRequested, this,
+            &MainWindow::RunConnectedDimension);
+    connect(output, &MeasurementsFromWindow::Closed, this, &MainWindow::ResetIllustration,
+            Qt::QueuedConnection);
+    AcceptSelectModeRequests(output);
   }
   if (outputWindow_->WindowExists()) {
-    PostRegisteredMessage(outputWindow_, MessageRegistry::Register(kUpdateOutputDialog));
-    if (percentileWindow_ != nullptr) PostRegisteredMessage(percentileWindow_, updatePercentile);
+    outputWindow_->Refresh(true);
+    if (percentile != nullptr) percentile->Refresh();
     if (outputWindow_->isHidden()) outputWindow_->show();
   } else {
     outputWindow_->Create();
@@ -609,12 +645,12 @@ void TPeopleWin::ShowResults(bool hasData) {
   }
 }
 
-void TPeopleWin::PlaceOutputWindow() {
+void MainWindow::PlaceOutputWindow() {
   outputWindow_->Reposition();
   KeepOutputWindowClearOfChooser();
 }
 
-void TPeopleWin::KeepOutputWindowClearOfChooser() {
+void MainWindow::KeepOutputWindowClearOfChooser() {
   // Over the chooser it would take the clicks meant for the icons: it goes beside it where there is room.
   const QMdiSubWindow* chooser = FrameOf(iconChooser_);
   const QScreen* screen = outputWindow_->screen();
@@ -633,7 +669,7 @@ void TPeopleWin::KeepOutputWindowClearOfChooser() {
   outputWindow_->move(at.x, at.y + title);
 }
 
-void TPeopleWin::KeepPicturesInView() {
+void MainWindow::KeepPicturesInView() {
   // Before the window is on screen its client area has no size of its own yet.
   if (clientArea_ == nullptr || !isVisible()) return;
   const QSize view = clientArea_->viewport()->size();
@@ -650,7 +686,7 @@ void TPeopleWin::KeepPicturesInView() {
   }
 }
 
-bool TPeopleWin::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // Whenever the client area changes size: a small screen, a large scale, or the user's resizing.
   if (clientArea_ != nullptr && watched == clientArea_->viewport() && event->type() == QEvent::Resize) {
     KeepPicturesInView();
@@ -658,14 +694,21 @@ bool TPeopleWin::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TPeopleWin::ShowPercentileWindow() {
-  if (percentileWindow_ == nullptr) {
-    if (!Windows().makePercentileWindow) return;
-    percentileWindow_ = Windows().makePercentileWindow(this, *settings_);
+void MainWindow::ShowPercentileWindow() {
+  auto* percentile = qobject_cast<MeasurementsToWindow*>(percentileWindow_.data());
+  if (percentile == nullptr) {
+    percentile = new MeasurementsToWindow(this, *settings_, &exportWriter_);
+    percentile->SetResultExport(ExportStep());
+    // The runner shows the changed settings everywhere, this window included.
+    percentile->SetSettingsSheetRunner(
+        [this](QWidget* parent, Settings&) { return RunSettingsSheet(parent); });
+    // Closing it brings the Measurements FROM percentiles window back.
+    connect(
+        percentile, &MeasurementsToWindow::Closed, this, [this] { ShowResults(true); }, Qt::QueuedConnection);
+    percentileWindow_ = percentile;
   }
-  if (percentileWindow_ == nullptr) return;
-  PostRegisteredMessage(percentileWindow_, MessageRegistry::Register(kUpdatePercentileDialog));
-  if (percentileWindow_->isHidden()) percentileWindow_->show();
+  percentile->Refresh();
+  if (percentile->isHidden()) percentile->show();
 }
 
 }  // namespace quendalrix::ui

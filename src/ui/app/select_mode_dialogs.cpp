@@ -8,45 +8,33 @@
 #include <algorithm>
 
 #include "ui/common/control_id.h"
-#include "ui/common/registered_messages.h"
-#include "ui/common/select_request.h"
 
 namespace quendalrix::ui {
 
-std::optional<int> GreyClickDialog::nextAnswer_;
-int GreyClickDialog::runCount_ = 0;
+std::optional<int> NoDataAdviceDialog::nextAnswer_;
+int NoDataAdviceDialog::runCount_ = 0;
 
-CancelDialog::CancelDialog(QWidget* parent, SelectRequest* request)
-    : CDialog(parent, kPlaceBottom | kPlaceRight), request_(request) {
+SelectModeCancelWindow::SelectModeCancelWindow(QWidget* parent)
+    : DialogBase(parent, kPlaceBottom | kPlaceRight) {
   setObjectName("cancelWindow");
   setWindowTitle(tr("Select dimension or..."));
   setModal(false);
   auto* cancel = new QPushButton(tr("&Cancel"), this);
   cancel->setObjectName("cancelButton");
   SetControlId(cancel, 500);
-  connect(cancel, &QPushButton::clicked, this, &CancelDialog::CancelPick);
+  connect(cancel, &QPushButton::clicked, this, &SelectModeCancelWindow::PickCancelled);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(cancel);
   // Narrower, the title bar would cut its caption.
   setMinimumWidth(std::max(200, TitleBarWidth(this)));
 }
 
-void CancelDialog::CancelPick() {
-  if (request_ != nullptr) {
-    PostRegisteredMessage(request_->requester, MessageRegistry::Register(kMonteCarloEndSelectMode), 0, 0);
-  }
-}
-
-void CancelDialog::reject() {
+void SelectModeCancelWindow::reject() {
   // Hiding the window alone would leave select mode running with no way out.
-  if (request_ == nullptr) {
-    CDialog::reject();
-    return;
-  }
-  CancelPick();
+  emit PickCancelled();
 }
 
-GreyClickDialog::GreyClickDialog(QWidget* parent) : CDialog(parent, kPlaceCentred) {
+NoDataAdviceDialog::NoDataAdviceDialog(QWidget* parent) : DialogBase(parent, kPlaceCentred) {
   setObjectName("greyClickDialog");
   setWindowTitle(tr("No data"));
   auto text = [this](const QString& content, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -70,20 +58,21 @@ GreyClickDialog::GreyClickDialog(QWidget* parent) : CDialog(parent, kPlaceCentre
   auto* grid = new QGridLayout(this);
   grid->addWidget(icon, 0, 0, Qt::AlignTop);
   grid->addWidget(
-      text("A Grey triangle means that there are no data for this dimension, for the current User Group."), 0,
-      1, 1, 3);
-  grid->addWidget(text("You can..."), 1, 1, Qt::AlignRight);
+      text(
+          tr("A Grey triangle means that there are no data for this dimension, for the current User Group.")),
+      0, 1, 1, 3);
+  grid->addWidget(text(tr("You can...")), 1, 1, Qt::AlignRight);
   grid->addWidget(cont, 1, 2);
-  grid->addWidget(text("without data\nfor this dimension"), 1, 3);
-  grid->addWidget(text("Or select a different", Qt::AlignRight | Qt::AlignVCenter), 2, 0, 1, 2);
+  grid->addWidget(text(tr("without data\nfor this dimension")), 1, 3);
+  grid->addWidget(text(tr("Or select a different"), Qt::AlignRight | Qt::AlignVCenter), 2, 0, 1, 2);
   grid->addWidget(userGroup_, 2, 2);
-  auto* haveData = text("that does have data");
+  auto* haveData = text(tr("that does have data"));
   SetControlId(haveData, 101);
   grid->addWidget(haveData, 2, 3);
-  auto* tip = text(
+  auto* tip = text(tr(
       "TIP:  if you click User Group, the Settings dialog will open.  To identify User Groups that do have  "
       "data "
-      "available, look for BLACK text in the name and AGE lists.");
+      "available, look for BLACK text in the name and AGE lists."));
   tip->setObjectName("tipText");
   SetControlId(tip, 102);
   grid->addWidget(tip, 3, 0, 1, 4);
@@ -91,16 +80,16 @@ GreyClickDialog::GreyClickDialog(QWidget* parent) : CDialog(parent, kPlaceCentre
   setFixedWidth(440);
 }
 
-void GreyClickDialog::SetUserGroupEnabled(bool enabled) { userGroup_->setEnabled(enabled); }
+void NoDataAdviceDialog::SetUserGroupEnabled(bool enabled) { userGroup_->setEnabled(enabled); }
 
-int GreyClickDialog::Run(QWidget* parent, bool userGroupEnabled) {
+int NoDataAdviceDialog::Run(QWidget* parent, bool userGroupEnabled) {
   ++runCount_;
   if (nextAnswer_) {
     const int answer = *nextAnswer_;
     nextAnswer_.reset();
     return answer;
   }
-  GreyClickDialog dialog(parent);
+  NoDataAdviceDialog dialog(parent);
   dialog.SetUserGroupEnabled(userGroupEnabled);
   const int answer = dialog.exec();
   return answer == kUserGroup || answer == kContinue ? answer : 0;

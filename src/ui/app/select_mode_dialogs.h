@@ -8,36 +8,32 @@ class QPushButton;
 
 namespace quendalrix::ui {
 
-struct SelectRequest;
-
 // The small window shown at the bottom right of the main window while select mode lasts; its
 // "&Cancel" button (object name "cancelButton") cancels the pick. Esc and the title bar's close button
 // cancel it the same way; the window stays until the main window leaves select mode.
-class CancelDialog : public CDialog {
+class SelectModeCancelWindow : public DialogBase {
   Q_OBJECT
 
  public:
-  CancelDialog(QWidget* parent, SelectRequest* request);
+  explicit SelectModeCancelWindow(QWidget* parent);
+
+ signals:
+  void PickCancelled();
 
  public slots:
   void reject() override;
-
- private:
-  void CancelPick();
-
-  SelectRequest* request_;
 };
 
 // The advice after a click on a grey triangle ("No data"): "&User Group" ends it with 1, "&Continue"
 // with 2. Object names: "userGroupButton", "continueButton".
-class GreyClickDialog : public CDialog {
+class NoDataAdviceDialog : public DialogBase {
   Q_OBJECT
 
  public:
   static constexpr int kUserGroup = 1;
   static constexpr int kContinue = 2;
 
-  explicit GreyClickDialog(QWidget* parent);
+  explicit NoDataAdviceDialog(QWidget* parent);
   // Whether the "&User Group" button can open the Settings sheet.
   void SetUserGroupEnabled(bool enabled);
 

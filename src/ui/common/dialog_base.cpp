@@ -14,7 +14,7 @@
 
 namespace quendalrix::ui {
 
-CDialog::CDialog(QWidget* parent, std::uint8_t placement) : QDialog(parent), placement_(placement) {}
+DialogBase::DialogBase(QWidget* parent, std::uint8_t placement) : QDialog(parent), placement_(placement) {}
 
 void KeepRoomWhenHidden(QWidget* widget) {
   QSizePolicy policy = widget->sizePolicy();
@@ -40,7 +40,7 @@ int TitleBarWidth(const QWidget* window) {
   return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 4 * bar;
 }
 
-int CDialog::RunModal() {
+int DialogBase::RunModal() {
   setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   bool ended = false;
@@ -54,7 +54,7 @@ int CDialog::RunModal() {
   return result();
 }
 
-QWidget* CDialog::ReferenceArea() const {
+QWidget* DialogBase::ReferenceArea() const {
   QWidget* parent = parentWidget();
   if (auto* mainWindow = qobject_cast<QMainWindow*>(parent); mainWindow && mainWindow->centralWidget()) {
     return mainWindow->centralWidget();
@@ -62,7 +62,7 @@ QWidget* CDialog::ReferenceArea() const {
   return parent;
 }
 
-void CDialog::Reposition() {
+void DialogBase::Reposition() {
   const QWidget* area = ReferenceArea();
   QScreen* screen = area != nullptr ? area->screen() : this->screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
@@ -80,7 +80,7 @@ void CDialog::Reposition() {
   move(at.x, at.y);
 }
 
-void CDialog::showEvent(QShowEvent* event) {
+void DialogBase::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!placed_ && !event->spontaneous()) {
     placed_ = true;
@@ -95,14 +95,14 @@ void CDialog::showEvent(QShowEvent* event) {
   }
 }
 
-void CDialog::hideEvent(QHideEvent* event) {
+void DialogBase::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
   // Shown again (after select mode, say), the window keeps the size it had, also one the window manager
   // gave it: Qt would otherwise fit a window that the program never resized to its layout once more.
   if (!event->spontaneous()) setAttribute(Qt::WA_Resized, true);
 }
 
-void CDialog::mousePressEvent(QMouseEvent* event) {
+void DialogBase::mousePressEvent(QMouseEvent* event) {
   if (closesOnRightButton_ && event->button() == Qt::RightButton) {
     done(2);
     return;

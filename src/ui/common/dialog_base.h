@@ -22,11 +22,11 @@ int TitleBarWidth(const QWidget* window);
 // kPlaceBottom, kPlaceLeft, kPlaceRight of core/app/dialog_placement.h) stick the dialog to edges of its
 // reference area, the parent's client area or, without a parent, the screen; an axis without a flag is
 // centred. The dialog places itself when it is first shown, and again on Reposition().
-class CDialog : public QDialog {
+class DialogBase : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CDialog(QWidget* parent = nullptr, std::uint8_t placement = kPlaceCentred);
+  explicit DialogBase(QWidget* parent = nullptr, std::uint8_t placement = kPlaceCentred);
 
   std::uint8_t Placement() const { return placement_; }
   void SetPlacement(std::uint8_t placement) { placement_ = placement; }

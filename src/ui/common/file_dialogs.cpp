@@ -1,5 +1,6 @@
 #include "ui/common/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -111,13 +112,17 @@ bool FileDialog::Execute() {
 }
 
 void SelectSettingsDialog::OnInitDone(QFileDialog& dialog) {
-  dialog.setLabelText(QFileDialog::Accept, "&Select");
+  dialog.setLabelText(QFileDialog::Accept,
+                      QCoreApplication::translate("quendalrix::ui::FileDialog", "&Select"));
 }
 
-void ExportSaveDialog::OnInitDone(QFileDialog& dialog) { dialog.setLabelText(QFileDialog::Accept, "&OK"); }
+void ExportSaveDialog::OnInitDone(QFileDialog& dialog) {
+  dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("quendalrix::ui::FileDialog", "&OK"));
+}
 
 void SaveSettingsDialog::OnInitDone(QFileDialog& dialog) {
-  dialog.setLabelText(QFileDialog::Accept, "&Save");
+  dialog.setLabelText(QFileDialog::Accept,
+                      QCoreApplication::translate("quendalrix::ui::FileDialog", "&Save"));
 }
 
 }  // namespace quendalrix::ui

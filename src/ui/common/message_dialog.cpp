@@ -16,7 +16,7 @@ QString MessageDialog::lastText_;
 int MessageDialog::runCount_ = 0;
 
 MessageDialog::MessageDialog(QWidget* parent, const QString& title, const QString& text)
-    : CDialog(parent, kPlaceCentred),
+    : DialogBase(parent, kPlaceCentred),
       text_(new QLabel(text, this)),
       help_(new QPushButton(tr("Help"), this)) {
   setWindowTitle(title);

@@ -12,7 +12,7 @@ namespace quendalrix::ui {
 // A message with a title and a long text, centred, answered by OK. Its Help button (control 9, opening
 // "intro.htm") is shown disabled; SetHelpEnabled makes it work.
 // Object names: "messageText", "okButton", "helpButton".
-class MessageDialog : public CDialog {
+class MessageDialog : public DialogBase {
   Q_OBJECT
 
  public:

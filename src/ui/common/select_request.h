@@ -1,32 +1,26 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quendalrix::ui {
 
-// What a window asks for when it lets the user pick a dimension on an illustration. The requester keeps
-// the record; the main window and the picture windows hold its address only while select mode lasts.
+// What a window asks for when it lets the user pick a dimension on an illustration.
 //
-// The handshake, by registered messages:
-//   1. the requester fills the record and sends "MonteCarloBeginSelectMode" to the main window, with
-//      wParam 0 and lParam = MessageEvent::FromPointer(&request);
-//   2. the illustration (wParam 1, pickedName written), the icon chooser or the Cancel window (wParam 0)
-//      posts "MonteCarloEndSelectMode" (lParam 0) to `requester`;
-//   3. the requester reads pickedName and sends "MonteCarloEndSelectMode" (0, 0) to the main window,
-//      which leaves select mode.
+// Select mode is a pair of signals between the requesting window and the main window:
+//   1. the requester fills the record and emits SelectModeRequested(request), which the main window
+//      connects to its BeginSelectMode slot (it keeps its own copy of the record);
+//   2. a pick on the illustration, the icon chooser's right click or the Cancel window make the main
+//      window leave select mode and emit SelectModeEnded(picked, name), which the requester that is
+//      waiting takes up.
 struct SelectRequest {
-  // Preset by the requester (for example "<None>"); the illustration writes the picked name here.
+  // The picked dimension, once the main window answered; preset by the requester (for example "<None>").
   std::string pickedName;
   // The Design percentiles row being filled (0 to 4); 0 for the other requesters.
   std::int32_t slot = 0;
-  // Receives "MonteCarloEndSelectMode"; guarded, so that a requester that went away is not posted to.
-  QPointer<QObject> requester;
-  // 1 from the People page: every dimension the database knows may be picked. 0 from the Design
-  // percentiles and Measurements FROM percentiles windows: only dimensions that correlate with `names`.
+  // 1: every dimension the database knows may be picked. 0 from the Design percentiles and Measurements
+  // FROM percentiles windows: only dimensions that correlate with `names`.
   std::uint8_t restrictToList = 0;
   // The dimensions already chosen, or the current dimension.
   std::vector<std::string> names;

@@ -82,7 +82,7 @@ DibImage DibFromImage(const QImage& image) {
 }
 
 DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
-    : CDialog(parent, kPlaceCentred), source_(std::move(source)) {
+    : DialogBase(parent, kPlaceCentred), source_(std::move(source)) {
   setObjectName("designPlotWindow");
   setWindowTitle("Design plot");
   setModal(false);

@@ -42,7 +42,7 @@ DibImage DibFromImage(const QImage& image);
 // every dimension but the one across), with Copy (as an image and as a metafile picture; only while a
 // plot is shown) and Close. Object names: "xDimension", "yDimension", "designPlot", "plotMessage",
 // "copyButton", "closeButton".
-class DesignPlotWindow : public CDialog {
+class DesignPlotWindow : public DialogBase {
   Q_OBJECT
 
  public:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,35 +95,44 @@ void ClipboardExport::Export(QWidget* window, const Settings& settings, const Ex
 }
 
 QWidget* MakeClipExplainDialog(QWidget* parent) {
-  auto* dialog = new CDialog(parent, kPlaceCentred);
+  auto* dialog = new DialogBase(parent, kPlaceCentred);
   dialog->setObjectName("clipExplainDialog");
-  dialog->setWindowTitle(QObject::tr("Clipboard functions"));
+  dialog->setWindowTitle(
+      QCoreApplication::translate("quendalrix::ui::ClipboardExport", "Clipboard functions"));
   auto* box = new QGroupBox(dialog);
   auto* grid = new QGridLayout(box);
   grid->addWidget(InformationIcon(dialog), 0, 0, Qt::AlignTop);
-  grid->addWidget(Text("The Clipboard is a memory facility.  Data and drawings that you export to the "
-                       "clipboard can be Pasted into any Windows application.",
+  grid->addWidget(Text(QCoreApplication::translate(
+                           "quendalrix::ui::ClipboardExport",
+                           "The Clipboard is a memory facility.  Data and drawings that you export to the "
+                           "clipboard can be Pasted into any Windows application."),
                        dialog, 240),
                   0, 1);
-  grid->addWidget(Text("IMPORTANT\nTo paste pictures you must select the Edit, Paste SPECIAL menu option in "
-                       "your target application.  Then choose Bitmap or Picture for the graphic format you "
-                       "prefer.  (Picture is a windows metafile format which is more scalable and takes less "
-                       "memory than a bitmap). ",
-                       dialog),
-                  1, 0, 1, 2);
   grid->addWidget(
-      Text("Normally, only one item at a time is held on the clipboard, and any existing content "
-           "is replaced by each new item.  But in Settings, you can choose to Append text items.  "
-           "Then you accumulate many data outputs that you can Paste all at once (though only ONE "
-           "Picture is held at a time).",
+      Text(QCoreApplication::translate(
+               "quendalrix::ui::ClipboardExport",
+               "IMPORTANT\nTo paste pictures you must select the Edit, Paste SPECIAL menu option in "
+               "your target application.  Then choose Bitmap or Picture for the graphic format you "
+               "prefer.  (Picture is a windows metafile format which is more scalable and takes less "
+               "memory than a bitmap). "),
+           dialog),
+      1, 0, 1, 2);
+  grid->addWidget(
+      Text(QCoreApplication::translate(
+               "quendalrix::ui::ClipboardExport",
+               "Normally, only one item at a time is held on the clipboard, and any existing content "
+               "is replaced by each new item.  But in Settings, you can choose to Append text items.  "
+               "Then you accumulate many data outputs that you can Paste all at once (though only ONE "
+               "Picture is held at a time)."),
            dialog),
       2, 0, 1, 2);
-  auto* ok = new QPushButton(QObject::tr("OK"), dialog);
+  auto* ok = new QPushButton(QCoreApplication::translate("quendalrix::ui::ClipboardExport", "OK"), dialog);
   ok->setObjectName("okButton");
   SetControlId(ok, kOkControlId);
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  auto* help = new QPushButton(QObject::tr("Help"), dialog);
+  auto* help =
+      new QPushButton(QCoreApplication::translate("quendalrix::ui::ClipboardExport", "Help"), dialog);
   help->setObjectName("helpButton");
   SetControlId(help, kHelpControlId);
   QObject::connect(help, &QPushButton::clicked, dialog, [dialog] { OpenHelpPage(dialog, "export.htm"); });
@@ -138,17 +148,18 @@ QWidget* MakeClipExplainDialog(QWidget* parent) {
 }
 
 QWidget* MakeCopyClipDialog(QWidget* parent) {
-  auto* dialog = new CDialog(parent, kPlaceCentred);
+  auto* dialog = new DialogBase(parent, kPlaceCentred);
   dialog->setObjectName("copyClipDialog");
-  dialog->setWindowTitle(QObject::tr("Export"));
+  dialog->setWindowTitle(QCoreApplication::translate("quendalrix::ui::ClipboardExport", "Export"));
   auto* top = new QGroupBox(dialog);
   auto* topLayout = new QHBoxLayout(top);
   topLayout->addWidget(InformationIcon(dialog), 0, Qt::AlignTop);
-  topLayout->addWidget(
-      Text("The illustration has been copied.\n Note that the Clipboard only holds one picture at a time.",
-           dialog, 200),
-      1);
-  auto* ok = new QPushButton(QObject::tr("&OK"), dialog);
+  topLayout->addWidget(Text(QCoreApplication::translate("quendalrix::ui::ClipboardExport",
+                                                        "The illustration has been copied.\n Note that the "
+                                                        "Clipboard only holds one picture at a time."),
+                            dialog, 200),
+                       1);
+  auto* ok = new QPushButton(QCoreApplication::translate("quendalrix::ui::ClipboardExport", "&OK"), dialog);
   ok->setObjectName("okButton");
   SetControlId(ok, kOkControlId);
   ok->setDefault(true);
@@ -156,12 +167,17 @@ QWidget* MakeCopyClipDialog(QWidget* parent) {
   topLayout->addWidget(ok, 0, Qt::AlignTop);
   auto* part = new QGroupBox(dialog);
   (new QVBoxLayout(part))
-      ->addWidget(Text("You can copy a part of the illustration, by dragging a rectangle with the mouse, "
-                       "before using the Edit, Copy menu.",
+      ->addWidget(Text(QCoreApplication::translate(
+                           "quendalrix::ui::ClipboardExport",
+                           "You can copy a part of the illustration, by dragging a rectangle with the mouse, "
+                           "before using the Edit, Copy menu."),
                        dialog));
   auto* red = new QGroupBox(dialog);
   (new QVBoxLayout(red))
-      ->addWidget(Text("The Illustrations are exported with only the Red triangles.", dialog));
+      ->addWidget(
+          Text(QCoreApplication::translate("quendalrix::ui::ClipboardExport",
+                                           "The Illustrations are exported with only the Red triangles."),
+               dialog));
   auto* layout = new QVBoxLayout(dialog);
   layout->addWidget(top);
   layout->addWidget(part);

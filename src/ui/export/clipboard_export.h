@@ -25,7 +25,7 @@ inline constexpr const char* kMetafileMimeType = "image/x-wmf";
 
 // The clipboard export of the calculation windows (used when the export options say "not to file"):
 //
-//   TViewBitmap* view = RAvurudEvo::Instance()->MainWindow()->Illustration();  // may be null
+//   IllustrationWindow* view = mainWindow.Illustration();  // may be null
 //   ClipboardExport::Export(this, settings, record, view ? &view->Picture() : nullptr,
 //                           view ? &view->Triangles() : nullptr);
 //

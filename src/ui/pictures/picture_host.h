@@ -3,7 +3,6 @@
 #include <QString>
 #include <string>
 
-class QObject;
 class QWidget;
 
 namespace quendalrix {
@@ -12,14 +11,12 @@ class FrontEnd;
 
 namespace quendalrix::ui {
 
-// What the picture windows need from the main window: where to post their messages, the chosen
-// picture, and the child-window operations.
+// What the picture windows need from the main window: the chosen picture and the child-window
+// operations. What happens in a picture (a pick, a click) goes out by the pictures' signals.
 class PictureHost {
  public:
   virtual ~PictureHost() = default;
 
-  // Receives "CloseMap", "CheckIntro" and "QuendalrixOutput".
-  virtual QObject* MessageTarget() = 0;
   // The window that the picture windows' messages are centred over.
   virtual QWidget* MessageParent() = 0;
   virtual FrontEnd& Front() = 0;

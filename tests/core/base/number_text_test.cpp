@@ -65,7 +65,7 @@ TEST(NumberText, FiguresKeepTheDecimalPointInACommaDecimalLocale) {
            Case{"a design method's error", MethodText(sampled),
                 "Monte Carlo, standard error 0.081 percentage "
                 "points after 120 samples"},
-           Case{"a limit's figures", LimitEffectLine({"Stature", 97.5f, 2.5, 1.26, true}),
+           Case{"a limit's figures", LimitEffectLine({.name = "Stature", .percentile = 97.5f, .excludedAlone = 2.5, .gainIfRemoved = 1.26, .binding = true}),
                 "Stature 97.5th: 2.5 % excluded alone, +1.3 % if removed (binding)"},
        }) {
     EXPECT_EQ(c.written, c.expected) << c.what;

@@ -38,16 +38,33 @@ class AutoSearchTest : public ::testing::Test {
   float achieved = -5.0f;
 };
 
-TEST_F(AutoSearchTest, FewerThanTwoDimensionsNeedNoRun) {
+// One dimension needs no run: the pair it reports is the percentile set and the people percentile it
+// reaches, which are the same (before, the figures of the previous search stayed, and the window said
+// "Dim percentile = 0.00, People percentile = 0.00").
+TEST_F(AutoSearchTest, FewerThanTwoDimensionsNeedNoRunAndReportThePairSet) {
   auto model = fixture.Model();
-  auto single = fixture.Side({{"A", kAuto}});
-  result.percentile = 42.0;
-  ASSERT_TRUE(model.AutoSearch(progress, single, 90.0f, achieved, result, false));
-  EXPECT_EQ(single[0].percentile, 90.0f);
-  auto fixed = fixture.Side({{"A", 95.0f}});
-  ASSERT_TRUE(model.AutoSearch(progress, fixed, 90.0f, achieved, result, false));
-  EXPECT_EQ(fixed[0].percentile, 95.0f);
+  struct Case {
+    const char* title;
+    float percentile;
+    bool smallest;
+    float expected;
+  };
+  for (const Case& c : {Case{"Largest, Auto", kAuto, false, 90.0f}, Case{"Smallest, Auto", kAuto, true, 90.0f},
+                        Case{"Largest, fixed", 95.0f, false, 95.0f}}) {
+    SCOPED_TRACE(c.title);
+    auto single = fixture.Side({{"A", c.percentile}});
+    result.percentile = 42.0;
+    result.autoPercentile = 0.0;
+    ASSERT_TRUE(model.AutoSearch(progress, single, 90.0f, achieved, result, c.smallest));
+    EXPECT_EQ(single[0].percentile, c.expected);
+    EXPECT_EQ(result.autoPercentile, c.expected);
+    EXPECT_EQ(result.percentile, c.expected);
+    EXPECT_EQ(achieved, c.expected);
+    EXPECT_EQ(result.sampleCount, 0);
+  }
   std::vector<MonteCarloDimension> none;
+  result.percentile = 42.0;
+  achieved = -5.0f;
   EXPECT_TRUE(model.AutoSearch(progress, none, 90.0f, achieved, result, false));
   EXPECT_TRUE(progress.calls.empty());
   EXPECT_EQ(result.percentile, 42.0);

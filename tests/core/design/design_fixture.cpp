@@ -73,15 +73,6 @@ bool ScriptedProgress::Report(int progress) {
   return stopAtReport >= 0 && static_cast<int>(reports.size()) - 1 == stopAtReport;
 }
 
-bool ScriptedProgress::IsPaused(int progress) {
-  calls.push_back("paused? " + std::to_string(progress));
-  if (pausedAnswers > 0) {
-    --pausedAnswers;
-    return true;
-  }
-  return false;
-}
-
 DesignFixture::DesignFixture() { LoadNormalPercentileTable(); }
 
 DesignFixture::~DesignFixture() {
@@ -122,7 +113,7 @@ std::vector<MonteCarloDimension> DesignFixture::Side(
 
 MonteCarloModel DesignFixture::Model(const MonteCarloParameters& parameters, std::int32_t seed,
                                      const std::string& table) {
-  return MonteCarloModel(frontEnd, table, folder.Path(), parameters, seed);
+  return MonteCarloModel(table, folder.Path(), parameters, seed);
 }
 
 namespace {

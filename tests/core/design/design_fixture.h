@@ -29,13 +29,10 @@ std::string CorrelationTableText(const std::vector<std::string>& names, const st
 class ScriptedProgress : public MonteCarloProgress {
  public:
   bool Report(int progress) override;
-  bool IsPaused(int progress) override;
-  void ProcessWaitingEvents() override { calls.push_back("events"); }
 
   std::vector<std::string> calls;
   std::vector<int> reports;
   int stopAtReport = -1;  // 0-based index of the report that answers stop
-  int pausedAnswers = 0;  // how many IsPaused calls answer true, from the first one on
 };
 
 // A temporary data folder with a correlation table, the normal percentile table and measurements.

@@ -1,5 +1,6 @@
 #include "core/design/monte_carlo_model.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,15 +89,13 @@ class MonteCarloModelTest : public ::testing::Test {
   MonteCarloResult result;
 };
 
-TEST_F(MonteCarloModelTest, ReportsProgressPausesAndFinishes) {
+TEST_F(MonteCarloModelTest, ReportsProgressAndFinishes) {
   auto model = fixture.Model(Quick());
-  progress.pausedAnswers = 1;
   ASSERT_TRUE(model.Run(progress, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));
-  ASSERT_GE(progress.calls.size(), 6u);
-  const std::vector<std::string> start(progress.calls.begin(), progress.calls.begin() + 6);
-  const std::string v = std::to_string(progress.reports[1]);
-  EXPECT_EQ(start, (std::vector<std::string>{"report 0", "report " + v, "paused? " + v, "events",
-                                             "report " + v, "paused? " + v}));
+  ASSERT_GE(progress.calls.size(), 3u);
+  EXPECT_EQ(progress.calls.front(), "report 0");
+  // One report per sample, after the start.
+  EXPECT_EQ(progress.reports.size(), static_cast<std::size_t>(result.sampleCount) + 2);
   EXPECT_EQ(progress.calls.back(), "report 100");
   EXPECT_EQ(result.sampleCount, 100);
   EXPECT_EQ(model.PointsDrawn(), 100000u);
@@ -118,12 +117,6 @@ TEST_F(MonteCarloModelTest, StopAnswerEndsTheRunKeepingTheLastFigures) {
   later.stopAtReport = 2;
   EXPECT_FALSE(model.Run(later, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));
   EXPECT_EQ(result.sampleCount, 2);
-
-  ScriptedProgress whilePaused;
-  whilePaused.pausedAnswers = 5;
-  whilePaused.stopAtReport = 3;
-  EXPECT_FALSE(model.Run(whilePaused, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));
-  EXPECT_EQ(result.sampleCount, 1);
 }
 
 // The exact method's long integrations (five strongly correlated dimensions) report their progress, and
@@ -309,7 +302,10 @@ TEST_F(MonteCarloModelTest, TableIsCachedPerPathAndAnUnusableOneReportsOnce) {
   std::vector<std::string> names;
   broken.ListDimensionNames(names);
   EXPECT_TRUE(names.empty());
-  EXPECT_EQ(fixture.frontEnd.messages.size(), 1u);  // "Correlation not square", once
+  // What the reader noticed is kept for the front end, once; nothing is shown from the engine.
+  ASSERT_EQ(broken.TableNotices().size(), 1u);
+  EXPECT_EQ(broken.TableNotices().front().caption, "Correlation not square");
+  EXPECT_TRUE(fixture.frontEnd.messages.empty());
   EXPECT_FALSE(broken.Run(progress, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));
 
   auto good = fixture.Model();
@@ -329,8 +325,9 @@ TEST_F(MonteCarloModelTest, AMissingTableFailsTheRunOnceWithoutEndingTheProgram)
   EXPECT_FALSE(model.Run(progress, fixture.Side({{"A", 95.0f}, {"B", 95.0f}}), result, false));
   double r = 0.0;
   EXPECT_FALSE(model.Coefficient("A", "B", r));
-  ASSERT_EQ(fixture.frontEnd.messages.size(), 1u);
-  EXPECT_EQ(fixture.frontEnd.messages[0].caption, "Correlation table not found:");
+  // The reader's text comes back as the run's failure, for the front end to show.
+  EXPECT_THAT(model.FailureText(), ::testing::StartsWith("Cannot open file "));
+  EXPECT_TRUE(fixture.frontEnd.messages.empty());
 }
 
 // Both point loops draw the same streams and do the same arithmetic, so every figure agrees to the bit,

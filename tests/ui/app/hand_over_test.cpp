@@ -18,7 +18,6 @@
 #include "ui/app/single_instance.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/message_box.h"
-#include "ui/common/window_factory.h"
 #include "ui/main_window_fixture.h"
 #include "ui/ui_test_main.h"
 
@@ -64,7 +63,7 @@ class HandOverTest : public QObject {
 
  private:
   std::unique_ptr<MainWindowFixture> fixture;
-  TPeopleWin* window = nullptr;
+  MainWindow* window = nullptr;
   std::unique_ptr<QTemporaryDir> runtime;
   std::unique_ptr<SingleInstanceGuard> guard;
 
@@ -96,13 +95,12 @@ class HandOverTest : public QObject {
     guard = std::make_unique<SingleInstanceGuard>(runtime->path());
     QCOMPARE(guard->Start({}), SingleInstanceGuard::Outcome::Primary);
     connect(guard.get(), &SingleInstanceGuard::ActivationRequested, window,
-            &TPeopleWin::ActivateForLaterStart);
+            &MainWindow::ActivateForLaterStart);
   }
 
   void cleanup() {
     guard.reset();
     runtime.reset();
-    Windows() = WindowFactory{};
     fixture.reset();
     window = nullptr;
   }

@@ -9,7 +9,6 @@
 #include "ui/app/main_window.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/message_box.h"
-#include "ui/common/window_factory.h"
 #include "ui/main_window_fixture.h"
 #include "ui/ui_test_main.h"
 
@@ -22,7 +21,7 @@ class MainWindowStartTest : public QObject {
 
  private:
   std::unique_ptr<MainWindowFixture> fixture;
-  TPeopleWin* window = nullptr;
+  MainWindow* window = nullptr;
 
   // A settings file whose Largest User stands at the 95th percentile; the window's settings are then
   // at the 50th, saved or not.
@@ -48,7 +47,6 @@ class MainWindowStartTest : public QObject {
   }
 
   void cleanup() {
-    Windows() = WindowFactory{};
     fixture.reset();
     window = nullptr;
   }

@@ -10,7 +10,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "core/app/main_window_rules.h"
@@ -18,55 +20,69 @@
 #include "core/pictures/triangle_file.h"
 #include "ui/app/application.h"
 #include "ui/app/select_mode_dialogs.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/connected_dimension_window.h"
+#include "ui/calc/measurements_from_window.h"
+#include "ui/calc/measurements_to_window.h"
 #include "ui/common/beep.h"
 #include "ui/common/file_dialogs.h"
 #include "ui/common/message_box.h"
 #include "ui/common/message_dialog.h"
-#include "ui/common/registered_messages.h"
 #include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/help_pages.h"
 #include "ui/layout_checks.h"
 #include "ui/main_window_fixture.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_intro_bitmap.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
+#include "ui/pictures/intro_window.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
 
 namespace {
 
-// A window that asks for a pick, as the People page does, and records the end of select mode.
+// A window that asks the main window for a pick and records the answers: 1 and the name for a pick,
+// 0 for a cancelled one.
 class Requester : public QObject {
  public:
-  bool event(QEvent* event) override {
-    if (auto* message = AsMessage(event, MessageRegistry::Register(kMonteCarloEndSelectMode))) {
-      answers.push_back(static_cast<int>(message->wParam));
-      return true;
-    }
-    return QObject::event(event);
+  explicit Requester(MainWindow& window) {
+    connect(&window, &MainWindow::SelectModeEnded, this, [this](bool picked, const QString& name) {
+      answers.push_back(picked ? 1 : 0);
+      names.push_back(name.toStdString());
+    });
   }
   std::vector<int> answers;
+  std::vector<std::string> names;
 };
 
-// Stands for the Measurements TO percentiles window: counts its refreshes.
-class PercentileWindow : public QWidget {
- public:
-  using QWidget::QWidget;
-  bool event(QEvent* event) override {
-    if (AsMessage(event, MessageRegistry::Register(kUpdatePercentileDialog))) {
-      ++updates;
-      return true;
-    }
-    return QWidget::event(event);
-  }
-  int updates = 0;
-};
+SelectRequest Restricted(std::uint8_t restrictToList, std::vector<std::string> names = {}) {
+  SelectRequest request;
+  request.restrictToList = restrictToList;
+  request.names = std::move(names);
+  return request;
+}
 
-QString TitleOfChooser(TPeopleWin& window) { return window.FrameOf(window.IconChooser())->windowTitle(); }
+// Once a modal window of type T runs (looked for every 10 ms, for at most 5 s), `inside` handles it.
+template <typename T>
+void WhenModal(const std::function<void(T&)>& inside, int tries = 500) {
+  QTimer::singleShot(10, [inside, tries] {
+    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (modal != nullptr) return inside(*modal);
+    if (tries > 0) WhenModal<T>(inside, tries - 1);
+  });
+}
+
+// Answers the settings sheet once it runs: `inside` sees it, then OK ends it.
+void AnswerSheet(const std::function<void(SettingsSheet&)>& inside) {
+  WhenModal<SettingsSheet>([inside](SettingsSheet& sheet) {
+    QApplication::processEvents();  // the sheet's own loop handles what was queued before it
+    inside(sheet);
+    sheet.accept();
+  });
+}
+
+QString TitleOfChooser(MainWindow& window) { return window.FrameOf(window.Chooser())->windowTitle(); }
 
 }  // namespace
 
@@ -75,7 +91,7 @@ class MainWindowTest : public QObject {
 
  private:
   std::unique_ptr<testing::MainWindowFixture> fixture;
-  TPeopleWin* window = nullptr;
+  MainWindow* window = nullptr;
 
   void PickStature() {
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
@@ -91,35 +107,37 @@ class MainWindowTest : public QObject {
   }
 
   void cleanup() {
-    Windows() = WindowFactory{};
     fixture.reset();
     window = nullptr;
   }
 
   void startOpensTheChooserAndTheIntroWithTheMenus() {
-    QVERIFY(window->IconChooser() != nullptr);
+    QVERIFY(window->Chooser() != nullptr);
     QVERIFY(window->Intro() != nullptr);
     QCOMPARE(TitleOfChooser(*window), QString("Click on an icon:"));
     QCOMPARE(window->windowTitle(), QString("Quendalrix"));
-    const std::pair<int, const char*> commands[] = {
-        {kCmdOpenExportFile, "&Open Current Export File..."},
-        {kCmdSaveExportFileAs, "Save Current Export File &As..."},
-        {kCmdChangeExportFile, "&Change Export File..."},
-        {kCmdExit, "E&xit\tAlt+F4"},
-        {kCmdCopyIllustration, "Copy illustration to clipboard\tCtrl+C"},
-        {kCmdEditSettings, "&Edit...\tCtrl+E"},
-        {kCmdLoadSettings, "&Load Settings...\tCtrl+L"},
-        {kCmdSaveSettings, "&Save Settings...\tCtrl+S"},
-        {kCmdArrange, "&Arrange"},
-        {kCmdHelpIndex, "&Main Index\tF1"},
-        {kCmdAbout, "&About Quendalrix..."},
+    // As the menus show them: the text, then the key that runs the command.
+    const std::pair<QAction * MainWindowActions::*, const char*> commands[] = {
+        {&MainWindowActions::openExportFile, "&Open Current Export File..."},
+        {&MainWindowActions::saveExportFileAs, "Save Current Export File &As..."},
+        {&MainWindowActions::changeExportFile, "&Change Export File..."},
+        {&MainWindowActions::exit, "E&xit\tAlt+F4"},
+        {&MainWindowActions::copyIllustration, "Copy illustration to clipboard\tCtrl+C"},
+        {&MainWindowActions::editSettings, "&Edit...\tCtrl+E"},
+        {&MainWindowActions::loadSettings, "&Load Settings...\tCtrl+L"},
+        {&MainWindowActions::saveSettings, "&Save Settings...\tCtrl+S"},
+        {&MainWindowActions::arrange, "&Arrange"},
+        {&MainWindowActions::helpIndex, "&Main Index\tF1"},
+        {&MainWindowActions::about, "&About Quendalrix..."},
     };
-    for (const auto& [command, text] : commands) {
-      QVERIFY2(window->CommandAction(command) != nullptr, text);
-      QCOMPARE(window->CommandAction(command)->text(), QString(text));
+    for (const auto& [member, text] : commands) {
+      QAction* action = window->Actions().*member;
+      QVERIFY2(action != nullptr, text);
+      const QString key = action->shortcut().toString(QKeySequence::NativeText);
+      QCOMPARE(key.isEmpty() ? action->text() : action->text() + "\t" + key, QString(text));
     }
-    QVERIFY(window->CommandAction(kCmdCopyIllustration)->shortcuts().contains(QKeySequence("Ctrl+Insert")));
-    QVERIFY(!window->CommandAction(kCmdCopyIllustration)->isEnabled());
+    QVERIFY(window->Actions().copyIllustration->shortcuts().contains(QKeySequence("Ctrl+Insert")));
+    QVERIFY(!window->Actions().copyIllustration->isEnabled());
   }
 
   void aClickOnAnIconOpensItsIllustration() {
@@ -127,7 +145,7 @@ class MainWindowTest : public QObject {
     QVERIFY(window->Intro() == nullptr);
     QVERIFY(window->Illustration() != nullptr);
     QVERIFY(window->PictureOpen());
-    QVERIFY(window->CommandAction(kCmdCopyIllustration)->isEnabled());
+    QVERIFY(window->Actions().copyIllustration->isEnabled());
     QCOMPARE(window->PictureTitle(), QString("click near a triangle:"));
     QCOMPARE(window->Illustration()->size(), QSize(400, 300));
     for (const TriangleSpot& spot : window->Illustration()->Triangles().triangles)
@@ -139,9 +157,9 @@ class MainWindowTest : public QObject {
     fixture->ClickIcon(3);
     QVERIFY(window->Map() != nullptr);
     QVERIFY(window->Illustration() == nullptr);
-    QVERIFY(!window->CommandAction(kCmdCopyIllustration)->isEnabled());
+    QVERIFY(!window->Actions().copyIllustration->isEnabled());
     MessageBox::SetNextAnswer(MessageAnswer::Ok);
-    window->RunCommand(kCmdCopyIllustration);
+    window->CopyIllustration();
     QCOMPARE(MessageBox::LastCaption(), QString("Copy to Clipboard:"));
     QCOMPARE(MessageBox::LastText(), QString("Could not find an active illustration to copy"));
     QTest::mouseClick(window->Map(), Qt::LeftButton);
@@ -156,7 +174,7 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(window->Intro(), Qt::LeftButton);
     fixture->Settle();
     QVERIFY(window->Intro() == nullptr);
-    QVERIFY(window->IconChooser() != nullptr);
+    QVERIFY(window->Chooser() != nullptr);
   }
 
   void twoClicksOnALinkOpenTheFromWindowWithBothUsers() {
@@ -166,7 +184,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->Illustration()->Triangles().triangles[1].state, kStatePickable);
     QCOMPARE(window->Illustration()->Triangles().triangles[2].state, kStateIdle);
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(1));
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QVERIFY(output != nullptr);
     QVERIFY(output->isVisible());
     QCOMPARE(window->MainSettings().DimensionName().value_or(""), std::string("Stature"));
@@ -197,7 +215,7 @@ class MainWindowTest : public QObject {
   void theFromWindowValidatesTheOptionalItemAndSwitchesUnits() {
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     auto* largest = static_cast<QLineEdit*>(output->Control(126));
     struct Case {
       const char* typed;
@@ -235,7 +253,7 @@ class MainWindowTest : public QObject {
     if (large) font.emplace();
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QCoreApplication::processEvents();
     const auto metric = testing::Geometries(output);
     QStringList clipped = testing::TextsThatDoNotFit(output);
@@ -251,7 +269,7 @@ class MainWindowTest : public QObject {
   void hideCloseForgetsTheDimensionAndResetsTheTriangles() {
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(777)), Qt::LeftButton);
     fixture->Settle();
     QVERIFY(!output->isVisible());
@@ -275,11 +293,11 @@ class MainWindowTest : public QObject {
   void aGreyLinkShowsTheAdviceAndContinueResetsTheTriangles() {
     fixture->ClickIcon(0);
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(0));
-    const int runs = GreyClickDialog::RunCount();
-    GreyClickDialog::SetNextAnswer(GreyClickDialog::kContinue);
-    PostRegisteredMessage(window, MessageRegistry::Register(kQuendalrixOutput), 0, 0);
+    const int runs = NoDataAdviceDialog::RunCount();
+    NoDataAdviceDialog::SetNextAnswer(NoDataAdviceDialog::kContinue);
+    window->ShowResults(false);
     fixture->Settle();
-    QCOMPARE(GreyClickDialog::RunCount(), runs + 1);
+    QCOMPARE(NoDataAdviceDialog::RunCount(), runs + 1);
     QVERIFY(window->OutputWindow() == nullptr);
     QVERIFY(!window->Illustration()->AwaitingSecond());
     QVERIFY(!window->MainSettings().CurrentSideOnly());
@@ -287,13 +305,8 @@ class MainWindowTest : public QObject {
 
   void selectModeFromARequesterEndsWithThePickedName() {
     fixture->ClickIcon(0);
-    Requester requester;
-    SelectRequest request;
-    request.pickedName = "<None>";
-    request.requester = &requester;
-    request.restrictToList = 1;
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    Requester requester(*window);
+    window->BeginSelectMode(Restricted(1));
     QVERIFY(window->SelectMode());
     QVERIFY(window->CancelWindow() != nullptr && window->CancelWindow()->isVisible());
     QCOMPARE(TitleOfChooser(*window), QString("Awaiting further selection..."));
@@ -301,9 +314,8 @@ class MainWindowTest : public QObject {
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
     QCOMPARE(requester.answers, std::vector<int>{1});
-    QCOMPARE(request.pickedName, std::string("Sitting height"));
+    QCOMPARE(requester.names, std::vector<std::string>{"Sitting height"});
     QVERIFY(!window->MainSettings().DimensionName());  // a pick in select mode selects nothing
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
     QVERIFY(!window->SelectMode());
     QVERIFY(window->CancelWindow() == nullptr);
     QCOMPARE(TitleOfChooser(*window), QString("Click on an icon:"));  // the title it started with
@@ -311,61 +323,64 @@ class MainWindowTest : public QObject {
     window->setEnabled(true);
   }
 
+  // Each way of cancelling ends select mode with one answer, and a later click there answers nothing.
+  void theCancelWindowAndTheRightButtonCancelThePick_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Cancel window") << "cancel";
+    QTest::newRow("right button on the illustration") << "illustration";
+    QTest::newRow("right button on the icon chooser") << "chooser";
+  }
+
   void theCancelWindowAndTheRightButtonCancelThePick() {
+    QFETCH(QString, way);
     fixture->ClickIcon(0);
-    Requester requester;
-    SelectRequest request;
-    request.requester = &requester;
-    request.restrictToList = 1;
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
-    QTest::mouseClick(window->CancelWindow()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    Requester requester(*window);
+    window->BeginSelectMode(Restricted(1));
+    QWidget* target = way == "illustration" ? static_cast<QWidget*>(window->Illustration())
+                                            : static_cast<QWidget*>(window->Chooser());
+    if (way == "cancel") {
+      QTest::mouseClick(window->CancelWindow()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    } else {
+      QTest::mouseClick(target, Qt::RightButton);
+    }
     fixture->Settle();
-    QTest::mouseClick(window->Illustration(), Qt::RightButton);
-    QTest::mouseClick(window->IconChooser(), Qt::RightButton);
+    QVERIFY(!window->SelectMode());
+    QTest::mouseClick(target, Qt::RightButton);
     fixture->Settle();
-    QCOMPARE(requester.answers, (std::vector<int>{0, 0, 0}));
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    QCOMPARE(requester.answers, std::vector<int>{0});
     window->setEnabled(true);
   }
 
   void unrestrictedSelectModeOffersOnlyWhatCorrelates() {
-    // The model takes Stature and Sitting height; Stature is chosen already.
-    Windows().acceptsInSelectMode = [](const Settings&, const std::string& name,
-                                       const std::vector<std::string>&) {
-      return name == "Stature" || name == "Sitting height";
-    };
+    // The fixture's table correlates all three dimensions of the picture; Stature is chosen already.
     fixture->ClickIcon(0);
-    Requester requester;
-    SelectRequest request;
-    request.requester = &requester;
-    request.restrictToList = 0;
-    request.names = {"Stature"};
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    Requester requester(*window);
+    window->BeginSelectMode(Restricted(0, {"Stature"}));
     const auto& triangles = window->Illustration()->Triangles().triangles;
     QCOMPARE(triangles[0].state, kStateIdle);
     QCOMPARE(triangles[2].state, kStatePickable);
-    QCOMPARE(triangles[4].state, kStateIdle);
+    QCOMPARE(triangles[4].state, kStatePickable);
     // The infant picture belongs to the other database: hatched, and a click on it beeps.
-    QCOMPARE(window->IconChooser()->Available(), (std::vector<unsigned char>{1, 0, 0, 0, 0, 0}));
+    QCOMPARE(window->Chooser()->Available(), (std::vector<unsigned char>{1, 0, 0, 0, 0, 0}));
     const int beeps = BeepCount();
     fixture->ClickIcon(2);
     QCOMPARE(BeepCount(), beeps + 1);
     QVERIFY(!window->MainSettings().infantMode);
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window->EndSelectMode(false, {});
     window->setEnabled(true);
   }
 
   void theConnectedButtonPicksASecondDimension() {
     // The fixture's correlation table correlates all three dimensions of the picture.
     std::string connected;
-    Windows().runConnectedDimension = [&connected](QWidget*, Settings&, const std::string& name) {
-      connected = name;
-    };
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
+    // The Connected dimension window runs modally: it records what it was opened on and closes.
+    WhenModal<ConnectedDimensionWindow>([&connected](ConnectedDimensionWindow& dependent) {
+      connected = dependent.findChild<QLineEdit*>("connectedName")->text().toStdString();
+      dependent.done(0);
+    });
     QVERIFY(output->Control(131)->isEnabled());
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(131)), Qt::LeftButton);
     QVERIFY(window->SelectMode());
@@ -383,23 +398,21 @@ class MainWindowTest : public QObject {
   }
 
   void theToButtonHandsOverToThePercentileWindow() {
-    PercentileWindow* percentile = nullptr;
-    Windows().makePercentileWindow = [&percentile](QWidget* parent, Settings&) {
-      percentile = new PercentileWindow(parent, Qt::Window);
-      return percentile;
-    };
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QVERIFY(output->Control(201)->isEnabled());
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(201)), Qt::LeftButton);
     fixture->Settle();
     QVERIFY(!output->isVisible());
+    auto* percentile = qobject_cast<MeasurementsToWindow*>(window->PercentileWindow());
     QVERIFY(percentile != nullptr && percentile->isVisible());
-    QCOMPARE(percentile->updates, 1);
+    auto* dimension = percentile->findChild<QLineEdit*>("dimensionName");
+    QCOMPARE(dimension->text(), QString("Stature"));
     // While it is open, picks refresh it and leave the FROM window closed.
-    PickStature();
-    QCOMPARE(percentile->updates, 2);
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
+    fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
+    QCOMPARE(dimension->text(), QString("Sitting height"));
     QVERIFY(!output->isVisible());
   }
 
@@ -407,30 +420,32 @@ class MainWindowTest : public QObject {
     int sheets = 0;
     bool sideOnly = false;
     bool outputHidden = false;
-    TPeopleWin* main = window;
-    Windows().runSettingsSheet = [&](QWidget*, Settings& settings) {
-      ++sheets;
-      sideOnly = settings.CurrentSideOnly();
-      QApplication::processEvents();  // the sheet's own loop handles the posted messages
-      outputHidden = main->OutputWindow() != nullptr && !main->OutputWindow()->isVisible();
-      return true;
+    MainWindow* main = window;
+    auto answer = [&] {
+      AnswerSheet([&](SettingsSheet&) {
+        ++sheets;
+        sideOnly = main->MainSettings().CurrentSideOnly();
+        outputHidden = main->OutputWindow() != nullptr && !main->OutputWindow()->isVisible();
+      });
     };
-    window->UpdateCommandEnabling();
-    QVERIFY(window->CommandAction(kCmdEditSettings)->isEnabled());
-    window->RunCommand(kCmdEditSettings);
+    QVERIFY(window->Actions().editSettings->isEnabled());
+    answer();
+    window->EditSettings();
     QCOMPARE(sheets, 1);
     QVERIFY(!sideOnly);
 
     fixture->ClickIcon(0);
-    GreyClickDialog::SetNextAnswer(GreyClickDialog::kUserGroup);
-    PostRegisteredMessage(window, MessageRegistry::Register(kQuendalrixOutput), 0, 0);
+    NoDataAdviceDialog::SetNextAnswer(NoDataAdviceDialog::kUserGroup);
+    answer();
+    window->ShowResults(false);
     fixture->Settle();
     QCOMPARE(sheets, 2);
     QVERIFY(sideOnly);
     QVERIFY(!window->MainSettings().CurrentSideOnly());
 
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
+    answer();
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(204)), Qt::LeftButton);
     QCOMPARE(sheets, 3);
     QVERIFY(sideOnly);
@@ -443,7 +458,7 @@ class MainWindowTest : public QObject {
     window->MainSettings().exportOptions.format = kFormatMultiline;
     const std::string file = fixture->start.File("results.txt");
     FileDialog::SetNextFileName(QString::fromStdString(file));
-    window->RunCommand(kCmdChangeExportFile);
+    window->ChangeExportFile();
     fixture->ClickIcon(0);
     PickStature();
     QTest::mouseClick(static_cast<QPushButton*>(window->OutputWindow()->Control(120)), Qt::LeftButton);
@@ -456,21 +471,16 @@ class MainWindowTest : public QObject {
 
   void openingAnExportFileThatIsNotThereSaysWhy() {
     MessageDialog::AnswerNext();
-    window->RunCommand(kCmdOpenExportFile);
+    window->OpenExportFile();
     QCOMPARE(MessageDialog::LastTitle(), QString("Open current export file:"));
     QVERIFY(MessageDialog::LastText().contains("you have not yet Exported anything"));
   }
 
   void aNewIllustrationStartsInSelectMode() {
-    Requester requester;
-    SelectRequest request;
-    request.requester = &requester;
-    request.restrictToList = 1;
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    window->BeginSelectMode(Restricted(1));
     fixture->ClickIcon(0);
     QVERIFY(window->Illustration()->SelectMode());
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window->EndSelectMode(false, {});
     window->setEnabled(true);
   }
 
@@ -494,7 +504,7 @@ class MainWindowTest : public QObject {
 
   void theFirstPickFlashesAndTheRightButtonResets() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
     QVERIFY(view->AwaitingSecond());
     QVERIFY(window->PictureTitle() == "other mouse button resets" ||
@@ -509,7 +519,7 @@ class MainWindowTest : public QObject {
 
   void hoveringHighlightsATriangleAndItsPartners() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     QTest::mouseMove(view, testing::MainWindowFixture::Tip(4) + QPoint(3, 3));
     QCOMPARE(view->Hover(), 4);
     QCOMPARE(view->HoverPartners(), std::vector<int>{5});
@@ -519,7 +529,7 @@ class MainWindowTest : public QObject {
 
   void trianglesAreDrawnInTheirStatesColours() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     // Inside the triangles whose tips are (100, 40) pointing up and (200, 100) pointing up.
     const QPoint inFirst(100, 45), inThird(200, 105);
     QCOMPARE(view->grab().toImage().pixel(inFirst), qRgb(255, 0, 0));
@@ -536,18 +546,13 @@ class MainWindowTest : public QObject {
     fixture->ClickIcon(0);
     const auto& triangles = window->Illustration()->Triangles().triangles;
     QCOMPARE(triangles[2].state, kStateIdle);
-    Requester requester;
-    SelectRequest request;
-    request.requester = &requester;
-    request.restrictToList = 1;
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    Requester requester(*window);
+    window->BeginSelectMode(Restricted(1));
     QCOMPARE(triangles[0].state, kStatePickable);
     QCOMPARE(triangles[2].state, kStateCandidate);
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(2));
     fixture->ClickIllustration(testing::MainWindowFixture::Tip(3));
-    QCOMPARE(request.pickedName, std::string("Sitting height"));
-    SendRegisteredMessage(window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    QCOMPARE(requester.names, std::vector<std::string>{"Sitting height"});
     window->setEnabled(true);
   }
 
@@ -562,7 +567,7 @@ class MainWindowTest : public QObject {
   void theFromWindowShowsItsTotalsLargeAndRedAndClosesOnTheRightButton() {
     fixture->ClickIcon(0);
     PickStature();
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QWidget* total = output->Control(102);
     QCOMPARE(total->palette().color(QPalette::Text), QColor(Qt::red));
     QCOMPARE(output->Control(115)->palette().color(QPalette::Text), QColor(Qt::red));
@@ -575,7 +580,7 @@ class MainWindowTest : public QObject {
 
   void aClickHitsTheNearestTipWithinTheRadius() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     QCOMPARE(view->HitTriangle(QPoint(129, 40), false, false), -1);  // 29 pixels: 841
     QCOMPARE(view->HitTriangle(QPoint(128, 40), false, false), 0);   // 28 pixels: 784
     QCOMPARE(view->HitTriangle(QPoint(320, 100), false, false), 4);  // equally near 4 and 5
@@ -585,7 +590,7 @@ class MainWindowTest : public QObject {
 
   void aShortDragIsAClickAndALongOneMarksTheCopyRectangle() {
     fixture->ClickIcon(0);
-    TViewBitmap* view = window->Illustration();
+    IllustrationWindow* view = window->Illustration();
     const QPoint tip = testing::MainWindowFixture::Tip(0);
     QTest::mousePress(view, Qt::LeftButton, {}, tip);
     QTest::mouseMove(view, tip + QPoint(2, 1));
@@ -600,7 +605,7 @@ class MainWindowTest : public QObject {
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(110, 70));
     QCOMPARE(view->CopyRect(), QRect(10, 20, 100, 50));
     QVERIFY(!view->AwaitingSecond());
-    window->RunCommand(kCmdCopyIllustration);
+    window->CopyIllustration();
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(100, 50));
     QCOMPARE(LastExplanationTitle(), QString("Export"));
     // A drag past the window's edge stops at the edge.
@@ -645,11 +650,11 @@ class MainWindowTest : public QObject {
     fixture->ClickIcon(0);
     PickStature();
     window->MainSettings().exportOptions.toFile = false;
-    OutputDialog* output = window->OutputWindow();
+    MeasurementsFromWindow* output = window->OutputWindow();
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(120)), Qt::LeftButton);
     QVERIFY(output->Flashing());
     QTRY_VERIFY_WITH_TIMEOUT(!output->Flashing(), 3000);
-    QCOMPARE(output->FlashCount(), OutputDialog::kFlashes);
+    QCOMPARE(output->FlashCount(), MeasurementsFromWindow::kFlashes);
     QCOMPARE(output->windowTitle(), QString("Measurements FROM percentiles"));
   }
 
@@ -657,7 +662,7 @@ class MainWindowTest : public QObject {
     Settings& settings = window->MainSettings();
     settings.exportOptions.format = kFormatRtf;
     FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("results.txt")));
-    window->RunCommand(kCmdChangeExportFile);
+    window->ChangeExportFile();
     QCOMPARE(FileDialog::LastShown().title, QString("Select or name a new active export file:"));
     QCOMPARE(FileDialog::LastShown().acceptLabel, QString("&OK"));
     QCOMPARE(FileDialog::LastShown().defaultSuffix, QString("doc"));
@@ -674,7 +679,7 @@ class MainWindowTest : public QObject {
     Log& before = fixture->Application().GetLog();
     const std::string name = before.FileName();
     FileDialog::SetNextFileName(QString::fromStdString(name));
-    window->RunCommand(kCmdSaveExportFileAs);
+    window->SaveExportFileAs();
     QCOMPARE(FileDialog::LastShown().title, QString("Export file:"));
     QCOMPARE(FileDialog::LastShown().nameFilters.size(), 1);
     QCOMPARE(fixture->Application().GetLog().FileName(), name);
@@ -684,7 +689,7 @@ class MainWindowTest : public QObject {
     FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("abc.txt")));
     MessageBox::SetNextAnswer(MessageAnswer::Ok);
     const int boxes = MessageBox::ShownCount();
-    window->RunCommand(kCmdLoadSettings);
+    window->LoadSettings();
     QCOMPARE(FileDialog::LastShown().title, QString("Select a settings file:"));
     QCOMPARE(FileDialog::LastShown().acceptLabel, QString("&Select"));
     QCOMPARE(FileDialog::LastShown().defaultSuffix, QString("qdx"));
@@ -699,11 +704,11 @@ class MainWindowTest : public QObject {
     Settings& settings = window->MainSettings();
     settings.metricUnits = false;
     FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("mine")));
-    window->RunCommand(kCmdSaveSettings);
+    window->SaveSettings();
     QVERIFY(QFile::exists(QString::fromStdString(fixture->start.File("mine.qdx"))));
     settings.metricUnits = true;
     FileDialog::SetNextFileName(QString::fromStdString(fixture->start.File("mine.qdx")));
-    window->RunCommand(kCmdLoadSettings);
+    window->LoadSettings();
     QVERIFY(!settings.metricUnits);
   }
 
@@ -743,11 +748,11 @@ class MainWindowTest : public QObject {
   void arrangeMovesThePicturesBack() {
     fixture->ClickIcon(0);
     window->FrameOf(window->Illustration())->move(50, 60);
-    window->FrameOf(window->IconChooser())->move(10, 200);
-    window->RunCommand(kCmdArrange);
+    window->FrameOf(window->Chooser())->move(10, 200);
+    window->Arrange();
     QCOMPARE(window->FrameOf(window->Illustration())->pos(), QPoint(0, 0));
-    QCOMPARE(window->FrameOf(window->IconChooser())->pos().y(), 0);
-    QVERIFY(window->FrameOf(window->IconChooser())->pos().x() >= 432);
+    QCOMPARE(window->FrameOf(window->Chooser())->pos().y(), 0);
+    QVERIFY(window->FrameOf(window->Chooser())->pos().x() >= 432);
   }
 };
 

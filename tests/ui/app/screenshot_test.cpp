@@ -9,8 +9,8 @@
 
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -23,15 +23,16 @@ class ScreenshotTest : public QObject {
  private slots:
   void MainWindowOnTheShippedData() {
     QTemporaryDir start;
-    RAvurudEvo application;
+    Application application;
     application.SetSystemFolder(QStringLiteral(QUENDALRIX_SOURCE_DIR "/share/SYSTEM/"));
-    application.SetStartFolder(start.path() + "/");
-    TPeopleWin& window = application.CreateMainWindow("");
+    application.SetUserFolder(start.path() + "/");
+    application.SetOldSettingsFolder(start.path() + "/");
+    MainWindow& window = application.CreateMainWindow("");
     window.resize(1024, 700);
     window.show();
     QApplication::processEvents();
     // The first icon of the grid: an illustration with its dimensions.
-    window.IconChooser()->ClickAt(QPoint(10, 10));
+    window.Chooser()->ClickAt(QPoint(10, 10));
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     QVERIFY(window.Illustration() != nullptr && window.Illustration()->isVisible());
 

@@ -1,15 +1,15 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
 #include "ui/app/select_mode_dialogs.h"
-#include "ui/calc/output_dialog.h"
-#include "ui/common/window_factory.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/main_window_fixture.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -20,7 +20,6 @@ class SelectModeTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { Windows() = WindowFactory{}; }
 
   // However the small "Select dimension or..." window goes, select mode ends as its Cancel button ends it.
   void everyWayOfClosingTheCancelWindowEndsSelectMode_data() {
@@ -32,19 +31,16 @@ class SelectModeTest : public QObject {
 
   void everyWayOfClosingTheCancelWindowEndsSelectMode() {
     QFETCH(QString, way);
-    bool connected = false;
-    Windows().runConnectedDimension = [&connected](QWidget*, Settings&, const std::string&) {
-      connected = true;
-    };
     MainWindowFixture fixture;
-    TPeopleWin& window = fixture.Start();
+    MainWindow& window = fixture.Start();
     fixture.ClickIcon(0);
     fixture.ClickIllustration(MainWindowFixture::Tip(0));
     fixture.ClickIllustration(MainWindowFixture::Tip(1));
-    OutputDialog* output = window.OutputWindow();
+    MeasurementsFromWindow* output = window.OutputWindow();
+    QSignalSpy connected(output, &MeasurementsFromWindow::ConnectedDimensionRequested);
     QTest::mouseClick(static_cast<QPushButton*>(output->Control(131)), Qt::LeftButton);
     QVERIFY(window.SelectMode());
-    CancelDialog* cancel = window.CancelWindow();
+    SelectModeCancelWindow* cancel = window.CancelWindow();
     QVERIFY(cancel != nullptr && cancel->isVisible());
 
     if (way == "button") {
@@ -58,12 +54,12 @@ class SelectModeTest : public QObject {
 
     QVERIFY(!window.SelectMode());
     QVERIFY(window.CancelWindow() == nullptr);
-    QVERIFY(!window.IconChooser()->SelectMode());
-    QCOMPARE(window.FrameOf(window.IconChooser())->windowTitle(), QString("Click on an icon:"));
+    QVERIFY(!window.Chooser()->SelectMode());
+    QCOMPARE(window.FrameOf(window.Chooser())->windowTitle(), QString("Click on an icon:"));
     QVERIFY(!window.Illustration()->SelectMode());
     QVERIFY(output->isVisible());
     QVERIFY(window.isEnabled());
-    QVERIFY(!connected);
+    QCOMPARE(connected.count(), 0);
   }
 };
 

@@ -19,14 +19,16 @@ namespace quendalrix::ui {
 
 namespace {
 
-class RecordingOpener : public FileOpener {
+class RecordingOpener : public FileOpener, public HelpViewer {
  public:
   bool answer = true;
   QStringList opened;
+  QStringList shown;
   bool Open(const QString& path) override {
     opened << path;
     return answer;
   }
+  void Show(QWidget*, const QString& path) override { shown << path; }
 };
 
 // Closes the next modal dialog with its default button, once it shows; keeps its caption and label texts.
@@ -60,9 +62,11 @@ class ShellServicesTest : public QObject {
     QFile page(AppFolders::HelpFolder() + "intro.htm");
     QVERIFY(page.open(QIODevice::WriteOnly));
     FileOpener::Replace(&opener_);
+    HelpViewer::Replace(&opener_);
   }
 
   void cleanupTestCase() {
+    HelpViewer::Replace(nullptr);
     FileOpener::Replace(nullptr);
     AppFolders::SetProgramFolder({});
   }
@@ -74,79 +78,25 @@ class ShellServicesTest : public QObject {
     QCOMPARE(AppFolders::HelpFolder(), program + "html" + QDir::separator());
   }
 
-  void helpPagesOpenOrReportWhyNot() {
-    const QString intro = AppFolders::HelpFolder() + "intro.htm";
+  void helpPagesShowInTheHelpWindowOrReportWhyNot() {
     const QString missing = AppFolders::HelpFolder() + "export.htm";
-
     opener_.opened.clear();
     const int before = MessageDialog::RunCount();
     QVERIFY(OpenHelpPage(nullptr, "intro.htm"));
-    QCOMPARE(opener_.opened, QStringList{intro});
+    QCOMPARE(opener_.shown, QStringList{AppFolders::HelpFolder() + "intro.htm"});
+    QVERIFY(opener_.opened.isEmpty());  // no desktop program is needed
     QCOMPARE(MessageDialog::RunCount(), before);
 
-    // The desktop has no program for the page.
-    opener_.answer = false;
-    MessageDialog::AnswerNext();
-    QVERIFY(!OpenHelpPage(nullptr, "intro.htm"));
-    QCOMPARE(MessageDialog::LastTitle(), QString("Open help file:"));
-    QCOMPARE(MessageDialog::LastText(),
-             "Unable to open the file \n'" + intro +
-                 "'\nbecause your computer has no program association with the HTM file extension.\nSee your "
-                 "desktop's help for advice, or start your browser\nthen open the file from that program.\n\n"
-                 "Re-installing your browser may fix it");
-
-    // A page that is not there: the program is not properly installed; the desktop is not asked.
-    opener_.answer = true;
-    opener_.opened.clear();
+    // A page that is not there: the program is not properly installed.
+    opener_.shown.clear();
     MessageDialog::AnswerNext();
     QVERIFY(!OpenHelpPage(nullptr, "export.htm"));
-    QVERIFY(opener_.opened.isEmpty());
+    QVERIFY(opener_.shown.isEmpty());
     QCOMPARE(
         MessageDialog::LastText(),
         "Unable to open the file \n\n'" + missing +
             "'\n\nThis may be because Quendalrix is not properly installed.\nTry reinstalling Quendalrix.");
-    QCOMPARE(MessageDialog::RunCount(), before + 2);
-  }
-
-  // The desktop's opener tells in its exit status whether a program took the page.
-  void theDesktopsAnswerDecidesWhetherTheMissingProgramIsReported_data() {
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<bool>("reported");
-    QTest::newRow("opened") << 0 << false;
-    QTest::newRow("no program") << 3 << true;
-    QTest::newRow("action failed") << 4 << true;
-  }
-
-  void theDesktopsAnswerDecidesWhetherTheMissingProgramIsReported() {
-#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
-    QSKIP("the desktop services answer at once here");
-#endif
-    QFETCH(int, exitCode);
-    QFETCH(bool, reported);
-    QTemporaryDir bin;
-    QFile helper(bin.filePath("xdg-open"));
-    QVERIFY(helper.open(QIODevice::WriteOnly));
-    helper.write("#!/bin/sh\nexit " + QByteArray::number(exitCode) + "\n");
-    helper.close();
-    helper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + ":" + path);
-    FileOpener::Replace(nullptr);
-
-    const int before = MessageDialog::RunCount();
-    MessageDialog::AnswerNext();
-    OpenHelpPage(nullptr, "intro.htm");
-    if (reported) {
-      QTRY_COMPARE_WITH_TIMEOUT(MessageDialog::RunCount(), before + 1, 5000);
-      QCOMPARE(MessageDialog::LastTitle(), QString("Open help file:"));
-      QVERIFY(MessageDialog::LastText().contains("no program association"));
-    } else {
-      QTest::qWait(500);
-      QCOMPARE(MessageDialog::RunCount(), before);
-    }
-    MessageDialog::AnswerNext(false);
-    FileOpener::Replace(&opener_);
-    qputenv("PATH", path);
+    QCOMPARE(MessageDialog::RunCount(), before + 1);
   }
 
   void messageDialogShowsTitleAndTextAndClosesOnOk() {
@@ -164,9 +114,9 @@ class ShellServicesTest : public QObject {
     QVERIFY(!help->isEnabled());
     QVERIFY(!help->isHidden());
     dialog.SetHelpEnabled(true);
-    opener_.opened.clear();
+    opener_.shown.clear();
     help->click();
-    QCOMPARE(opener_.opened, QStringList{AppFolders::HelpFolder() + "intro.htm"});
+    QCOMPARE(opener_.shown, QStringList{AppFolders::HelpFolder() + "intro.htm"});
   }
 
   void dialogsPlaceThemselvesInTheParentClientArea_data() {
@@ -190,7 +140,7 @@ class ShellServicesTest : public QObject {
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
 
-    CDialog dialog(&parent, static_cast<std::uint8_t>(placement));
+    DialogBase dialog(&parent, static_cast<std::uint8_t>(placement));
     dialog.setFixedSize(client->width() - 200, client->height() - 100);
     dialog.show();
     const QSize room = client->size() - dialog.frameGeometry().size();
@@ -206,7 +156,7 @@ class ShellServicesTest : public QObject {
 
   void dialogsWithoutParentUseTheScreenAndStayOnIt() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    CDialog corner(nullptr, kPlaceBottom | kPlaceRight);
+    DialogBase corner(nullptr, kPlaceBottom | kPlaceRight);
     corner.setFixedSize(120, 80);
     corner.show();
     QCOMPARE(corner.frameGeometry().bottomRight(), screen.bottomRight());
@@ -216,7 +166,7 @@ class ShellServicesTest : public QObject {
     parent.setGeometry(screen.x() + 5, screen.y() + 5, 100, 60);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
-    CDialog large(&parent);
+    DialogBase large(&parent);
     large.setFixedSize(300, 200);
     large.show();
     QCOMPARE(large.frameGeometry().topLeft(), screen.topLeft());

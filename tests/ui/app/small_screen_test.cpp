@@ -8,11 +8,10 @@
 #include "core/pictures/icon_list.h"
 #include "ui/app/application.h"
 #include "ui/app/main_window.h"
-#include "ui/calc/output_dialog.h"
-#include "ui/common/window_factory.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/main_window_fixture.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_intro_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/intro_window.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -43,7 +42,7 @@ void UseShippedSizes(MainWindowFixture& fixture) {
 }
 
 // Where a picture's frame lies in the client area's visible part.
-QRect InView(const TPeopleWin& window, const QWidget* picture) {
+QRect InView(const MainWindow& window, const QWidget* picture) {
   const QMdiSubWindow* frame = window.FrameOf(const_cast<QWidget*>(picture));
   return frame == nullptr ? QRect() : frame->geometry();
 }
@@ -62,10 +61,7 @@ class SmallScreenTest : public QObject {
     UseShippedSizes(*fixture);
   }
 
-  void cleanup() {
-    Windows() = WindowFactory{};
-    fixture.reset();
-  }
+  void cleanup() { fixture.reset(); }
 
   // 640 x 480, and 1280 x 960 at a scale factor of 2, give the window the same room.
   void everyIconAndTheWholeIntroStayInView_data() {
@@ -77,12 +73,12 @@ class SmallScreenTest : public QObject {
 
   void everyIconAndTheWholeIntroStayInView() {
     QFETCH(QRect, screen);
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     window.show();
     window.PlaceOn(screen, screen);
     MainWindowFixture::Settle();
     const QRect view = window.findChild<QMdiArea*>("clientArea")->viewport()->rect();
-    const QRect chooser = InView(window, window.IconChooser());
+    const QRect chooser = InView(window, window.Chooser());
     QVERIFY2(view.contains(chooser), qPrintable(QString("chooser %1,%2 %3x%4 in %5x%6")
                                                     .arg(chooser.x())
                                                     .arg(chooser.y())
@@ -90,7 +86,7 @@ class SmallScreenTest : public QObject {
                                                     .arg(chooser.height())
                                                     .arg(view.width())
                                                     .arg(view.height())));
-    QCOMPARE(window.IconChooser()->size(), QSize(4 * kIconSize, 4 * kIconSize));
+    QCOMPARE(window.Chooser()->size(), QSize(4 * kIconSize, 4 * kIconSize));
     QVERIFY(window.Intro() != nullptr);
     const QRect intro = InView(window, window.Intro());
     QVERIFY2(view.contains(intro), qPrintable(QString("intro %1x%2 at %3,%4 in %5x%6")
@@ -115,16 +111,16 @@ class SmallScreenTest : public QObject {
 
   void theFromWindowOpensClearOfTheChooser() {
     QFETCH(QRect, screen);
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     window.show();
     window.PlaceOn(screen, screen);
     MainWindowFixture::Settle();
     fixture->ClickIcon(0);
     fixture->ClickIllustration(MainWindowFixture::Tip(0));
     fixture->ClickIllustration(MainWindowFixture::Tip(1));
-    OutputDialog* output = window.OutputWindow();
+    MeasurementsFromWindow* output = window.OutputWindow();
     QVERIFY(output != nullptr && output->isVisible());
-    const QMdiSubWindow* chooserFrame = window.FrameOf(window.IconChooser());
+    const QMdiSubWindow* chooserFrame = window.FrameOf(window.Chooser());
     const QRect chooser(chooserFrame->mapToGlobal(QPoint(0, 0)), chooserFrame->size());
     QVERIFY2(!output->frameGeometry().intersects(chooser),
              qPrintable(QString("FROM window %1,%2 %3x%4, chooser %5,%6 %7x%8")
@@ -138,7 +134,7 @@ class SmallScreenTest : public QObject {
                             .arg(chooser.height())));
     // Arrange puts it back there.
     output->move(chooser.topLeft());
-    window.RunCommand(kCmdArrange);
+    window.Arrange();
     QVERIFY(!output->frameGeometry().intersects(chooser));
   }
 };

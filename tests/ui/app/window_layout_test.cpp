@@ -14,12 +14,11 @@
 #include "core/settings/settings.h"
 #include "ui/app/main_window.h"
 #include "ui/app/select_mode_dialogs.h"
-#include "ui/calc/output_dialog.h"
+#include "ui/calc/measurements_from_window.h"
 #include "ui/common/dialog_base.h"
-#include "ui/common/window_factory.h"
-#include "ui/design/monte_calc_dialog.h"
+#include "ui/design/design_results_window.h"
 #include "ui/main_window_fixture.h"
-#include "ui/settings_ui/settings_sheet.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
@@ -50,12 +49,10 @@ class WindowLayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { Windows() = WindowFactory{}; }
-
   // The title bar holds the whole caption: the window is as wide as the caption in a bold title font,
   // with the icon and three buttons of the title bar beside it.
   void theCancelWindowIsWideEnoughForItsCaption() {
-    CancelDialog dialog(nullptr, nullptr);
+    SelectModeCancelWindow dialog(nullptr);
     dialog.show();
     QFont bold = dialog.font();
     bold.setBold(true);
@@ -78,8 +75,8 @@ class WindowLayoutTest : public QObject {
     const std::vector<MonteCarloDimension> large = {{95.0f, &adults.FindDimension("Stature")},
                                                     {90.0f, &adults.FindDimension("Sitting height")},
                                                     {90.0f, &adults.FindDimension("Hand breadth")}};
-    MonteCalcDialog results(nullptr, settings, false, nullptr, {}, large, kCalcLargest, 99,
-                            [](QWidget*, const ExportRecord&, bool) { return true; });
+    DesignResultsWindow results(nullptr, settings, false, {}, large, kCalcLargest, 99,
+                                [](QWidget*, const ExportRecord&, bool) { return true; });
     results.show();
     // The width before the posted start runs the calculation.
     const int width = results.width();
@@ -115,12 +112,12 @@ class WindowLayoutTest : public QObject {
   // scrolls.
   void theNotesBoxShowsWholeLines() {
     testing::MainWindowFixture fixture;
-    TPeopleWin& window = fixture.Start();
+    MainWindow& window = fixture.Start();
     window.show();
     fixture.ClickIcon(0);
     fixture.ClickIllustration(testing::MainWindowFixture::Tip(0));
     fixture.ClickIllustration(testing::MainWindowFixture::Tip(1));
-    OutputDialog* output = window.OutputWindow();
+    MeasurementsFromWindow* output = window.OutputWindow();
     QVERIFY(output != nullptr);
     auto* notes = output->findChild<QPlainTextEdit*>("notes");
     QStringList lines;

@@ -16,11 +16,10 @@
 #include "core/data/measurement_format.h"
 #include "core/export/record_format.h"
 #include "core/settings/export_options.h"
-#include "ui/calc/dependent_dimension.h"
-#include "ui/calc/output_dialog.h"
-#include "ui/calc/percentile_dialog.h"
+#include "ui/calc/connected_dimension_window.h"
+#include "ui/calc/measurements_from_window.h"
+#include "ui/calc/measurements_to_window.h"
 #include "ui/common/qt_front_end.h"
-#include "ui/message_recorder.h"
 #include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
 
@@ -224,10 +223,10 @@ class SameFiguresTest : public QObject {
  private:
   static void From(const Case& c) {
     Setup setup(c);
-    testing::MessageRecorder mainWindow;
+    QWidget mainWindow;
     QtFrontEnd frontEnd;
     std::optional<FromRecord> record;
-    OutputDialog window(
+    MeasurementsFromWindow window(
         mainWindow, frontEnd, *setup.fixture.settings,
         [&record](QWidget*, const ExportRecord& exported, bool) {
           record = std::get<FromRecord>(exported);
@@ -266,10 +265,10 @@ class SameFiguresTest : public QObject {
 
   static void To(const Case& c) {
     Setup setup(c);
-    testing::MessageRecorder mainWindow;
+    QWidget mainWindow;
     std::optional<ToRecord> record;
-    auto* window = new PercentileDialog(&mainWindow, *setup.fixture.settings, nullptr);
-    const std::unique_ptr<PercentileDialog> owner(window);
+    auto* window = new MeasurementsToWindow(&mainWindow, *setup.fixture.settings, nullptr);
+    const std::unique_ptr<MeasurementsToWindow> owner(window);
     window->SetResultExport([&record](QWidget*, const ExportRecord& exported, bool) {
       record = std::get<ToRecord>(exported);
       return true;
@@ -299,8 +298,8 @@ class SameFiguresTest : public QObject {
   static void Connected(const Case& c) {
     Setup setup(c);
     std::optional<ConnectedRecord> record;
-    DependentDimension window(nullptr, *setup.fixture.settings, c.connected, MonteCarloCorrelations(),
-                              nullptr);
+    ConnectedDimensionWindow window(nullptr, *setup.fixture.settings, c.connected, MonteCarloCorrelations(),
+                                    nullptr);
     window.SetResultExport([&record](QWidget*, const ExportRecord& exported, bool) {
       record = std::get<ConnectedRecord>(exported);
       return true;

@@ -15,7 +15,7 @@
 #include "core/pictures/dib_file.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/design/design_plot_window.h"
-#include "ui/design/monte_calc_dialog.h"
+#include "ui/design/design_results_window.h"
 #include "ui/export/clipboard_export.h"
 #include "ui/ui_settings_fixture.h"
 #include "ui/ui_test_main.h"
@@ -46,19 +46,21 @@ struct FinishedDesign {
     std::vector<MonteCarloDimension> large = {{95.0f, &adults.FindDimension("Stature")},
                                               {90.0f, &adults.FindDimension("Sitting height")},
                                               {80.0f, &adults.FindDimension("Hand breadth")}};
-    results = std::make_unique<MonteCalcDialog>(nullptr, settings, false, nullptr,
-                                                std::vector<MonteCarloDimension>{}, large, kCalcLargest, 99,
-                                                [this](QWidget*, const ExportRecord& record, bool) {
-                                                  if (auto* design = std::get_if<DesignRecord>(&record))
-                                                    exported.push_back(*design);
-                                                  return true;
-                                                });
+    results = std::make_unique<DesignResultsWindow>(nullptr, settings, false,
+                                                    std::vector<MonteCarloDimension>{}, large, kCalcLargest,
+                                                    99, [this](QWidget*, const ExportRecord& record, bool) {
+                                                      if (auto* design = std::get_if<DesignRecord>(&record))
+                                                        exported.push_back(*design);
+                                                      return true;
+                                                    });
     results->show();
-    QCoreApplication::processEvents();  // the posted start runs the calculation
+    // The posted start begins the study on its worker; its report arrives by signal.
+    if (!QTest::qWaitFor([this] { return results->Finished(); }, 20000))
+      qWarning("the design study did not end");
   }
 
   testing::UiSettingsFixture fixture;
-  std::unique_ptr<MonteCalcDialog> results;
+  std::unique_ptr<DesignResultsWindow> results;
   std::vector<DesignRecord> exported;
 };
 
@@ -78,7 +80,7 @@ class DesignLimitsTest : public QObject {
     QFETCH(int, method);
     QFETCH(double, tolerance);
     FinishedDesign design(static_cast<DesignMethod>(method));
-    MonteCalcDialog& results = *design.results;
+    DesignResultsWindow& results = *design.results;
     QVERIFY(results.Completed());
     // Independent limits: the side's share is their product, and dropping one leaves the others'.
     QVERIFY(std::abs(results.UpperResult() - 95.0 * 0.90 * 0.80) < tolerance);
@@ -100,6 +102,11 @@ class DesignLimitsTest : public QObject {
     QCOMPARE(table->item(0, 1)->text(), QString("Hand breadth  (binding)"));
     QVERIFY(table->item(0, 1)->font().bold());
     QCOMPARE(table->item(0, 3)->text(), QString("20.0"));
+    // A sampled gain is shown with its standard error (before, as if it were exact).
+    const QString gain = table->item(0, 4)->text();
+    QVERIFY2(
+        gain.contains(QString::fromUtf8("\u00b1 ")) == (method == static_cast<int>(DesignMethod::MonteCarlo)),
+        qPrintable(gain));
     QCOMPARE(table->item(2, 2)->text(), QString("95"));
   }
 

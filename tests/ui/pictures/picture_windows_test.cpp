@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -14,13 +15,12 @@
 #include "ui/app/main_window.h"
 #include "ui/app/select_mode_dialogs.h"
 #include "ui/common/message_box.h"
-#include "ui/common/registered_messages.h"
 #include "ui/common/select_request.h"
-#include "ui/common/window_factory.h"
 #include "ui/main_window_fixture.h"
-#include "ui/pictures/t_choose_icon.h"
-#include "ui/pictures/t_intro_bitmap.h"
-#include "ui/pictures/t_view_bitmap.h"
+#include "ui/pictures/icon_chooser.h"
+#include "ui/pictures/illustration_window.h"
+#include "ui/pictures/intro_window.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/ui_test_main.h"
 
 namespace quendalrix::ui {
@@ -33,15 +33,12 @@ class PictureWindowsTest : public QObject {
  private:
   std::unique_ptr<MainWindowFixture> fixture;
 
-  QMdiSubWindow* ChooserFrame() const { return fixture->Window().FrameOf(fixture->Window().IconChooser()); }
+  QMdiSubWindow* ChooserFrame() const { return fixture->Window().FrameOf(fixture->Window().Chooser()); }
 
  private slots:
   void init() { fixture = std::make_unique<MainWindowFixture>(); }
 
-  void cleanup() {
-    Windows() = WindowFactory{};
-    fixture.reset();
-  }
+  void cleanup() { fixture.reset(); }
 
   void aPictureThatCannotBeReadBuildsNoWindow_data() {
     QTest::addColumn<QString>("file");
@@ -54,7 +51,7 @@ class PictureWindowsTest : public QObject {
     QFETCH(QString, file);
     QVERIFY(std::remove(fixture->data.folder.File(file.toStdString()).c_str()) == 0);
     MessageBox::SetNextAnswer(MessageAnswer::Ok);
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     if (file == "BODY.bmp") {
       MessageBox::SetNextAnswer(MessageAnswer::Ok);
       fixture->ClickIcon(0);
@@ -62,21 +59,21 @@ class PictureWindowsTest : public QObject {
     QCOMPARE(MessageBox::LastCaption(), QString("Quendalrix Error"));
     QVERIFY(MessageBox::LastText().contains(file));
     const QWidget* missing = file == kIntroPictureFile ? static_cast<QWidget*>(window.Intro())
-                             : file == kIconGridFile   ? static_cast<QWidget*>(window.IconChooser())
+                             : file == kIconGridFile   ? static_cast<QWidget*>(window.Chooser())
                                                        : static_cast<QWidget*>(window.Illustration());
     QVERIFY(missing == nullptr);
     // No empty frame is left behind, and nothing that needs the window is offered.
     for (QMdiSubWindow* frame : window.findChild<QMdiArea*>("clientArea")->subWindowList()) {
-      QVERIFY(frame->widget() != nullptr && qobject_cast<DibWindow*>(frame->widget())->Loaded());
+      QVERIFY(frame->widget() != nullptr && qobject_cast<PictureWindow*>(frame->widget())->Loaded());
     }
     QVERIFY(!window.PictureOpen());
-    QVERIFY(!window.CommandAction(kCmdCopyIllustration)->isEnabled());
+    QVERIFY(!window.Actions().copyIllustration->isEnabled());
     QCOMPARE(window.PictureTitle(), QString());
   }
 
   void theReportOfAnUnreadablePictureIsCentredOverTheMainWindow() {
     QVERIFY(std::remove(fixture->data.folder.File("BODY.bmp").c_str()) == 0);
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     QWidget* parent = nullptr;
     bool seen = false;
     QTimer poll;
@@ -95,28 +92,28 @@ class PictureWindowsTest : public QObject {
   }
 
   void aGreyTrianglePickEndsInTheAdvice() {
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     Settings& settings = window.MainSettings();
     // The boys have no sitting height (triangles 2 and 3) and no hand breadth.
     settings.LargestSide(false).population = settings.Data(false).FindPopulation("UK Boys", "8 years");
     fixture->ClickIcon(0);
-    TViewBitmap* view = window.Illustration();
+    IllustrationWindow* view = window.Illustration();
     fixture->ClickIllustration(MainWindowFixture::Tip(2));
     QVERIFY(view->AwaitingSecond());
     QCOMPARE(view->Triangles().triangles[3].state, kStateCandidate);
-    const int runs = GreyClickDialog::RunCount();
-    GreyClickDialog::SetNextAnswer(GreyClickDialog::kContinue);
+    const int runs = NoDataAdviceDialog::RunCount();
+    NoDataAdviceDialog::SetNextAnswer(NoDataAdviceDialog::kContinue);
     fixture->ClickIllustration(MainWindowFixture::Tip(3));
-    QCOMPARE(GreyClickDialog::RunCount(), runs + 1);
+    QCOMPARE(NoDataAdviceDialog::RunCount(), runs + 1);
     QCOMPARE(settings.DimensionName().value_or(""), std::string("Sitting height"));
     QVERIFY(window.OutputWindow() == nullptr);
     QVERIFY(!view->AwaitingSecond());
   }
 
   void thePartnerFlashesAtOnceAfterTheFirstClick() {
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     fixture->ClickIcon(0);
-    TViewBitmap* view = window.Illustration();
+    IllustrationWindow* view = window.Illustration();
     QTest::mouseMove(view, MainWindowFixture::Tip(0));
     QCOMPARE(view->HoverPartners(), std::vector<int>{1});
     fixture->ClickIllustration(MainWindowFixture::Tip(0));
@@ -141,7 +138,7 @@ class PictureWindowsTest : public QObject {
     QImage lines(400, 300, QImage::Format_RGB32);
     lines.fill(qRgb(128, 128, 128));
     QVERIFY(lines.save(QString::fromStdString(fixture->data.folder.File("BANDW/BODY.bmp")), "BMP"));
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     Settings& settings = window.MainSettings();
     fixture->ClickIcon(0);
     const auto corner = [&window] { return window.Illustration()->grab().toImage().pixel(2, 2); };
@@ -153,11 +150,14 @@ class PictureWindowsTest : public QObject {
       settings.illustrationStyle = kColourIllustrations;
       window.ActivateForLaterStart(QString::fromStdString(file));
     } else {
-      Windows().runSettingsSheet = [](QWidget*, Settings& edited) {
-        edited.illustrationStyle = kLineDrawings;
-        return true;
-      };
-      window.RunCommand(kCmdEditSettings);
+      // The sheet's Export / View page chooses line drawings, then OK.
+      QTimer::singleShot(0, [] {
+        auto* sheet = qobject_cast<SettingsSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet != nullptr);
+        sheet->findChild<QRadioButton*>("lineDrawIllustrations")->setChecked(true);
+        sheet->accept();
+      });
+      window.EditSettings();
     }
     MainWindowFixture::Settle();
     QCOMPARE(settings.illustrationStyle, kLineDrawings);
@@ -165,22 +165,19 @@ class PictureWindowsTest : public QObject {
   }
 
   void theChooserKeepsItsTitleAndPlace() {
-    TPeopleWin& window = fixture->Start();
+    MainWindow& window = fixture->Start();
     const QString title = ChooserFrame()->windowTitle();
     const QPoint place = ChooserFrame()->pos();
     QCOMPARE(title, QString("Click on an icon:"));
-    QObject requester;
     SelectRequest request;
-    request.requester = &requester;
     request.restrictToList = 1;
-    SendRegisteredMessage(&window, MessageRegistry::Register(kMonteCarloBeginSelectMode), 0,
-                          MessageEvent::FromPointer(&request));
+    window.BeginSelectMode(request);
     QCOMPARE(ChooserFrame()->windowTitle(), QString("Awaiting further selection..."));
-    SendRegisteredMessage(&window, MessageRegistry::Register(kMonteCarloEndSelectMode));
+    window.EndSelectMode(false, {});
     window.setEnabled(true);
     QCOMPARE(ChooserFrame()->windowTitle(), title);
     ChooserFrame()->move(10, 10);
-    window.RunCommand(kCmdArrange);
+    window.Arrange();
     QCOMPARE(ChooserFrame()->pos(), place);
   }
 };

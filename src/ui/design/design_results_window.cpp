@@ -1,0 +1,558 @@
+#include "ui/design/design_results_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+#include <tuple>
+
+#include "core/base/engine_error.h"
+#include "core/base/number_text.h"
+#include "core/data/measurement.h"
+#include "core/data/measurement_format.h"
+#include "core/data/monte_carlo_matrix.h"
+#include "core/data/population.h"
+#include "core/design/design_results.h"
+#include "core/settings/export_options.h"
+#include "core/settings/settings.h"
+#include "core/study/design_record.h"
+#include "ui/common/beep.h"
+#include "ui/common/control_id.h"
+#include "ui/common/help_page.h"
+#include "ui/design/design_plot_view.h"
+#include "ui/design/design_plot_window.h"
+#include "ui/design/design_study_worker.h"
+
+namespace quendalrix::ui {
+
+namespace {
+
+constexpr int kClose = 1, kHelp = 9, kStop = 108, kPause = 102, kStats = 106, kExport = 101;
+constexpr int kProgress = 1234, kCalculating = 321, kLower = 202, kUpper = 201, kCovered = 203;
+constexpr int kStatistics = 150;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The study the Design percentiles window asks for: the sides of `mode` at their percentiles, with the
+// settings' groups, table and parameters.
+DesignRequest RequestOf(const Settings& settings, bool infant, std::vector<MonteCarloDimension> smallList,
+                        std::vector<MonteCarloDimension> largeList, int mode,
+                        std::optional<std::int32_t> seed) {
+  DesignRequest request;
+  request.systemFolder = settings.SystemFolder();
+  request.parameters = settings.DesignParameters();
+  request.seed = seed;
+  request.smallest = DesignSideOf(settings, infant, true);
+  request.smallest.dimensions = std::move(smallList);
+  request.smallest.calculate = mode == kCalcBoth || (mode & kCalcSmallest) != 0;
+  request.largest = DesignSideOf(settings, infant, false);
+  request.largest.dimensions = std::move(largeList);
+  request.largest.calculate = mode == kCalcBoth || (mode & kCalcLargest) != 0;
+  return request;
+}
+
+int ModeOf(const DesignRequest& request) {
+  if (request.smallest.calculate && request.largest.calculate) return kCalcBoth;
+  return request.smallest.calculate ? kCalcSmallest : kCalcLargest;
+}
+
+// The statistics line of a side that ran: what its method reports, the exact method's error estimate
+// and no samples, or the Monte Carlo standard error and its samples.
+QString SideStatistics(const char* user, const DesignSideReport& side) {
+  if (!side.done) return QString();
+  if (!side.run)
+    return QString::asprintf("%s: Percentile = %3.2f, one dimension, no calculation", user, side.percentile);
+  const MonteCarloResult& run = *side.run;
+  if (run.method == DesignMethod::Exact) {
+    return QString::asprintf(
+        "%s: Percentile = %3.2f, error estimate = %2.2f (exact method), no samples, time = %ld", user,
+        run.percentile, run.standardError, static_cast<long>(run.seconds));
+  }
+  return QString::asprintf("%s: Percentile = %3.2f, standard error = %2.2f, sample count = %ld, time = %ld",
+                           user, run.percentile, run.standardError, static_cast<long>(run.sampleCount),
+                           static_cast<long>(run.seconds));
+}
+
+// A gain as the limit table shows it: with its standard error when sampled.
+QString GainText(const LimitEffect& effect) {
+  QString text = "+" + QString::fromStdString(FixedText(effect.gainIfRemoved, 1));
+  if (effect.sampled)
+    text += QString::fromUtf8(" \u00b1 ") + QString::fromStdString(FixedText(effect.gainError, 2));
+  return text;
+}
+
+const std::vector<LimitEffect> kNoEffects;
+
+// The two dimensions a plot shows first: the most binding of the first side with two or more.
+std::vector<std::string> MostBindingPair(const std::vector<LimitEffect>& large,
+                                         const std::vector<LimitEffect>& small) {
+  for (const std::vector<LimitEffect>* effects : {&large, &small}) {
+    if (effects->size() >= 2) return {(*effects)[0].name, (*effects)[1].name};
+  }
+  return {};
+}
+
+QString OneDecimal(double value) { return QString::fromStdString(FixedText(value, 1)); }
+
+}  // namespace
+
+DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, bool infant,
+                                         std::vector<MonteCarloDimension> smallList,
+                                         std::vector<MonteCarloDimension> largeList, int mode,
+                                         std::optional<std::int32_t> seed, ResultExport resultExport)
+    : DesignResultsWindow(parent, settings,
+                          RequestOf(settings, infant, std::move(smallList), std::move(largeList), mode, seed),
+                          std::move(resultExport)) {}
+
+DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, DesignRequest request,
+                                         ResultExport resultExport)
+    : DialogBase(parent, kPlaceCentred),
+      settings_(settings),
+      request_(std::move(request)),
+      mode_(ModeOf(request_)),
+      export_(std::move(resultExport)),
+      worker_(new DesignStudyWorker(this)) {
+  setObjectName("monteCalcDialog");
+  setWindowTitle("Design Percentile, results");
+  // Modal over the Design window (whose controls wait for it anyway), so that window managers keep it
+  // above that window and raise it when the windows it blocks are clicked.
+  setWindowModality(Qt::WindowModal);
+
+  auto button = [this](int id, const QString& text, const char* name) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    SetControlId(b, id);
+    return b;
+  };
+  close_ = button(kClose, "&Close", "closeButton");
+  QPushButton* help = button(kHelp, "&Help", "helpButton");
+  stop_ = button(kStop, "Stop now", "stopButton");
+  pause_ = button(kPause, "Pause", "pauseButton");
+  FitButtonCaptions(pause_, {"Pause", "Restart"});
+  stats_ = button(kStats, "View stats", "statsButton");
+  FitButtonCaptions(stats_, {"View stats", "Hide stats"});
+  export_button_ = button(kExport, "&Export && Close", "exportButton");
+  plot_ = new QPushButton("&Plot...", this);
+  plot_->setObjectName("plotButton");
+  plot_->setAutoDefault(false);
+  plot_->setEnabled(false);
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("progressBar");
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setFormat("%p%");
+  progress_->hide();
+  KeepRoomWhenHidden(progress_);
+  SetControlId(progress_, kProgress);
+  calculating_ = new QLabel("Calculating (may be several minutes), please wait...", this);
+  calculating_->setObjectName("calculatingLabel");
+  calculating_->setEnabled(false);
+  SetControlId(calculating_, kCalculating);
+
+  auto figure = [this](int id, const char* name) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setMaxLength(10);
+    edit->setMaximumWidth(90);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    SetControlId(edit, id);
+    return edit;
+  };
+  lower_ = figure(kLower, "lowerPercentile");
+  upper_ = figure(kUpper, "upperPercentile");
+  covered_ = figure(kCovered, "accommodated");
+  // Red figures, a quarter larger than the window's text.
+  QFont font = lower_->font();
+  font.setPointSizeF(font.pointSizeF() * 1.25);
+  for (QLineEdit* edit : {lower_, upper_, covered_}) {
+    edit->setFont(font);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, QColor(255, 0, 0));
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+  }
+  trace_ = new QLabel(this);
+  trace_->setObjectName("trace");
+  trace_->setWordWrap(true);
+  method_ = new QLabel(this);
+  method_->setObjectName("method");
+  method_->setWordWrap(true);
+  // Room for the texts that arrive with the figures, so the window keeps its size and nothing is squeezed.
+  for (auto [label, lines] : {std::pair{method_, 2}, std::pair{trace_, 2}}) {
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMinimumHeight(lines * label->fontMetrics().lineSpacing());
+  }
+  statistics_ = new QLabel(this);
+  statistics_->setObjectName("statistics");
+  statistics_->setWordWrap(true);
+  statistics_->hide();
+  // Room for its three lines from the start, so that View stats moves nothing.
+  statistics_->setText("1\n2\n3");
+  statistics_->setWordWrap(true);
+  statistics_->setFixedHeight(statistics_->sizeHint().height());
+  statistics_->clear();
+  KeepRoomWhenHidden(statistics_);
+  SetControlId(statistics_, kStatistics);
+
+  // Which limit binds: one row per limit of each side, the binding one of a side first.
+  limitTable_ = new QTableWidget(0, 5, this);
+  limitTable_->setObjectName("limitTable");
+  limitTable_->setHorizontalHeaderLabels(
+      {"User", "Dimension", "Percentile", "% excluded alone", "% gained if removed"});
+  limitTable_->verticalHeader()->hide();
+  limitTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  limitTable_->setSelectionMode(QAbstractItemView::NoSelection);
+  limitTable_->setWordWrap(false);
+  // Every column fits its widest text in bold before any figure arrives, so the window keeps its size.
+  QFont bold = limitTable_->font();
+  bold.setBold(true);
+  const QFontMetrics boldMetrics(bold);
+  // A sampled gain carries its standard error.
+  QStringList widest = {"Smallest", "Dimension", "99.999", "100.0",
+                        request_.parameters.method == DesignMethod::MonteCarlo
+                            ? QString::fromUtf8("+100.0 \u00b1 10.00")
+                            : QString("+100.0")};
+  for (const auto* list : {&request_.smallest.dimensions, &request_.largest.dimensions}) {
+    for (const MonteCarloDimension& dimension : *list) {
+      if (dimension.measurement == nullptr) continue;
+      const QString marked = Q(dimension.measurement->name) + "  (binding, tied)";
+      if (boldMetrics.horizontalAdvance(marked) > boldMetrics.horizontalAdvance(widest[1]))
+        widest[1] = marked;
+    }
+  }
+  QHeaderView* header = limitTable_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  int tableWidth = 2 * limitTable_->frameWidth();
+  for (int column = 0; column < limitTable_->columnCount(); ++column) {
+    const int width =
+        std::max(header->sectionSizeHint(column), boldMetrics.horizontalAdvance(widest[column]) + 16);
+    header->resizeSection(column, width);
+    tableWidth += width;
+  }
+  limitTable_->setMinimumWidth(tableWidth);
+  limitTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  limitTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Room for every limit from the start, so the window keeps its size when the figures arrive.
+  const int limitRows =
+      static_cast<int>(request_.smallest.dimensions.size() + request_.largest.dimensions.size());
+  limitTable_->setFixedHeight(limitTable_->horizontalHeader()->sizeHint().height() +
+                              2 * limitTable_->frameWidth() +
+                              limitRows * limitTable_->verticalHeader()->defaultSectionSize());
+  limitTable_->setVisible(limitRows > 0);
+
+  auto* grid = new QGridLayout;
+  auto text = [this](const QString& caption) {
+    auto* label = new QLabel(caption, this);
+    label->setWordWrap(true);
+    return label;
+  };
+  grid->addWidget(lower_, 0, 0);
+  grid->addWidget(text("Lower Design Percentile - % too small in any ONE of the dimensions you specified for "
+                       "Smallest User fit."),
+                  0, 1, 1, 2);
+  grid->addWidget(upper_, 1, 0);
+  grid->addWidget(
+      text("Upper Design Percentile - % smaller in ALL the dimensions you specified for Largest User fit. "),
+      1, 1, 1, 2);
+  grid->addWidget(text("So, if you have included all the size-critical dimensions,"), 2, 0, 1, 3);
+  grid->addWidget(covered_, 3, 0);
+  grid->addWidget(text("% of  the User Group will be accommodated altogether."), 3, 1, 1, 2);
+  grid->setColumnStretch(1, 1);
+
+  // The advice on random figures holds only for the method that samples.
+  auto* advice =
+      text(request_.parameters.method == DesignMethod::MonteCarlo
+               ? "The Design Percentiles are estimates from a random sample of the User Group; a "
+                 "second calculation may differ slightly in the last figure."
+               : "The Design Percentiles are computed from the User Group's correlations; a second "
+                 "calculation gives the same figures.");
+  advice->setObjectName("advice");
+
+  auto* buttons = new QVBoxLayout;
+  for (QPushButton* b : {close_, export_button_, pause_, stop_, stats_, plot_, help}) buttons->addWidget(b);
+  buttons->addStretch();
+  auto* left = new QVBoxLayout;
+  left->addWidget(calculating_);
+  left->addWidget(progress_);
+  left->addLayout(grid);
+  left->addWidget(method_);
+  left->addWidget(trace_);
+  left->addWidget(limitTable_);
+  left->addWidget(statistics_);
+  left->addWidget(advice);
+  left->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addLayout(buttons);
+
+  pause_->setEnabled(false);
+  stop_->setEnabled(false);
+  connect(close_, &QPushButton::clicked, this, [this] { done(1); });
+  connect(help, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "designpercentileresults.htm"); });
+  connect(stop_, &QPushButton::clicked, worker_, &DesignStudyWorker::Stop);
+  connect(worker_, &DesignStudyWorker::progressed, this, &DesignResultsWindow::ShowProgress);
+  connect(worker_, &DesignStudyWorker::finished, this, &DesignResultsWindow::ShowOutcome);
+  connect(pause_, &QPushButton::clicked, this, &DesignResultsWindow::TogglePause);
+  connect(stats_, &QPushButton::clicked, this, &DesignResultsWindow::ToggleStats);
+  connect(export_button_, &QPushButton::clicked, this, &DesignResultsWindow::Export);
+  connect(plot_, &QPushButton::clicked, this, [this] { OpenPlot(); });
+
+  // The calculation starts once the window is on screen.
+  QMetaObject::invokeMethod(this, &DesignResultsWindow::Calculate, Qt::QueuedConnection);
+}
+
+DesignResultsWindow::~DesignResultsWindow() = default;
+
+bool DesignResultsWindow::Running() const { return worker_->Running(); }
+
+const std::vector<LimitEffect>& DesignResultsWindow::LargestEffects() const {
+  return report_ ? report_->largest.effects : kNoEffects;
+}
+
+const std::vector<LimitEffect>& DesignResultsWindow::SmallestEffects() const {
+  return report_ ? report_->smallest.effects : kNoEffects;
+}
+
+void DesignResultsWindow::Calculate() {
+  if (worker_->Running()) {
+    worker_->Stop();
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  paused_ = false;
+  worker_->SetPaused(false);
+  pause_->setText("Pause");
+  calculating_->setEnabled(true);
+  pause_->setEnabled(true);
+  stop_->setEnabled(true);
+  close_->setEnabled(false);
+  export_button_->setEnabled(false);
+  plot_->setEnabled(false);
+  progress_->setValue(0);
+  progress_->show();
+  completed_ = false;
+  finished_ = false;
+  firstHalf_ = true;
+  report_.reset();
+  failure_.clear();
+  for (QLineEdit* field : {lower_, upper_, covered_}) field->clear();
+  method_->clear();
+  trace_->clear();
+  // A side of one dimension needs no run: its figure shows at once.
+  for (const auto& [side, field] :
+       {std::pair{&request_.smallest, lower_}, std::pair{&request_.largest, upper_}}) {
+    if (side->calculate && side->dimensions.size() == 1 && !side->search)
+      field->setText(Q(DesignPercentileText(side->dimensions.front().percentile)));
+  }
+  worker_->Start(request_);
+}
+
+void DesignResultsWindow::ShowProgress(const DesignProgress& report) {
+  int progress = report.percent;
+  // With both sides the Largest fills the first half of the bar and the Smallest the second.
+  if (report.smallest) firstHalf_ = false;
+  if (mode_ == kCalcBoth) progress = progress / 2 + (firstHalf_ ? 0 : 50);
+  progress_->setValue(progress);
+  const MonteCarloResult& r = report.figures;
+  if (r.method == DesignMethod::Exact) {
+    statistics_->setText(QString::asprintf(
+        "Percentile = %3.2f,\nerror estimate = %2.2f (exact method),\nno samples, time = %ld", r.percentile,
+        r.standardError, static_cast<long>(r.seconds)));
+  } else {
+    statistics_->setText(QString::asprintf(
+        "Percentile = %3.2f,\nstandard error = %2.2f,\nsample count = %ld, time = %ld", r.percentile,
+        r.standardError, static_cast<long>(r.sampleCount), static_cast<long>(r.seconds)));
+  }
+}
+
+void DesignResultsWindow::ShowOutcome(const StudyOutcome<DesignReport>& outcome) {
+  progress_->hide();
+  pause_->setEnabled(false);
+  stop_->setEnabled(false);
+  close_->setEnabled(true);
+  export_button_->setEnabled(true);
+  calculating_->setEnabled(false);
+  paused_ = false;
+  if (!outcome) {
+    // A request or table the figures cannot come from: the reason stays readable in the statistics line.
+    failure_ = outcome.Error().text;
+    const DesignReport blank = BlankDesignReport(request_);
+    trace_->setText(Q(blank.TraceLine()));
+    ShowFailure(failure_);
+  } else {
+    report_ = *outcome;
+    const DesignReport& report = *report_;
+    for (const auto& [side, field, figure] : {std::tuple{&report.smallest, lower_, &lowerResult_},
+                                              std::tuple{&report.largest, upper_, &upperResult_}}) {
+      if (side->done) {
+        *figure = static_cast<float>(side->percentile);
+        field->setText(Q(DesignPercentileText(side->percentile)));
+      } else if (side->calculated && report.stopped) {
+        field->setText("stopped");
+      }
+    }
+    if (report.accommodated) covered_->setText(Q(DesignPercentileText(*report.accommodated)));
+    completed_ = !report.stopped;
+    QStringList method;
+    if (!report.MethodsText().empty()) method << Q(report.MethodsText());
+    if (report.stopped) method << kDesignStoppedText;
+    method_->setText(method.join("\n"));
+    trace_->setText(Q(report.TraceLine()));
+    QStringList statistics;
+    for (const auto& [user, side] :
+         {std::pair{"Lower", &report.smallest}, std::pair{"Upper", &report.largest}}) {
+      if (side->done) statistics << SideStatistics(user, *side);
+    }
+    if (report.stopped) statistics << "Stopped";
+    statistics_->setText(statistics.join("\n"));
+  }
+  const bool pair = request_.smallest.dimensions.size() >= 2 || request_.largest.dimensions.size() >= 2;
+  plot_->setEnabled(completed_ && pair);
+  ShowLimitEffects();
+  QGuiApplication::restoreOverrideCursor();
+  finished_ = true;
+  emit calculationFinished();
+}
+
+void DesignResultsWindow::ShowLimitEffects() {
+  limitTable_->setRowCount(0);
+  for (const auto& [user, effects] :
+       {std::pair{"Largest", &LargestEffects()}, std::pair{"Smallest", &SmallestEffects()}}) {
+    for (const LimitEffect& effect : *effects) {
+      const int row = limitTable_->rowCount();
+      limitTable_->insertRow(row);
+      const QString mark = Q(LimitEffectMark(effect));
+      const QStringList cells = {user, Q(effect.name) + (mark.isEmpty() ? "" : "  " + mark),
+                                 Q(FormatPercentile(effect.percentile)), OneDecimal(effect.excludedAlone),
+                                 GainText(effect)};
+      for (int column = 0; column < cells.size(); ++column) {
+        auto* item = new QTableWidgetItem(cells[column]);
+        if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (effect.binding) {
+          QFont font = item->font();
+          font.setBold(true);
+          item->setFont(font);
+        }
+        limitTable_->setItem(row, column, item);
+      }
+    }
+  }
+}
+
+DesignPlotSource DesignResultsWindow::PlotSource() const {
+  DesignPlotSource source;
+  source.smallList = report_ ? report_->smallest.dimensions : request_.smallest.dimensions;
+  source.largeList = report_ ? report_->largest.dimensions : request_.largest.dimensions;
+  source.smallestGroup = request_.smallest.group;
+  source.largestGroup = request_.largest.group;
+  source.metric = settings_.metricUnits;
+  auto model =
+      std::make_shared<MonteCarloModel>(request_.largest.table, request_.systemFolder, request_.parameters);
+  source.correlation = [model](const std::string& a, const std::string& b) {
+    double value = 0.0;
+    return model->Coefficient(a, b, value) ? value : 0.0;
+  };
+  source.firstPair = MostBindingPair(LargestEffects(), SmallestEffects());
+  return source;
+}
+
+DesignPlotWindow* DesignResultsWindow::OpenPlot() {
+  if (!plot_->isEnabled()) return nullptr;
+  auto* window = new DesignPlotWindow(this, PlotSource());
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
+}
+
+void DesignResultsWindow::ShowFailure(const std::string& reason) {
+  Beep();
+  statistics_->setText(Q(reason));
+  // A long reason wraps at the window's width, and the line grows to hold all of it.
+  const int needed = statistics_->heightForWidth(statistics_->width());
+  if (needed > statistics_->height()) statistics_->setFixedHeight(needed);
+  statistics_->show();
+  stats_->setText("Hide stats");
+}
+
+void DesignResultsWindow::TogglePause() {
+  paused_ = !paused_;
+  worker_->SetPaused(paused_);
+  pause_->setText(paused_ ? "Restart" : "Pause");
+}
+
+void DesignResultsWindow::ToggleStats() {
+  const bool show = statistics_->isHidden();
+  statistics_->setVisible(show);
+  stats_->setText(show ? "Hide stats" : "View stats");
+}
+
+DesignRecord DesignResultsWindow::MakeRecord() const {
+  // From the report's figures; a failed study names its design and why it has no figures.
+  DesignRecord record = DesignExportRecord(report_ ? *report_ : BlankDesignReport(request_));
+  if (!report_ && !failure_.empty()) record.notes.insert(record.notes.end() - 1, "Failed: " + failure_);
+  if (plot_->isEnabled()) {
+    const DesignPlotSource source = PlotSource();
+    if (source.firstPair.size() >= 2) {
+      if (const auto plot = PlotOf(source, source.firstPair[0], source.firstPair[1])) {
+        const QImage image = DesignPlotPainter(*plot).Render(
+            QSize(DesignPlotWindow::kPictureWidth, DesignPlotWindow::kPictureHeight));
+        record.picture = std::make_shared<DibImage>(DibFromImage(image));
+      }
+    }
+  }
+  return record;
+}
+
+void DesignResultsWindow::Export() {
+  if (Running()) return;
+  const ExportOptions& options = settings_.exportOptions;
+  const bool withIllustration = !options.toFile || (options.format & kFormatIllustrations) != 0;
+  if (export_) export_(this, MakeRecord(), withIllustration);
+  done(1);
+}
+
+void DesignResultsWindow::closeEvent(QCloseEvent* event) {
+  if (Running()) {
+    event->ignore();
+    return;
+  }
+  DialogBase::closeEvent(event);
+}
+
+void DesignResultsWindow::done(int result) {
+  // Escape and the title bar's close wait for the calculation to end.
+  if (Running()) return;
+  DialogBase::done(result);
+  if (notified_) return;
+  notified_ = true;
+  CalcEndRecord record;
+  record.completed = completed_;
+  // The figures of the report, as the fields show them; nothing for a side the study did not finish.
+  const auto shown = [this](const DesignSideReport DesignReport::*side) {
+    return report_ && ((*report_).*side).done ? DesignPercentileText(((*report_).*side).percentile)
+                                              : std::string();
+  };
+  record.lowerText = shown(&DesignReport::smallest);
+  record.upperText = shown(&DesignReport::largest);
+  record.lowerResult = lowerResult_;
+  record.upperResult = upperResult_;
+  record.mode = mode_;
+  emit CalculationEnded(record);
+}
+
+}  // namespace quendalrix::ui
