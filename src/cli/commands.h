@@ -28,4 +28,8 @@ Table CasesCommand(Session& session, const Arguments& args);
 // Exit status 130 when Ctrl+C stopped it (`stopped` set), otherwise the table.
 Table DesignCommand(Session& session, const Arguments& args, const RecordSink& sink, bool& stopped);
 
+// Own populations: imports a survey or a summary table, lists or removes them (the list as a table, the
+// rest as text on out). The data set is built from shippedFolder.
+Table ImportCommand(const Arguments& args, const std::string& shippedFolder, std::ostream& out);
+
 }  // namespace quendalrix::cli

@@ -106,6 +106,64 @@ Cell LimitsCell(const std::vector<LimitEffect>& effects, bool shown) {
   return Cell::List(text, std::move(items));
 }
 
+// The csv columns of the box's groups: the Users' groups or a composite's constituents, and the mix.
+constexpr std::size_t kMaxBoxGroups = 2 * 8 + 1;
+
+std::string PercentText(double share) { return FixedText(share, 1) + " %"; }
+
+// The design's box: each group's share and the mix's (last), who is left out, what relaxing a limit buys,
+// and the paragraph; nothing but the note's reason where the box could not be had.
+void AddBoxCells(std::vector<Cell>& row, const DesignReport& report) {
+  if (!report.box) {
+    row.push_back(Cell::List(report.boxNote, {}));
+    row.push_back(Cell::List("", {}));
+    row.push_back(Cell::List("", {}));
+    row.push_back(report.boxNote.empty() ? Cell::Missing("") : Cell::Word(""));
+    return;
+  }
+  const DesignBoxReport& box = *report.box;
+  std::string text;
+  std::vector<std::vector<Cell>> shares;
+  for (const DesignBoxReport::Share* share : [&box] {
+         std::vector<const DesignBoxReport::Share*> all;
+         for (const auto& group : box.groups) all.push_back(&group);
+         if (box.groups.size() > 1) all.push_back(&box.mix);
+         return all;
+       }()) {
+    if (!text.empty()) text += "; ";
+    text += share->group + " " + PercentText(share->share);
+    shares.push_back({Cell::Word(share->group), Cell::Number(FixedText(share->share, 1), share->share),
+                      Cell::Number(FixedText(share->error, 3), share->error)});
+  }
+  row.push_back(Cell::List(text, std::move(shares)));
+
+  std::string pairs;
+  for (const DesignBoxReport::Pair& pair : box.pairs) {
+    if (!pairs.empty()) pairs += "; ";
+    pairs += pair.first + " with " + pair.second + " " + PercentText(pair.share);
+  }
+  row.push_back(Cell::List(
+      PercentText(box.byOneLimit) + " by one limit, " + PercentText(box.byTwoOrMore) + " by two or more",
+      {{Cell::Number(FixedText(box.byOneLimit, 1), box.byOneLimit),
+        Cell::Number(FixedText(box.byTwoOrMore, 1), box.byTwoOrMore), Cell::Word(pairs)}}));
+
+  text.clear();
+  std::vector<std::vector<Cell>> gains;
+  for (const DesignBoxLimit& limit : box.limits) {
+    if (!limit.relaxedPercentile) continue;
+    if (!text.empty()) text += "; ";
+    text += limit.Name() + " to " + FormatPercentile(static_cast<float>(*limit.relaxedPercentile)) + ": +" +
+            FixedText(limit.gain, 1) + " +/- " + FixedText(limit.gainError, 3) + " points";
+    gains.push_back({Cell::Word(limit.dimension->name), Cell::Word(limit.upper ? "largest" : "smallest"),
+                     Cell::Number(FormatPercentile(limit.percentile), limit.percentile),
+                     Cell::Number(GeneralText(*limit.relaxedPercentile), *limit.relaxedPercentile),
+                     Cell::Number(FixedText(limit.gain, 1), limit.gain),
+                     Cell::Number(FixedText(limit.gainError, 3), limit.gainError)});
+  }
+  row.push_back(Cell::List(text, std::move(gains)));
+  row.push_back(Cell::Word(box.summaryText));
+}
+
 }  // namespace
 
 Table DesignCommand(Session& session, const Arguments& args, const RecordSink& sink, bool& stopped) {
@@ -235,7 +293,17 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
                    {"seed", "Seed"},
                    {"data_set_version", "Data set"},
                    {"smallest_group", "Smallest User Group"},
-                   {"smallest_correlation_table", "Smallest User table"}};
+                   {"smallest_correlation_table", "Smallest User table"},
+                   Column::List("box_accommodation", "Box accommodation",
+                                {Column("group"), Column("share"), Column("error")}, kMaxBoxGroups, false),
+                   Column::Object("left_out", "Left out",
+                                  {Column("by_one_limit", "by one limit"),
+                                   Column("by_two_or_more", "by two or more"), Column("pairs", "pairs")}),
+                   Column::List("relax_gain", "Relax gain",
+                                {Column("dimension"), Column("user"), Column("percentile"),
+                                 Column("relaxed_percentile"), Column("gain"), Column("error")},
+                                2 * kMaxMonteCarloDimensions, false),
+                   {"summary_text", "Summary"}};
   std::vector<Cell> row = {Cell::Word(report.largest.group), Cell::Word(report.largest.tableDescription)};
   const auto addSide = [&row](const DesignSideReport& side) {
     row.push_back(DimensionsCell(side));
@@ -271,6 +339,8 @@ Table DesignCommand(Session& session, const Arguments& args, const RecordSink& s
   // Mixed Users: the Smallest User's own group and table.
   row.push_back(report.mixed ? Cell::Word(report.smallest.group) : Cell::Missing(""));
   row.push_back(report.mixed ? Cell::Word(report.smallest.TableName()) : Cell::Missing(""));
+
+  AddBoxCells(row, report);
 
   if (sink) sink(DesignExportRecord(report));
   table.AddRow(std::move(row));

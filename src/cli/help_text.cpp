@@ -23,6 +23,7 @@ Commands:
   cases         boundary cases of a share of the group in 2 to 5 dimensions
   export        append a from, to, connected or design result to an export file
   summary       the data sets found in the data folder
+  import        own populations: import a survey or a summary table, list, remove
 
 Options of every command:
   --data DIR          data folder (default: SYSTEM beside the tool, else the installed
@@ -144,6 +145,30 @@ data set; csv and json give one row per data set ("groups" lists the groups).
 
 Example:
   quendalrix-cli summary
+)"},
+      {"import", R"(usage: quendalrix-cli import --individuals FILE.csv --name NAME --age AGE [--sex male|female]
+                             [--map FILE.csv]
+       quendalrix-cli import --summary FILE.csv [--correlations FILE.csv | --borrow TABLE]
+                             --name NAME --age AGE [--sex male|female]
+       quendalrix-cli import --list
+       quendalrix-cli import --remove NAME --age AGE
+
+A population of your own becomes a User Group of the adult data set, compiled as the shipped groups are.
+--individuals: one row a person; headers name a dimension and its unit ("Stature [mm]", "Weight [kg]";
+mm, cm, m, in, kg, g, lb), "sex" (male/female) and "weight" (a survey weight) are optional; empty cells
+are missing; --map FILE.csv maps column names to dimension names (two columns: column, dimension).
+Columns that are no dimension are listed and left out. --summary: one row a dimension with the columns
+dimension, unit, mean, sd, n and any of P1, P2, P5, P10, P25, P50, P75, P90, P95, P98, P99;
+--correlations gives its correlation matrix (a CSV naming every dimension across and down), else
+--borrow names a shipped table (default male.cor, female.cor or mixed.cor by sex). --sex keeps the rows
+of that sex and adds "Male" or "Female" to a name without it. Bad input is refused whole, naming the
+file, line and column; nothing is written then. The groups live in
+$XDG_DATA_HOME/quendalrix/populations (else ~/.local/share/quendalrix/populations) and join the data set
+of every command run without --data; --list shows them (also csv and json), --remove takes one out.
+
+Example:
+  quendalrix-cli import --individuals staff.csv --name "Plant staff" --age "18-65 years" --sex female
+  quendalrix-cli from --group "Plant staff Female" --age "18-65 years" --dimension Stature
 )"},
   };
   return help;

@@ -23,6 +23,7 @@
 #include "core/design/monte_carlo_model.h"
 #include "core/export/log.h"
 #include "core/settings/export_options.h"
+#include "data_compiler/own_population.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr int kDataErrorStatus = 1;
 constexpr int kUsageErrorStatus = 2;
 constexpr int kStoppedStatus = 130;
 
-const std::set<std::string> kFlags = {"--help", "--version", "--infant", "--yes", "--no"};
+const std::set<std::string> kFlags = {"--help", "--version", "--infant", "--yes", "--no", "--list"};
 const std::set<std::string> kCommonOptions = {"--help",  "--version", "--data",  "--settings",
                                               "--units", "--format",  "--infant"};
 const std::set<std::string> kGroupOptions = {"--group", "--age"};
@@ -45,6 +46,10 @@ std::set<std::string> OptionsOf(const std::string& command) {
   const auto add = [&options](const std::set<std::string>& more) {
     options.insert(more.begin(), more.end());
   };
+  if (command == "import") {
+    return {"--help",   "--version", "--data", "--format", "--individuals", "--summary", "--correlations",
+            "--borrow", "--map",     "--name", "--age",    "--sex",         "--list",    "--remove"};
+  }
   if (command != "groups" && command != "summary") add(kGroupOptions);
   if (command == "from") {
     add({"--dimension", "--smallest", "--largest"});
@@ -151,8 +156,8 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   }
   if (command.empty()) throw UsageError("no command given");
   const std::string computing = exporting ? subcommand : command;
-  static const std::set<std::string> kCommands = {"groups",    "dimensions", "from",    "to",
-                                                  "connected", "design",     "summary", "cases"};
+  static const std::set<std::string> kCommands = {"groups", "dimensions", "from",  "to",    "connected",
+                                                  "design", "summary",    "cases", "import"};
   static const std::set<std::string> kExportable = {"from", "to", "connected", "design"};
   if (exporting && !kExportable.count(computing)) {
     throw UsageError(computing.empty()
@@ -168,7 +173,24 @@ int Run(const std::vector<std::string>& argv, const std::string& defaultDataFold
   args.CheckAllowed(allowed, exporting ? "export " + computing : computing);
   const OutputFormat format = ReadFormat(args);
 
-  Session session(args, defaultDataFolder);
+  if (computing == "import") {
+    const std::string shipped =
+        args.Value("--data") ? WithTrailingSeparator(*args.Value("--data")) : defaultDataFolder;
+    const Table table = ImportCommand(args, shipped, out);
+    if (!table.columns.empty()) WriteTable(out, table, format);
+    return 0;
+  }
+  // The user's own populations join the installed data set; --data names a data folder as it is.
+  std::string dataFolder = defaultDataFolder;
+  if (!args.Value("--data")) {
+    try {
+      dataFolder = data_compiler::OwnPopulations(data_compiler::DefaultPopulationsFolder(), defaultDataFolder)
+                       .Refresh();
+    } catch (const data_compiler::ImportError& error) {
+      throw DataError(std::string("the own populations cannot join the data set: ") + error.what());
+    }
+  }
+  Session session(args, dataFolder);
   if (computing == "summary") {
     if (format == OutputFormat::Text) {
       WriteSummaryText(out, session);

@@ -26,7 +26,7 @@ def fail(message):
 def run(*args, expect=0):
     # Bytes, so that csv's CRLF line ends stay as written.
     result = subprocess.run([TOOL, "--data", DATA, *args], capture_output=True, cwd=WORK,
-                            stdin=subprocess.DEVNULL)
+                            stdin=subprocess.DEVNULL, env={**os.environ, "XDG_DATA_HOME": WORK})
     if result.returncode != expect:
         fail(f"{' '.join(args)}: status {result.returncode}, {result.stderr.decode(errors='replace').strip()}")
     return result.stdout.decode("utf-8", errors="replace")
@@ -125,7 +125,7 @@ def check_csv(command, text, members):
     # run of headings that start with its name and "_".
     expanded, at = [], 0
     for name, kind in columns:
-        if kind == "object":
+        if kind.removesuffix(" or null") == "object":
             run_ = []
             while at < len(heading) and heading[at].startswith(name + "_"):
                 run_.append((heading[at], "string"))
@@ -176,10 +176,14 @@ calls = {
                    "Weight", "--at", "97", "--optional-name", "Helmet", "--optional-smallest", "5"]],
     "design": [design + ["--seed", "1"], ["design", "--largest", "Stature=95"]],
     "summary": [["summary"]],
+    "import": [["import", "--list"]],
     "cases": [["cases", "--dimension", "Stature", "--dimension", "Sitting height", "--predict", "Weight"]],
 }
 if set(calls) != set(schema):
     fail(f"commands {sorted(calls)}, documented {sorted(schema)}")
+with open(os.path.join(WORK, "table.csv"), "w", encoding="utf-8") as table:
+    table.write("dimension,unit,mean,sd,n\nStature,mm,1750,70,500\n")
+run("import", "--summary", "table.csv", "--name", "Own", "--age", "all", "--sex", "male")
 for command, invocations in calls.items():
     members = split(schema.get(command, []))
     for args in invocations:

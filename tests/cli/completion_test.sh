@@ -21,7 +21,7 @@ expect() {
   fi
 }
 
-commands="groups dimensions from to connected design cases export summary help"
+commands="groups dimensions from to connected design cases export summary import help"
 expect "$commands" quendalrix-cli ""
 expect "from" quendalrix-cli --format json fr
 expect "$commands" quendalrix-cli help ""

@@ -98,6 +98,8 @@ ui::MainWindow& MainWindowFixture::Start() {
   application->SetSystemFolder(QString::fromStdString(data.folder.Path()));
   application->SetUserFolder(QString::fromStdString(start.Path()));
   application->SetOldSettingsFolder(QString::fromStdString(start.Path()));
+  // Never the user's own populations.
+  application->SetPopulationsFolder(QString::fromStdString(start.Path() + "populations/"));
   ui::MainWindow& window = application->CreateMainWindow("");
   Settle();
   return window;

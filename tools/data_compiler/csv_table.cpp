@@ -35,17 +35,22 @@ CsvTable CsvTable::Parse(std::string_view text, const std::string& label) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
   std::vector<std::vector<std::string>> records;
+  std::vector<int> recordLines;
   std::vector<std::string> record;
   std::string field;
   bool quoted = false;
   bool fieldStarted = false;
   int line = 1;
+  int recordLine = 1;
   auto endRecord = [&] {
     record.push_back(field);
     field.clear();
     fieldStarted = false;
     // A completely empty line is no record.
-    if (!(record.size() == 1 && record[0].empty())) records.push_back(record);
+    if (!(record.size() == 1 && record[0].empty())) {
+      records.push_back(record);
+      recordLines.push_back(recordLine);
+    }
     record.clear();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -74,6 +79,7 @@ CsvTable CsvTable::Parse(std::string_view text, const std::string& label) {
     } else if (c == '\n') {
       endRecord();
       ++line;
+      recordLine = line;
     } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       // dropped: the line feed ends the record
     } else {
@@ -89,11 +95,14 @@ CsvTable CsvTable::Parse(std::string_view text, const std::string& label) {
   table.header_ = records.front();
   for (std::size_t r = 1; r < records.size(); ++r) {
     if (records[r].size() != table.header_.size()) {
-      throw std::runtime_error(label + ": record " + std::to_string(r + 1) + " has " +
+      const std::size_t column = std::min(records[r].size(), table.header_.size()) + 1;
+      throw std::runtime_error(label + " line " + std::to_string(recordLines[r]) + " column " +
+                               std::to_string(column) + ": record " + std::to_string(r + 1) + " has " +
                                std::to_string(records[r].size()) + " fields, the header has " +
                                std::to_string(table.header_.size()));
     }
     table.rows_.push_back(std::move(records[r]));
+    table.rowLines_.push_back(recordLines[r]);
   }
   return table;
 }

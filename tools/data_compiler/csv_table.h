@@ -16,6 +16,8 @@ class CsvTable {
 
   const std::vector<std::string>& Header() const { return header_; }
   const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
+  // The line of the file a row starts on.
+  std::size_t RowLine(std::size_t row) const { return static_cast<std::size_t>(rowLines_[row]); }
   const std::string& Label() const { return label_; }
 
   // The index of a header name; -1 when absent.
@@ -29,6 +31,7 @@ class CsvTable {
   std::string label_;
   std::vector<std::string> header_;
   std::vector<std::vector<std::string>> rows_;
+  std::vector<int> rowLines_;
 };
 
 // One field written for a comma-separated file, quoted when it must be.

@@ -15,6 +15,7 @@
 #include "data_compiler/bootstrap.h"
 #include "data_compiler/csv_table.h"
 #include "data_compiler/numerics.h"
+#include "data_compiler/own_population.h"
 #include "data_compiler/recipe.h"
 #include "data_compiler/stages.h"
 #include "data_compiler/subjects.h"
@@ -105,7 +106,10 @@ struct DataSet {
   std::vector<std::string> dropped;                       // report lines
   std::vector<Exclusion> excluded;
   std::vector<Review> reviewed;
-  std::vector<std::string> charted;  // report lines of the figures taken from a growth chart
+  std::vector<std::string> charted;  // report lines of the figures taken from a growth chart  // A user's own
+                                     // survey is smaller than ours: it sets its own floors.
+  std::size_t minimumSubjects = kMinimumSubjects;
+  std::size_t minimumPairs = kMinimumPairs;
 };
 
 bool HasMicrodata(const PopulationSpec& population) { return population.survey != Survey::Published; }
@@ -268,7 +272,7 @@ void Screen(DataSet& set) {
         for (int e = 0; e < dimensionCount; ++e) {
           if (e == d) continue;
           const auto [r, n] = PairCorrelation(scaled, members, d, e);
-          if (n >= kMinimumSubjects / 2 && std::fabs(r) >= kSiblingCorrelation)
+          if (n >= set.minimumSubjects / 2 && std::fabs(r) >= kSiblingCorrelation)
             ranked.push_back({-std::fabs(r), e});
         }
         std::sort(ranked.begin(), ranked.end());
@@ -297,7 +301,7 @@ void Screen(DataSet& set) {
             for (const int e : used) all = all && IsPresent(subject.values[e]);
             if (all) fitted.push_back(i);
           }
-          if (fitted.size() < kMinimumSubjects / 2) continue;
+          if (fitted.size() < set.minimumSubjects / 2) continue;
           std::vector<std::vector<double>> x;
           std::vector<double> y;
           for (const std::size_t i : fitted) {
@@ -356,7 +360,7 @@ void Screen(DataSet& set) {
         std::vector<double> values;
         for (const std::size_t s : members)
           if (IsPresent(scaled.subjects[s].values[d])) values.push_back(scaled.subjects[s].values[d]);
-        if (values.size() < kMinimumSubjects / 2) continue;
+        if (values.size() < set.minimumSubjects / 2) continue;
         const auto [median, scale] = RobustCentreAndScale(values);
         if (!(scale > 0.0)) continue;
         for (std::size_t i = 0; i < members.size(); ++i) {
@@ -506,7 +510,7 @@ void ComputeCells(DataSet& set) {
       }
       cell.count = sample.size();
       cell.eligible = eligible;
-      if (sample.size() < kMinimumSubjects ||
+      if (sample.size() < set.minimumSubjects ||
           static_cast<double>(sample.size()) < kMinimumCoverage * eligible) {
         if (sample.size() > 0) {
           set.dropped.push_back("| " + population.name + " | " + population.age + " | " + dimension.name +
@@ -1037,12 +1041,22 @@ void FitTailShapes(DataSet& set) {
     for (std::size_t d = 0; d < set.catalogue.dimensions.size(); ++d) {
       Cell& cell = set.cells[p][d];
       if (!cell.kept || !(cell.sd > 0.0)) continue;
-      cell.medianZ = RoundTo((cell.empirical.at(50) - cell.mean) / cell.sd, 4);
+      // A published table may give only some percentiles: each tail is fitted to those it has.
+      cell.medianZ =
+          cell.empirical.count(50) ? RoundTo((cell.empirical.at(50) - cell.mean) / cell.sd, 4) : 0.0;
       cell.medianZ =
           std::clamp(cell.medianZ, -static_cast<double>(kMedianZLimit), static_cast<double>(kMedianZLimit));
       const double median = cell.mean + cell.sd * cell.medianZ;
       for (const bool lower : {true, false}) {
         double bestShape = 0.0, bestScale = 1.0, bestError = INFINITY;
+        const bool given = std::any_of(
+            std::begin(kTwoTailPercentiles), std::end(kTwoTailPercentiles),
+            [&](double percent) { return (percent < 50) == lower && cell.empirical.count(percent); });
+        if (!given) {
+          (lower ? cell.lowerShape : cell.upperShape) = 0.0;
+          (lower ? cell.lowerScale : cell.upperScale) = 1.0;
+          continue;
+        }
         const int steps = static_cast<int>(std::lround(kLargestTailShape / kTailShapeStep));
         for (int k = -steps; k <= steps; ++k) {
           const double shape = k * kTailShapeStep;
@@ -1050,7 +1064,7 @@ void FitTailShapes(DataSet& set) {
           double aa = 0.0, ab = 0.0;
           std::vector<std::array<double, 3>> terms;  // reach of the shape, reach of the data, weight
           for (const double percent : kTwoTailPercentiles) {
-            if ((percent < 50) != lower) continue;
+            if ((percent < 50) != lower || !cell.empirical.count(percent)) continue;
             const double normalZ = InverseNormal(percent / 100.0);
             const double model = cell.sd * (TailShapeZ(shape, cell.medianZ, normalZ) - cell.medianZ);
             const double data = cell.empirical.at(percent) - median;
@@ -1224,9 +1238,9 @@ Correlation FromStrata(const DataSet& set, const std::vector<std::size_t>& strat
   };
   std::vector<int> unpaired;  // left out only for want of subjects measured with another table dimension
   for (std::size_t d = 0; d < n; ++d) {
-    if (pairs[d * n + d] < kMinimumPairs) continue;
+    if (pairs[d * n + d] < set.minimumPairs) continue;
     bool allPaired = true;
-    for (const int e : dims) allPaired = allPaired && pairs[d * n + e] >= kMinimumPairs;
+    for (const int e : dims) allPaired = allPaired && pairs[d * n + e] >= set.minimumPairs;
     if (!allPaired) {
       unpaired.push_back(static_cast<int>(d));
       continue;
@@ -1251,7 +1265,7 @@ Correlation FromStrata(const DataSet& set, const std::vector<std::size_t>& strat
     std::vector<std::string> estimated;
     std::string reason;
     for (int a = 0; a < k; ++a) {
-      measured[a] = pairs[static_cast<std::size_t>(d) * n + dims[a]] >= kMinimumPairs;
+      measured[a] = pairs[static_cast<std::size_t>(d) * n + dims[a]] >= set.minimumPairs;
       if (measured[a]) row[a] = coefficient(d, dims[a]);
     }
     for (int a = 0; a < k && reason.empty(); ++a) {
@@ -1915,6 +1929,105 @@ DataSet LoadSet(const std::string& key, const std::string& rawFolder, const std:
 }
 
 }  // namespace
+
+OwnCompilation CompileOwnRecords(const std::vector<std::string>& dimensionNames,
+                                 std::vector<Subject> subjects, const std::string& name,
+                                 const std::string& age, std::size_t minimumSubjects) {
+  DataSet set;
+  set.key = "adult";
+  set.minimumSubjects = minimumSubjects;
+  set.minimumPairs = minimumSubjects;
+  for (const std::string& dimension : dimensionNames) {
+    DimensionSpec spec;
+    spec.name = dimension;
+    spec.sourceColumns = {dimension, dimension, dimension};
+    set.catalogue.dimensions.push_back(spec);
+  }
+  PopulationSpec population;
+  population.name = name;
+  population.age = age;
+  // The compiler's path for a survey of plain records: no survey design, no cycles, no pregnancy rule.
+  population.survey = Survey::Ansur2;
+  population.stratum = true;
+  set.populations.push_back(population);
+  set.subjects.subjects = std::move(subjects);
+  for (Subject& subject : set.subjects.subjects) subject.survey = Survey::Ansur2;
+  set.subjects.nhanesCycles.assign(dimensionNames.size(), {});
+  set.subjects.pregnancyAffected.assign(dimensionNames.size(), false);
+  set.members.assign(1, {});
+  for (std::size_t s = 0; s < set.subjects.subjects.size(); ++s) set.members[0].push_back(s);
+  Screen(set);
+  ComputeCells(set);
+  FitTailShapes(set);
+  OwnCompilation result;
+  for (std::size_t d = 0; d < dimensionNames.size(); ++d) {
+    const Cell& cell = set.cells[0][d];
+    OwnCell own;
+    own.dimension = dimensionNames[d];
+    own.kept = cell.kept;
+    own.count = cell.count;
+    own.effectiveCount = cell.effectiveCount;
+    own.mean = cell.mean;
+    own.sd = cell.sd;
+    own.lowerShape = cell.lowerShape;
+    own.upperShape = cell.upperShape;
+    own.medianZ = cell.medianZ;
+    own.lowerScale = cell.lowerScale;
+    own.upperScale = cell.upperScale;
+    own.empirical = cell.empirical;
+    own.standardError = cell.standardError;
+    result.cells.push_back(own);
+  }
+  for (const Exclusion& exclusion : set.excluded)
+    result.review.push_back(exclusion.subject + "\t" + exclusion.dimension + "\t" + exclusion.value + "\t" +
+                            exclusion.reason);
+  const Correlation table = FromStrata(set, {0});
+  for (const int d : table.dimensions) result.tableDimensions.push_back(dimensionNames[d]);
+  result.table = table.values;
+  result.leftOut = table.leftOut;
+  return result;
+}
+
+void FitOwnTailShapes(OwnCell& own) {
+  DataSet set;
+  set.catalogue.dimensions.push_back({});
+  set.catalogue.dimensions[0].name = own.dimension;
+  set.populations.push_back({});
+  Cell cell;
+  cell.kept = true;
+  cell.mean = own.mean;
+  cell.sd = own.sd;
+  cell.empirical = own.empirical;
+  cell.standardError = own.standardError;
+  set.cells = {{cell}};
+  FitTailShapes(set);
+  const Cell& fitted = set.cells[0][0];
+  own.medianZ = fitted.medianZ;
+  // A table gives few points per tail, which a shape and a scale can always pass through: a tail stays
+  // normal unless it has two points and fits clearly better (by more than one unit of the squared standard
+  // errors) than the normal does.
+  for (const bool lower : {true, false}) {
+    const double shape = lower ? fitted.lowerShape : fitted.upperShape;
+    const double scale = lower ? fitted.lowerScale : fitted.upperScale;
+    auto misfit = [&](double trial, double stretch) {
+      double error = 0.0;
+      for (const double percent : kTwoTailPercentiles) {
+        if ((percent < 50) != lower || !own.empirical.count(percent)) continue;
+        const double reach = TailShapeZ(trial, own.medianZ, InverseNormal(percent / 100.0)) - own.medianZ;
+        const double predicted = own.mean + own.sd * (own.medianZ + stretch * reach);
+        const double se = own.standardError.at(percent);
+        error +=
+            (predicted - own.empirical.at(percent)) * (predicted - own.empirical.at(percent)) / (se * se);
+      }
+      return error;
+    };
+    const auto points = std::count_if(std::begin(kTwoTailPercentiles), std::end(kTwoTailPercentiles),
+                                      [&](double p) { return (p < 50) == lower && own.empirical.count(p); });
+    const bool normal = points < 2 || misfit(0.0, 1.0) - misfit(shape, scale) <= 1.0;
+    (lower ? own.lowerShape : own.upperShape) = normal ? 0.0 : shape;
+    (lower ? own.lowerScale : own.upperScale) = normal ? 1.0 : scale;
+  }
+}
 
 void Derive(const std::string& rawFolder, const std::string& dataFolder) {
   DataSet adults = LoadSet("adult", rawFolder, dataFolder, kAdultCatalogueFile, kAdultPopulationsFile);

@@ -12,12 +12,12 @@ struct Failure {
 };
 
 // The answer of a computation or the reason it has none. The engine hands it back; the front end decides
-// what the person sees.
-template <typename T>
+// what the person sees. A computation with more to say about its faults names its own error type.
+template <typename T, typename E = Failure>
 class Result {
  public:
-  Result(T value) : content_(std::move(value)) {}            // NOLINT: an answer converts to its result
-  Result(Failure failure) : content_(std::move(failure)) {}  // NOLINT: and so does a failure
+  Result(T value) : content_(std::move(value)) {}      // NOLINT: an answer converts to its result
+  Result(E failure) : content_(std::move(failure)) {}  // NOLINT: and so does a failure
 
   bool Ok() const { return std::holds_alternative<T>(content_); }
   explicit operator bool() const { return Ok(); }
@@ -29,10 +29,10 @@ class Result {
   const T& operator*() const& { return Value(); }
   const T* operator->() const { return &Value(); }
   // Only when not Ok().
-  const Failure& Error() const { return std::get<Failure>(content_); }
+  const E& Error() const { return std::get<E>(content_); }
 
  private:
-  std::variant<T, Failure> content_;
+  std::variant<T, E> content_;
 };
 
 }  // namespace quendalrix

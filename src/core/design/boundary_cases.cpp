@@ -133,15 +133,22 @@ std::string CsvCell(const std::string& text) {
 
 }  // namespace
 
-std::string BoundaryCasesCsv(const BoundaryCaseSet& set, const std::vector<const Measurement*>& dimensions,
-                             bool metric) {
-  std::string csv = "Case";
+namespace {
+
+std::string CsvHeading(const std::vector<const Measurement*>& dimensions, bool metric) {
+  std::string csv;
   for (const Measurement* dimension : dimensions) {
     csv += "," + CsvCell(dimension->name + " [" + UnitName(metric, !dimension->IsMass()) + "]");
   }
-  csv += "\r\n";
+  return csv + "\r\n";
+}
+
+// The rows of a set's cases, each after `lead` (the group's cell and a comma, or nothing).
+std::string CsvRows(const BoundaryCaseSet& set, const std::vector<const Measurement*>& dimensions,
+                    bool metric, const std::string& lead) {
+  std::string csv;
   for (const BoundaryCase& c : set.cases) {
-    csv += CsvCell(c.name);
+    csv += lead + CsvCell(c.name);
     for (std::size_t i = 0; i < dimensions.size(); ++i) {
       csv += ",";
       if (i < c.values.size() && c.values[i]) {
@@ -149,6 +156,22 @@ std::string BoundaryCasesCsv(const BoundaryCaseSet& set, const std::vector<const
       }
     }
     csv += "\r\n";
+  }
+  return csv;
+}
+
+}  // namespace
+
+std::string BoundaryCasesCsv(const BoundaryCaseSet& set, const std::vector<const Measurement*>& dimensions,
+                             bool metric) {
+  return "Case" + CsvHeading(dimensions, metric) + CsvRows(set, dimensions, metric, "");
+}
+
+std::string BoundaryCasesCsv(const std::vector<NamedCaseSet>& groups,
+                             const std::vector<const Measurement*>& dimensions, bool metric) {
+  std::string csv = "User Group,Case" + CsvHeading(dimensions, metric);
+  for (const NamedCaseSet& group : groups) {
+    if (group.set != nullptr) csv += CsvRows(*group.set, dimensions, metric, CsvCell(group.group) + ",");
   }
   return csv;
 }

@@ -62,5 +62,12 @@ BoundaryCaseSet ComputeBoundaryCases(const BoundaryCaseRequest& request);
 // on display to a tenth, a missing one empty; lines end in CR LF.
 std::string BoundaryCasesCsv(const BoundaryCaseSet& set, const std::vector<const Measurement*>& dimensions,
                              bool metric);
+// The cases of several groups in one spreadsheet, as above with the group's name ("name age") first.
+struct NamedCaseSet {
+  std::string group;
+  const BoundaryCaseSet* set = nullptr;
+};
+std::string BoundaryCasesCsv(const std::vector<NamedCaseSet>& groups,
+                             const std::vector<const Measurement*>& dimensions, bool metric);
 
 }  // namespace quendalrix

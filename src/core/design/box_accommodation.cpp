@@ -23,20 +23,28 @@ struct NormalBox {
   std::vector<double> upper;
 
   BoxProbabilityResult Inside() const { return BoxProbability(*correlation, lower, upper); }
-  // Outside the given limits (each on its own side) and inside the rest, or with the rest free.
-  double Outside(const std::vector<LimitRef>& out, bool restInside) const {
-    std::vector<double> lo = restInside ? lower : std::vector<double>(lower.size(), -kInfinity);
-    std::vector<double> hi = restInside ? upper : std::vector<double>(upper.size(), kInfinity);
-    for (const LimitRef& limit : out) {
-      if (limit.upper) {
-        lo[limit.dimension] = upper[limit.dimension];
-        hi[limit.dimension] = kInfinity;
-      } else {
-        lo[limit.dimension] = -kInfinity;
-        hi[limit.dimension] = lower[limit.dimension];
-      }
-    }
-    return BoxProbability(*correlation, lo, hi).probability;
+  // Outside one limit and inside every other: the box without that limit less the whole box. Both are
+  // boxes of the design's own shape, which the exact engine integrates fastest (a design of upper limits
+  // only stays one of upper limits only).
+  double OutsideOnly(const LimitRef& limit, double inside) const {
+    std::vector<double> lo = lower;
+    std::vector<double> hi = upper;
+    (limit.upper ? hi : lo)[limit.dimension] = limit.upper ? kInfinity : -kInfinity;
+    return std::max(0.0, BoxProbability(*correlation, lo, hi).probability - inside);
+  }
+  // Outside both limits of a pair, whatever the others: a bivariate figure of the pair's own dimensions.
+  double OutsideBoth(const LimitRef& first, const LimitRef& second) const {
+    const std::size_t n = lower.size();
+    const std::size_t a = first.dimension;
+    const std::size_t b = second.dimension;
+    const std::vector<double> pair = {1.0, (*correlation)[a * n + b], (*correlation)[b * n + a], 1.0};
+    const auto outside = [this](const LimitRef& limit) {
+      return limit.upper ? std::pair{upper[limit.dimension], kInfinity}
+                         : std::pair{-kInfinity, lower[limit.dimension]};
+    };
+    const auto [loA, hiA] = outside(first);
+    const auto [loB, hiB] = outside(second);
+    return BoxProbability(pair, {loA, loB}, {hiA, hiB}).probability;
   }
 };
 
@@ -101,11 +109,11 @@ BoxAccommodation ComputeBoxAccommodation(const std::vector<DesignLimit>& limits,
     entry.share = 100.0 * inside.probability;
     entry.error = 100.0 * inside.error;
     double exactlyOne = 0.0;
-    for (const LimitRef& limit : refs) exactlyOne += box.Outside({limit}, true);
+    for (const LimitRef& limit : refs) exactlyOne += box.OutsideOnly(limit, inside.probability);
     entry.leftOut.byOneLimit = 100.0 * exactlyOne;
     entry.leftOut.byTwoOrMore = std::max(0.0, 100.0 - entry.share - entry.leftOut.byOneLimit);
     std::vector<double> shares;
-    for (const auto& [first, second] : pairs) shares.push_back(100.0 * box.Outside({first, second}, false));
+    for (const auto& [first, second] : pairs) shares.push_back(100.0 * box.OutsideBoth(first, second));
     const double w = g.weight / totalWeight;
     result.mix.share += w * entry.share;
     result.mix.error += w * entry.error;

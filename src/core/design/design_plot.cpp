@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/base/number_text.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
 #include "core/data/population.h"
@@ -30,7 +31,9 @@ double NiceStep(double span, int mostTicks) {
   return 10.0 * magnitude;
 }
 
-std::string GroupLabel(const Population& group) { return group.age.empty() ? group.name : group.name + " " + group.age; }
+std::string GroupLabel(const Population& group) {
+  return group.age.empty() ? group.name : group.name + " " + group.age;
+}
 
 }  // namespace
 
@@ -66,7 +69,8 @@ std::vector<double> RangeTicks(const PlotRange& range, int mostTicks) {
   const double span = range.high - range.low;
   if (!(span > 0.0)) return ticks;
   const double step = NiceStep(span, mostTicks);
-  for (double tick = std::ceil(range.low / step - 1e-9) * step; tick <= range.high + step * 1e-9; tick += step) {
+  for (double tick = std::ceil(range.low / step - 1e-9) * step; tick <= range.high + step * 1e-9;
+       tick += step) {
     ticks.push_back(std::abs(tick) < step * 1e-9 ? 0.0 : tick);
   }
   return ticks;
@@ -100,9 +104,13 @@ std::optional<std::array<double, 2>> GroupMoments(const Population& group, const
   return std::array<double, 2>{mean, std::sqrt(std::max(0.0, square - mean * mean))};
 }
 
+std::string PlotLimitText(double value, const std::string& unit) {
+  return FixedText(value, unit == "in" ? 1 : 0);
+}
+
 std::optional<DesignPlot> MakeDesignPlot(const PlotDimension& x, const PlotDimension& y, double correlation,
                                          const Population* smallestGroup, const Population* largestGroup,
-                                         bool metric) {
+                                         bool metric, std::optional<double> smallestCorrelation) {
   if (x.measurement == nullptr || y.measurement == nullptr) return std::nullopt;
   DesignPlot plot;
   plot.xName = x.measurement->name;
@@ -115,7 +123,8 @@ std::optional<DesignPlot> MakeDesignPlot(const PlotDimension& x, const PlotDimen
   auto limit = [](const Population* group, const Measurement& dimension, std::optional<float> percentile,
                   double factor) -> std::optional<double> {
     if (group == nullptr || !percentile) return std::nullopt;
-    const std::optional<float> value = GroupValueAtPercentile(*group, dimension, *percentile, ToleranceMode::Graded);
+    const std::optional<float> value =
+        GroupValueAtPercentile(*group, dimension, *percentile, ToleranceMode::Graded);
     if (!value) return std::nullopt;
     return *value * factor;
   };
@@ -137,8 +146,9 @@ std::optional<DesignPlot> MakeDesignPlot(const PlotDimension& x, const PlotDimen
     if (!mx || !my) return std::nullopt;
     std::string label = GroupLabel(*group);
     if (shown.size() > 1) label = (group == smallestGroup ? "Smallest User: " : "Largest User: ") + label;
-    plot.groups.push_back({label, (*mx)[0] * xFactor, (*mx)[1] * xFactor, (*my)[0] * yFactor, (*my)[1] * yFactor,
-                           correlation});
+    plot.groups.push_back(
+        {label, (*mx)[0] * xFactor, (*mx)[1] * xFactor, (*my)[0] * yFactor, (*my)[1] * yFactor,
+         group == smallestGroup && smallestCorrelation ? *smallestCorrelation : correlation});
   }
 
   double xLow = 1e300, xHigh = -1e300, yLow = 1e300, yHigh = -1e300;

@@ -31,7 +31,20 @@ struct DesignPlot {
   std::vector<PlotGroup> groups;
   std::optional<double> xLower, xUpper, yLower, yUpper;
   PlotRange x, y;
+  // People to test the design with (boundary cases), in the picture's units; `group` indexes groups, or
+  // is -1 for a group not drawn.
+  struct Point {
+    std::string label;
+    double x = 0.0, y = 0.0;
+    int group = -1;
+  };
+  std::vector<Point> cases;
+  // Written under the picture: the percentiles, the groups and the box's share.
+  std::string caption;
 };
+
+// A limit's value as written on its line, in the picture's units: a tenth of an inch, whole otherwise.
+std::string PlotLimitText(double value, const std::string& unit);
 
 // The shares of the group inside the contour ellipses that the plot draws.
 inline constexpr std::array<double, 3> kPlotContourShares{0.50, 0.90, 0.99};
@@ -62,8 +75,10 @@ struct PlotDimension {
 // side's percentiles (what the Measurements FROM percentiles window gives); the groups are those of the
 // sides that have limits in the picture, one when both are the same. `correlation` is the coefficient
 // of the two dimensions in the design's table. Nothing when a group lacks data for a dimension.
+// `smallestCorrelation`, when given, is the coefficient in the Smallest User's own table, for its group.
 std::optional<DesignPlot> MakeDesignPlot(const PlotDimension& x, const PlotDimension& y, double correlation,
                                          const Population* smallestGroup, const Population* largestGroup,
-                                         bool metric);
+                                         bool metric,
+                                         std::optional<double> smallestCorrelation = std::nullopt);
 
 }  // namespace quendalrix

@@ -56,6 +56,11 @@ namespace quendalrix {
 
 std::string MethodText(const MonteCarloResult& result) {
   // Through the locale-independent writer: the window's text and the exports keep a decimal point.
+  if (result.mixtureGroups > 0) {
+    const std::string method = "exact, mixture of " + std::to_string(result.mixtureGroups) + " groups, ";
+    if (result.standardError < 0.0005) return method + "error below 0.001 percentage points";
+    return method + "error at most " + FixedText(result.standardError, 3) + " percentage points";
+  }
   if (result.method == DesignMethod::Exact) {
     if (result.standardError < 0.0005) return "exact method, error below 0.001 percentage points";
     return "exact method, error at most " + FixedText(result.standardError, 3) + " percentage points";

@@ -42,6 +42,9 @@ struct MonteCarloResult {
   // False when a Monte Carlo run reached its most samples before its standard error came down to the
   // consistency: the figures are those reached.
   bool settled = true;
+  // A composite User's figure: the weighted sum of this many constituents' exact box probabilities,
+  // each with its own percentile model and table (0 for one group's figure).
+  int mixtureGroups = 0;
 };
 
 // The most samples a run with these parameters takes, and the least.

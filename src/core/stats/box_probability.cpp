@@ -11,6 +11,7 @@
 #include "core/base/engine_error.h"
 #include "core/base/portable_math.h"
 #include "core/stats/random.h"
+#include "core/stats/symmetric_eigen.h"
 
 namespace quendalrix {
 
@@ -708,40 +709,8 @@ BoxProbabilityResult LatticeBox(const std::vector<double>& correlation, const st
 
 }  // namespace
 
-double SmallestEigenvalue(std::vector<double> a, std::size_t n) {
-  // Cyclic Jacobi rotations; a handful of sweeps settle a 5 x 5 matrix to rounding.
-  for (int sweep = 0; sweep < 50; ++sweep) {
-    double off = 0.0;
-    for (std::size_t p = 0; p < n; ++p) {
-      for (std::size_t q = p + 1; q < n; ++q) off += a[p * n + q] * a[p * n + q];
-    }
-    if (off < 1e-30) break;
-    for (std::size_t p = 0; p < n; ++p) {
-      for (std::size_t q = p + 1; q < n; ++q) {
-        const double apq = a[p * n + q];
-        if (apq == 0.0) continue;
-        const double theta = (a[q * n + q] - a[p * n + p]) / (2.0 * apq);
-        const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-        const double c = 1.0 / std::sqrt(t * t + 1.0);
-        const double s = t * c;
-        for (std::size_t k = 0; k < n; ++k) {
-          const double akp = a[k * n + p];
-          const double akq = a[k * n + q];
-          a[k * n + p] = c * akp - s * akq;
-          a[k * n + q] = s * akp + c * akq;
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-          const double apk = a[p * n + k];
-          const double aqk = a[q * n + k];
-          a[p * n + k] = c * apk - s * aqk;
-          a[q * n + k] = s * apk + c * aqk;
-        }
-      }
-    }
-  }
-  double least = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i < n; ++i) least = std::min(least, a[i * n + i]);
-  return least;
+double SmallestEigenvalue(std::vector<double> matrix, std::size_t n) {
+  return DecomposeSymmetric(matrix, n).values.back();
 }
 
 double NormalCdf(double x) { return 0.5 * portable::Erfc(-x / std::numbers::sqrt2); }

@@ -33,6 +33,12 @@ DesignRecord DesignExportRecord(const DesignReport& report) {
   if (!methods.empty()) record.notes.push_back("Method: " + methods);
   if (report.stopped) record.notes.push_back(kDesignStoppedText);
   for (const std::string& note : report.TraceNotes()) record.notes.push_back(note);
+  // The design's box comes after the design's own lines, so the record's layout stays as it was.
+  if (report.box) {
+    for (const std::string& line : report.box->Lines()) record.notes.push_back(line);
+  } else if (!report.boxNote.empty()) {
+    record.notes.push_back("Box accommodation: not computed (" + report.boxNote + ")");
+  }
   return record;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/design/boundary_cases.h"
+#include "core/design/box_accommodation.h"
 #include "core/design/limit_effects.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/study/study_outcome.h"
@@ -40,11 +42,12 @@ struct DesignRequest {
   // Design percentiles window's Adjust) reports the pair each search set.
   bool designRun = true;
   bool limitEffects = true;  // what each limit of a side costs (needs the design run)
+  bool box = true;           // the design's box in real units (needs the design run)
   unsigned threads = 0;      // of the Monte Carlo point loop; 0: all the processor's
 };
 
-// The side of a request for the Smallest (or Largest) User of the settings: its group and the design's
-// correlation table (the Largest User's group's), with no dimensions yet.
+// The side of a request for the Smallest (or Largest) User of the settings: its group and its group's own
+// correlation table, with no dimensions yet.
 DesignSideRequest DesignSideOf(const Settings& settings, bool infant, bool smallest);
 
 // One side of a design report.
@@ -70,6 +73,61 @@ struct DesignSideReport {
   std::string TableName() const { return tableDescription.empty() ? table : tableDescription; }
 };
 
+// One limit of the design's box in real units: a User's measurement at its percentile.
+struct DesignBoxLimit {
+  const Measurement* dimension = nullptr;
+  bool upper = false;       // the Largest User's limit; else the Smallest User's
+  float percentile = 0.0f;  // the User's percentile of the dimension
+  float value = 0.0f;       // the User's measurement there (the FROM figure)
+  // What moving the limit one step outwards buys the mix, in percentage points; none at the ladder's end.
+  std::optional<double> relaxedPercentile;
+  double gain = 0.0;
+  double gainError = 0.0;
+
+  // "Sitting height (Largest User)"
+  std::string Name() const;
+};
+
+// The design's box: the share of each group involved, and of their mix, inside every limit at once.
+struct DesignBoxReport {
+  std::vector<DesignBoxLimit> limits;  // by dimension, the Smallest User's limit before the Largest's
+  struct Share {
+    std::string group;    // "name age", or "mix" for the mixture
+    double weight = 0.0;  // share of the mix, 0..1 (1 for the mix)
+    double share = 0.0;   // percent inside every limit
+    double error = 0.0;   // percentage points
+  };
+  std::vector<Share> groups;
+  Share mix;
+  // Of the mix: percent outside exactly one limit, outside two or more, and the largest pairs.
+  double byOneLimit = 0.0;
+  double byTwoOrMore = 0.0;
+  struct Pair {
+    std::string first;  // limit names as DesignBoxLimit::Name gives them
+    std::string second;
+    double share = 0.0;
+  };
+  std::vector<Pair> pairs;
+  std::string summaryText;  // the paragraph to paste into a report
+  // The boundary cases of each measured group of the box over its dimensions (two or more), holding
+  // kDefaultCaseAccommodation percent of the group.
+  std::vector<const Measurement*> dimensions;
+  struct GroupCases {
+    std::string group;
+    BoundaryCaseSet set;
+  };
+  std::vector<GroupCases> cases;
+
+  // "UK Female 19-65 years 75.8 %; UK Male 19-65 years 76.6 %; mix 76.2 %"
+  std::string SharesText() const;
+  // "22.8 % by one limit, 1.0 % by two or more; most together: A (Largest User) with B (Largest User) 0.5 %"
+  std::string LeftOutText() const;
+  // "Stature (Largest User) 95th to 97.5th: +1.0 +/- 0.001 points; ..."
+  std::string RelaxGainsText() const;
+  // The lines the export record and the results window add after the design's own lines.
+  std::vector<std::string> Lines() const;
+};
+
 // What a design study found.
 struct DesignReport {
   DesignSideReport smallest;
@@ -85,6 +143,9 @@ struct DesignReport {
   bool mixed = false;
   // What reading the tables found without refusing them.
   std::vector<Notice> notices;
+  // The design's box, once both Users' figures (or either's) are done; boxNote says why there is none.
+  std::optional<DesignBoxReport> box;
+  std::string boxNote;
 
   // "Lower: exact method, ...; Upper: Monte Carlo, ..." for the sides that were run, or "" for none.
   std::string MethodsText() const;

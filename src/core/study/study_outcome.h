@@ -4,6 +4,8 @@
 #include <utility>
 #include <variant>
 
+#include "core/base/result.h"
+
 namespace quendalrix {
 
 // Why a study has no report: the program's own message text, and what kind of fault it names, so that a
@@ -23,21 +25,6 @@ struct StudyError {
 
 // A study's report, or the error that stopped it from having one.
 template <typename Report>
-class StudyOutcome {
- public:
-  StudyOutcome(Report report) : value_(std::move(report)) {}    // NOLINT: a report converts
-  StudyOutcome(StudyError error) : value_(std::move(error)) {}  // NOLINT: so does an error
-
-  bool HasReport() const { return std::holds_alternative<Report>(value_); }
-  explicit operator bool() const { return HasReport(); }
-  const Report& Value() const { return std::get<Report>(value_); }
-  Report& Value() { return std::get<Report>(value_); }
-  const Report* operator->() const { return &Value(); }
-  const Report& operator*() const { return Value(); }
-  const StudyError& Error() const { return std::get<StudyError>(value_); }
-
- private:
-  std::variant<Report, StudyError> value_;
-};
+using StudyOutcome = Result<Report, StudyError>;
 
 }  // namespace quendalrix

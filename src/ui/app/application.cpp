@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include "core/base/engine_error.h"
 #include "core/design/monte_carlo_model.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_save_name.h"
+#include "data_compiler/own_population.h"
 #include "ui/app/main_window.h"
 #include "ui/app/user_files.h"
 #include "ui/common/app_folders.h"
@@ -31,6 +33,13 @@ QString Application::SystemFolder() const {
   return systemFolder_.isEmpty() ? AppFolders::SystemFolder() : systemFolder_;
 }
 
+QString Application::PopulationsFolder() const {
+  if (!populationsFolder_.isEmpty()) return populationsFolder_;
+  // The tool's folder: the application's own data folder would be named after "Quendalrix", with its
+  // capital, and a group imported by one would be missing in the other.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/quendalrix/populations/";
+}
+
 Settings* Application::MainSettings() const { return mainWindow_ ? &mainWindow_->MainSettings() : nullptr; }
 
 MainWindow& Application::CreateMainWindow(const QString& commandLineFile, bool show) {
@@ -51,11 +60,21 @@ MainWindow& Application::CreateMainWindow(const QString& commandLineFile, bool s
 
   SettingsEnvironment environment;
   environment.systemFolder = SystemFolder().toStdString();
+  // The user's own populations join the shipped data set; when they cannot, the program runs on the
+  // shipped one and says why.
+  try {
+    environment.systemFolder =
+        data_compiler::OwnPopulations(PopulationsFolder().toStdString(), environment.systemFolder).Refresh();
+  } catch (const data_compiler::ImportError& error) {
+    frontEnd_->Show({std::string("Your own populations cannot be used: ") + error.what(), "Own Populations",
+                     MessageIcon::Warning});
+  }
   environment.startFolder = QDir::toNativeSeparators(userFolder).toStdString();
   environment.commandLineFile = commandLineFile.toStdString();
   environment.reevaluateExportFile = [this] { exportWriter_.SetExportFile(std::nullopt); };
   mainWindow_ = std::make_unique<MainWindow>(*frontEnd_, exportWriter_, environment);
   frontEnd_->SetParent(mainWindow_.get());
+  mainWindow_->SetOwnPopulationsFolders(PopulationsFolder(), SystemFolder());
   mainWindow_->SetUp();
   if (!note.isEmpty()) mainWindow_->ShowNote(note);
   if (show) {

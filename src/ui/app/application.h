@@ -45,6 +45,10 @@ class Application : public QObject {
   void SetUserFolder(const QString& folder) { userFolder_ = folder; }
   // Where "default.qdx" of earlier versions is looked for; empty: the working folder.
   void SetOldSettingsFolder(const QString& folder) { oldSettingsFolder_ = folder; }
+  // The user's own populations, the tool's folder ($XDG_DATA_HOME/quendalrix/populations/), or the folder
+  // set (tests).
+  QString PopulationsFolder() const;
+  void SetPopulationsFolder(const QString& folder) { populationsFolder_ = folder; }
 
   // The export writer, made on first use on the default export file.
   Log& GetLog() { return exportWriter_.GetLog(); }
@@ -61,6 +65,7 @@ class Application : public QObject {
   QString systemFolder_;
   QString userFolder_;
   QString oldSettingsFolder_;
+  QString populationsFolder_;
 };
 
 }  // namespace quendalrix::ui

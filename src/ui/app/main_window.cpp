@@ -21,12 +21,15 @@
 #include "core/app/dialog_placement.h"
 #include "core/app/main_window_rules.h"
 #include "core/base/front_end.h"
+#include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/export/export_record.h"
 #include "core/export/export_writer_owner.h"
 #include "core/export/log.h"
 #include "core/settings/settings.h"
+#include "data_compiler/own_population.h"
 #include "ui/app/about_dialog.h"
+#include "ui/app/own_populations_dialog.h"
 #include "ui/app/select_mode_dialogs.h"
 #include "ui/calc/connected_dimension_window.h"
 #include "ui/calc/measurements_from_window.h"
@@ -171,6 +174,9 @@ void MainWindow::BuildMenus() {
   a.saveExportFileAs = AddCommand(file, tr("Save Current Export File &As..."), "saveExportFileAsAction");
   a.changeExportFile = AddCommand(file, tr("&Change Export File..."), "changeExportFileAction");
   file->addSeparator();
+  a.importPopulation = AddCommand(file, tr("&Import Population..."), "importPopulationAction");
+  a.ownPopulations = AddCommand(file, tr("Own &Populations..."), "ownPopulationsAction");
+  file->addSeparator();
   a.exit = AddCommand(file, tr("E&xit"), "exitAction");
   a.exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
@@ -214,6 +220,28 @@ void MainWindow::BuildMenus() {
   connect(a.arrange, &QAction::triggered, this, &MainWindow::Arrange);
   connect(a.helpIndex, &QAction::triggered, this, &MainWindow::ShowHelpIndex);
   connect(a.about, &QAction::triggered, this, &MainWindow::About);
+  connect(a.importPopulation, &QAction::triggered, this, [this] { ManageOwnPopulations(true); });
+  connect(a.ownPopulations, &QAction::triggered, this, [this] { ManageOwnPopulations(false); });
+}
+
+void MainWindow::SetOwnPopulationsFolders(const QString& populations, const QString& shipped) {
+  populationsFolder_ = populations;
+  shippedFolder_ = shipped;
+}
+
+void MainWindow::ManageOwnPopulations(bool importFirst) {
+  const std::string shipped = shippedFolder_.toStdString();
+  data_compiler::OwnPopulations own(populationsFolder_.toStdString(), shipped);
+  std::vector<std::string> tables;
+  for (const name_pair& entry : ReadCorrelationTableList(shipped + kCorrelationListFile))
+    tables.push_back(entry.fileName);
+  if (importFirst) {
+    ImportPopulationWizard wizard(own, tables, this);
+    wizard.exec();
+  } else {
+    OwnPopulationsDialog dialog(own, tables, this);
+    dialog.exec();
+  }
 }
 
 void MainWindow::UpdateCommandEnabling() {

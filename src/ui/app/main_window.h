@@ -44,6 +44,8 @@ struct MainWindowActions {
   QAction* arrange = nullptr;
   QAction* helpIndex = nullptr;
   QAction* about = nullptr;
+  QAction* importPopulation = nullptr;
+  QAction* ownPopulations = nullptr;
 };
 
 // The program's main window: the picture windows in its client area, the two data sets and the one
@@ -83,6 +85,10 @@ class MainWindow : public QMainWindow, public PictureHost {
   void Arrange();
   void ShowHelpIndex();
   void About();
+  // Where File > Import Population... and File > Own Populations... keep the groups, and the shipped data
+  // folder they are built on.
+  void SetOwnPopulationsFolders(const QString& populations, const QString& shipped);
+  void ManageOwnPopulations(bool importFirst);
   // Shows a note in the status line (as the start-up's note that the settings file moved).
   void ShowNote(const QString& note);
 
@@ -197,6 +203,8 @@ class MainWindow : public QMainWindow, public PictureHost {
   QPointer<QWidget> percentileWindow_;
   SelectModeCancelWindow* cancelWindow_ = nullptr;
   MainWindowActions actions_;
+  QString populationsFolder_;
+  QString shippedFolder_;
 };
 
 }  // namespace quendalrix::ui

@@ -318,7 +318,7 @@ void MeasurementsFromWindow::Refresh(bool resetOptionalItem) {
     SetText(kRowSmallest[row], Q(report.adjustments[static_cast<std::size_t>(row)].smallest));
   }
   SetText(kNotes, Q(report.notes));
-  correlations_ = HasCorrelations(frontEnd_, settings_, *settings_.DimensionName());
+  correlations_ = HasCorrelations(settings_, *settings_.DimensionName());
   UpdateButtons();
   infantMode_ = settings_.infantMode;
 }

@@ -12,7 +12,7 @@ namespace quendalrix::ui {
 namespace {
 
 // The model on the Largest User's correlation table; the table itself is cached process-wide.
-std::unique_ptr<MonteCarloModel> ModelFor(const Settings& settings, FrontEnd& /*unused*/) {
+std::unique_ptr<MonteCarloModel> ModelFor(const Settings& settings) {
   const Population* group = settings.CurrentLargest().population;
   if (group == nullptr) return nullptr;
   return std::make_unique<MonteCarloModel>(DefaultCorrelationFile(*group), settings.SystemFolder(),
@@ -21,14 +21,14 @@ std::unique_ptr<MonteCarloModel> ModelFor(const Settings& settings, FrontEnd& /*
 
 }  // namespace
 
-bool HasCorrelations(FrontEnd& frontEnd, const Settings& settings, const std::string& dimension) {
-  const auto model = ModelFor(settings, frontEnd);
+bool HasCorrelations(const Settings& settings, const std::string& dimension) {
+  const auto model = ModelFor(settings);
   return model != nullptr && model->HasCorrelations(dimension);
 }
 
-bool AcceptsInSelectMode(FrontEnd& frontEnd, const Settings& settings, const std::string& dimension,
+bool AcceptsInSelectMode(const Settings& settings, const std::string& dimension,
                          const std::vector<std::string>& chosen) {
-  const auto model = ModelFor(settings, frontEnd);
+  const auto model = ModelFor(settings);
   if (model == nullptr) return false;
   std::vector<std::string> names;
   model->ListDimensionNames(names);

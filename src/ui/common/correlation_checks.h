@@ -4,18 +4,17 @@
 #include <vector>
 
 namespace quendalrix {
-class FrontEnd;
 class Settings;
 }  // namespace quendalrix
 
 namespace quendalrix::ui {
 
 // Whether the Largest User's correlation table correlates the dimension with any other.
-bool HasCorrelations(FrontEnd& frontEnd, const Settings& settings, const std::string& dimension);
+bool HasCorrelations(const Settings& settings, const std::string& dimension);
 
 // Whether the dimension is in the Largest User's correlation table and the model accepts it next to the
 // dimensions already chosen (select mode for Design percentiles and Connected dimension).
-bool AcceptsInSelectMode(FrontEnd& frontEnd, const Settings& settings, const std::string& dimension,
+bool AcceptsInSelectMode(const Settings& settings, const std::string& dimension,
                          const std::vector<std::string>& chosen);
 
 }  // namespace quendalrix::ui

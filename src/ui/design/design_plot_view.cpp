@@ -1,9 +1,12 @@
 #include "ui/design/design_plot_view.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +47,7 @@ std::vector<DesignPlotPainter::LegendEntry> DesignPlotPainter::Legend(const QRec
   }
   entries.push_back({Kind::Limits, 0, "design limits", {}, {}});
   entries.push_back({Kind::Accommodated, 0, "accommodated", {}, {}});
+  if (!plot_.cases.empty()) entries.push_back({Kind::Cases, 0, "boundary cases", {}, {}});
 
   // Left to right, onto a new line where an entry does not fit; the groups and the line styles each
   // start a line of their own.
@@ -74,7 +78,18 @@ QRectF DesignPlotPainter::PlotArea(const QRectF& bounds) const {
   for (const LegendEntry& entry : Legend(bounds))
     legendBottom = std::max(legendBottom, entry.textBox.bottom());
   const double top = std::max(kTopMargin, legendBottom - bounds.top() + kLegendMargin);
-  return bounds.adjusted(kLeftMargin, top, -kRightMargin, -kBottomMargin);
+  const QRectF caption = CaptionBox(bounds);
+  const double bottom = kBottomMargin + (caption.isEmpty() ? 0.0 : caption.height() + kLegendMargin);
+  return bounds.adjusted(kLeftMargin, top, -kRightMargin, -bottom);
+}
+
+QRectF DesignPlotPainter::CaptionBox(const QRectF& bounds) const {
+  if (plot_.caption.empty()) return {};
+  const QFontMetricsF metrics(font_);
+  const double width = std::max(1.0, bounds.width() - 2 * kLegendMargin);
+  const QRectF text = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, Q(plot_.caption));
+  return QRectF(bounds.left() + kLegendMargin, bounds.bottom() - kLegendMargin - text.height(), width,
+                text.height());
 }
 
 QPointF DesignPlotPainter::ToPixel(const QRectF& area, double x, double y) const {
@@ -132,8 +147,10 @@ void DesignPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
 
   // Axis titles: the dimensions and their units.
   const QString xTitle = Q(plot_.xName) + " (" + Q(plot_.xUnit) + ")";
-  painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(xTitle) / 2, bounds.bottom() - 6),
-                   xTitle);
+  const QRectF caption = CaptionBox(bounds);
+  const double titleBase = caption.isEmpty() ? bounds.bottom() - 6 : caption.top() - kLegendMargin;
+  painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(xTitle) / 2, titleBase), xTitle);
+  if (!caption.isEmpty()) painter.drawText(caption, Qt::TextWordWrap, Q(plot_.caption));
   const QString yTitle = Q(plot_.yName) + " (" + Q(plot_.yUnit) + ")";
   painter.save();
   painter.translate(bounds.left() + metrics.ascent() + 2,
@@ -171,6 +188,33 @@ void DesignPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
     const double py = ToPixel(area, 0, *value).y();
     painter.drawLine(QPointF(area.left(), py), QPointF(area.right(), py));
   }
+  // Each limit's value on its line: up the vertical ones near the top, along the horizontal ones at the
+  // right.
+  painter.setPen(QColor(160, 0, 0));
+  for (const std::optional<double>& value : {plot_.xLower, plot_.xUpper}) {
+    if (!value) continue;
+    const QString text = Q(PlotLimitText(*value, plot_.xUnit));
+    const double px = ToPixel(area, *value, 0).x();
+    painter.save();
+    painter.translate(px - 3, area.top() + 4 + metrics.horizontalAdvance(text));
+    painter.rotate(-90);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+  }
+  for (const std::optional<double>& value : {plot_.yLower, plot_.yUpper}) {
+    if (!value) continue;
+    const QString text = Q(PlotLimitText(*value, plot_.yUnit));
+    const double py = ToPixel(area, 0, *value).y();
+    painter.drawText(QPointF(area.right() - 4 - metrics.horizontalAdvance(text), py - 3), text);
+  }
+  // The boundary cases: people on the group's ellipsoid to test the design with.
+  for (const DesignPlot::Point& point : plot_.cases) {
+    const QColor colour = point.group >= 0 ? kGroupColours[point.group % 2] : QColor(60, 60, 60);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(colour);
+    painter.drawEllipse(ToPixel(area, point.x, point.y), 3.5, 3.5);
+  }
+  painter.setBrush(Qt::NoBrush);
   painter.restore();
 
   // Legend above the data area: the groups' colours and the contour shares' line styles.
@@ -189,8 +233,14 @@ void DesignPlotPainter::Paint(QPainter& painter, const QRectF& bounds) const {
       case LegendEntry::Kind::Accommodated:
         painter.fillRect(entry.sample, QColor(120, 200, 120, 90));
         break;
+      case LegendEntry::Kind::Cases:
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(60, 60, 60));
+        painter.drawEllipse(entry.sample.center(), 3.5, 3.5);
+        painter.setBrush(Qt::NoBrush);
+        break;
     }
-    if (entry.kind != LegendEntry::Kind::Accommodated) {
+    if (entry.kind != LegendEntry::Kind::Accommodated && entry.kind != LegendEntry::Kind::Cases) {
       painter.drawLine(QPointF(entry.sample.left(), middle), QPointF(entry.sample.right(), middle));
     }
     painter.setPen(Qt::black);
@@ -205,6 +255,42 @@ QImage DesignPlotPainter::Render(const QSize& size) const {
   QPainter painter(&image);
   Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
   return image;
+}
+
+QByteArray DesignPlotPainter::Svg(const QSize& size) const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(Q(plot_.yName + " against " + plot_.xName));
+  generator.setDescription(Q(plot_.caption));
+  {
+    QPainter painter(&generator);
+    Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  }
+  return buffer.data();
+}
+
+QByteArray DesignPlotPainter::Pdf(const QSize& size) const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(96);
+    writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(Q(plot_.yName + " against " + plot_.xName));
+    QPainter painter(&writer);
+    // The picture keeps its proportions on the page, drawn in the same pixel units as on screen.
+    const QRect page = painter.viewport();
+    const double scale = std::min(page.width() / static_cast<double>(size.width()),
+                                  page.height() / static_cast<double>(size.height()));
+    painter.scale(scale, scale);
+    Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  }
+  return buffer.data();
 }
 
 DesignPlotView::DesignPlotView(QWidget* parent) : QWidget(parent) {

@@ -22,7 +22,7 @@ class DesignPlotPainter {
   // One entry of the legend: its sample (a line or a patch) and its text, whole, wrapped onto more
   // lines when the picture is narrower than the text.
   struct LegendEntry {
-    enum class Kind { Group, Share, Limits, Accommodated } kind;
+    enum class Kind { Group, Share, Limits, Accommodated, Cases } kind;
     std::size_t index = 0;  // of the group or the share
     QString text;
     QRectF sample;
@@ -33,11 +33,16 @@ class DesignPlotPainter {
   // The rectangle of the data inside a picture with these bounds: below the legend, with margins for
   // ticks and labels.
   QRectF PlotArea(const QRectF& bounds) const;
+  // The caption's box under the axis title, wrapped to the picture's width; empty without a caption.
+  QRectF CaptionBox(const QRectF& bounds) const;
   // Where a point in the dimensions' units lies in the picture.
   QPointF ToPixel(const QRectF& area, double x, double y) const;
   void Paint(QPainter& painter, const QRectF& bounds) const;
   // The picture alone, for the clipboard and the export file.
   QImage Render(const QSize& size) const;
+  // The picture as scalable vector graphics and as a one-page PDF, for reports.
+  QByteArray Svg(const QSize& size) const;
+  QByteArray Pdf(const QSize& size) const;
 
  private:
   const DesignPlot& plot_;

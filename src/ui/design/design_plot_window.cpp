@@ -1,20 +1,28 @@
 #include "ui/design/design_plot_window.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "core/base/engine_error.h"
 #include "core/data/measurement.h"
+#include "core/data/measurement_format.h"
 #include "core/export/metafile.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/export/clipboard_export.h"
 
@@ -56,7 +64,58 @@ std::optional<DesignPlot> PlotOf(const DesignPlotSource& source, const std::stri
   const PlotDimension* up = named(y);
   if (across == nullptr || up == nullptr || across == up) return std::nullopt;
   const double correlation = source.correlation ? source.correlation(x, y) : 0.0;
-  return MakeDesignPlot(*across, *up, correlation, source.smallestGroup, source.largestGroup, source.metric);
+  std::optional<double> smallestCorrelation;
+  if (source.smallestCorrelation) smallestCorrelation = source.smallestCorrelation(x, y);
+  std::optional<DesignPlot> plot = MakeDesignPlot(*across, *up, correlation, source.smallestGroup,
+                                                  source.largestGroup, source.metric, smallestCorrelation);
+  if (!plot) return plot;
+  plot->caption = PlotCaption(source, x, y);
+  if (source.box) {
+    const auto at = [&source](const std::string& name) -> std::optional<std::size_t> {
+      for (std::size_t i = 0; i < source.box->dimensions.size(); ++i) {
+        if (source.box->dimensions[i]->name == name) return i;
+      }
+      return std::nullopt;
+    };
+    const std::optional<std::size_t> ix = at(x), iy = at(y);
+    const std::vector<DesignBoxReport::GroupCases>& cases = source.box->cases;
+    for (std::size_t g = 0; ix && iy && g < cases.size(); ++g) {
+      // The groups drawn are the Users', in the box's order (Smallest first); others are drawn grey.
+      const int group = cases.size() == plot->groups.size() ? static_cast<int>(g) : -1;
+      for (const BoundaryCase& person : cases[g].set.cases) {
+        const std::optional<float>& vx = person.values[*ix];
+        const std::optional<float>& vy = person.values[*iy];
+        if (!vx || !vy) continue;
+        plot->cases.push_back({cases[g].group + ": " + person.name,
+                               InUnits(*vx, source.metric, !across->measurement->IsMass()),
+                               InUnits(*vy, source.metric, !up->measurement->IsMass()), group});
+      }
+    }
+  }
+  return plot;
+}
+
+std::string PlotCaption(const DesignPlotSource& source, const std::string& x, const std::string& y) {
+  std::string caption;
+  for (const auto& [user, list, group] :
+       {std::tuple{"Smallest User", &source.smallList, &source.smallestGroupName},
+        std::tuple{"Largest User", &source.largeList, &source.largestGroupName}}) {
+    std::string limits;
+    for (const MonteCarloDimension& dimension : *list) {
+      if (dimension.measurement == nullptr) continue;
+      if (dimension.measurement->name != x && dimension.measurement->name != y) continue;
+      limits += (limits.empty() ? "" : ", ") + dimension.measurement->name + " " +
+                OrdinalSuffix(FormatPercentile(dimension.percentile));
+    }
+    if (limits.empty()) continue;
+    caption += (caption.empty() ? "" : "; ") + std::string(user) +
+               (group->empty() ? std::string() : " (" + *group + ")") + ": " + limits;
+  }
+  if (source.box) {
+    caption += (caption.empty() ? "" : ". ") + std::string("Inside the design's box (all its limits): ") +
+               source.box->SharesText();
+  }
+  return caption.empty() ? caption : caption + ".";
 }
 
 DibImage DibFromImage(const QImage& image) {
@@ -109,6 +168,9 @@ DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
   auto* copy = copy_ = new QPushButton("&Copy", this);
   copy->setObjectName("copyButton");
   copy->setAutoDefault(false);
+  auto* save = save_ = new QPushButton("&Save...", this);
+  save->setObjectName("saveButton");
+  save->setAutoDefault(false);
   auto* close = new QPushButton("&Close", this);
   close->setObjectName("closeButton");
   close->setAutoDefault(false);
@@ -123,6 +185,7 @@ DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(copy);
+  buttons->addWidget(save);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
@@ -136,6 +199,7 @@ DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
   });
   connect(y_, &QComboBox::currentIndexChanged, this, &DesignPlotWindow::Replot);
   connect(copy, &QPushButton::clicked, this, &DesignPlotWindow::Copy);
+  connect(save, &QPushButton::clicked, this, &DesignPlotWindow::Save);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   Replot();
 }
@@ -159,6 +223,7 @@ void DesignPlotWindow::Replot() {
   // Without a plot there is nothing to copy, and the window says why.
   const bool shown = view_->Plot().has_value();
   copy_->setEnabled(shown);
+  save_->setEnabled(shown);
   message_->setText(shown ? QString()
                           : QString("No plot of %1 against %2: a User Group has no data for one of them.")
                                 .arg(y_->currentText(), x_->currentText()));
@@ -184,7 +249,45 @@ void DesignPlotWindow::Copy() const {
   } catch (const EngineError&) {
     // Too large for a metafile: the image alone goes.
   }
+  // For reports: the picture as vectors too.
+  const DesignPlotPainter painter(*CurrentPlot());
+  const QSize size(kPictureWidth, kPictureHeight);
+  data->setData("image/svg+xml", painter.Svg(size));
+  data->setData("application/pdf", painter.Pdf(size));
   QGuiApplication::clipboard()->setMimeData(data);
+}
+
+std::optional<QString> DesignPlotWindow::SaveAs(const QString& path) const {
+  if (!CurrentPlot()) return tr("There is no plot to save.");
+  const DesignPlotPainter painter(*CurrentPlot());
+  const QSize size(kPictureWidth, kPictureHeight);
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  QByteArray bytes;
+  if (suffix == "svg") {
+    bytes = painter.Svg(size);
+  } else if (suffix == "pdf") {
+    bytes = painter.Pdf(size);
+  } else {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!painter.Render(size).save(&buffer, "PNG")) return tr("The picture could not be made.");
+  }
+  // Through a temporary file in the same folder: an old file stays whole until the new one is complete.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return tr("Cannot save the plot to %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+  return std::nullopt;
+}
+
+void DesignPlotWindow::Save() {
+  FileDialogData data;
+  data.filter = "SVG picture (*.svg)|*.svg|PDF document (*.pdf)|*.pdf|PNG picture (*.png)|*.png|";
+  data.defaultExtension = "svg";
+  data.purpose = "plot";
+  OverrideSaveDialog dialog(this, data, tr("Save the plot as"));
+  if (!dialog.Execute()) return;
+  if (const std::optional<QString> failure = SaveAs(data.fileName))
+    QMessageBox::warning(this, tr("Save the plot"), *failure);
 }
 
 }  // namespace quendalrix::ui

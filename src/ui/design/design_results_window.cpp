@@ -1,5 +1,6 @@
 #include "ui/design/design_results_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -9,8 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include "core/study/design_record.h"
 #include "ui/common/beep.h"
 #include "ui/common/control_id.h"
+#include "ui/common/file_dialogs.h"
 #include "ui/common/help_page.h"
 #include "ui/design/design_plot_view.h"
 #include "ui/design/design_plot_window.h"
@@ -210,10 +215,11 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
   SetControlId(statistics_, kStatistics);
 
   // Which limit binds: one row per limit of each side, the binding one of a side first.
-  limitTable_ = new QTableWidget(0, 5, this);
+  limitTable_ = new QTableWidget(0, 6, this);
   limitTable_->setObjectName("limitTable");
-  limitTable_->setHorizontalHeaderLabels(
-      {"User", "Dimension", "Percentile", "% excluded alone", "% gained if removed"});
+  // Beside what removing a limit buys, what moving it one step outwards buys everyone in the design's box.
+  limitTable_->setHorizontalHeaderLabels({"User", "Dimension", "Percentile", "% excluded alone",
+                                          "% gained if removed", tr("% gained if relaxed")});
   limitTable_->verticalHeader()->hide();
   limitTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   limitTable_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -223,10 +229,14 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
   bold.setBold(true);
   const QFontMetrics boldMetrics(bold);
   // A sampled gain carries its standard error.
-  QStringList widest = {"Smallest", "Dimension", "99.999", "100.0",
+  QStringList widest = {"Smallest",
+                        "Dimension",
+                        "99.999",
+                        "100.0",
                         request_.parameters.method == DesignMethod::MonteCarlo
                             ? QString::fromUtf8("+100.0 \u00b1 10.00")
-                            : QString("+100.0")};
+                            : QString("+100.0"),
+                        QString("+100.0 to 97.5th")};
   for (const auto* list : {&request_.smallest.dimensions, &request_.largest.dimensions}) {
     for (const MonteCarloDimension& dimension : *list) {
       if (dimension.measurement == nullptr) continue;
@@ -283,6 +293,34 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
                  "calculation gives the same figures.");
   advice->setObjectName("advice");
 
+  box_ = text(QString());
+  box_->setObjectName("boxAccommodation");
+  box_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box_->hide();
+  casesCaption_ = new QLabel(tr("Boundary cases"), this);
+  casesCaption_->setObjectName("boundaryCasesCaption");
+  cases_ = new QTableWidget(0, 0, this);
+  cases_->setObjectName("boundaryCases");
+  cases_->verticalHeader()->hide();
+  cases_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  cases_->setWordWrap(false);
+  cases_->setMinimumHeight(6 * cases_->verticalHeader()->defaultSectionSize());
+  summary_ = new QPlainTextEdit(this);
+  summary_->setObjectName("summaryText");
+  summary_->setReadOnly(true);
+  summary_->setMaximumHeight(5 * summary_->fontMetrics().lineSpacing());
+  copySummary_ = new QPushButton(tr("Copy summary"), this);
+  copySummary_->setObjectName("copySummary");
+  connect(copySummary_, &QPushButton::clicked, this,
+          [this] { QGuiApplication::clipboard()->setText(summary_->toPlainText()); });
+  saveCases_ = new QPushButton(tr("Save cases..."), this);
+  saveCases_->setObjectName("saveCases");
+  connect(saveCases_, &QPushButton::clicked, this, &DesignResultsWindow::SaveCases);
+  for (QWidget* widget :
+       {static_cast<QWidget*>(casesCaption_), static_cast<QWidget*>(cases_), static_cast<QWidget*>(summary_),
+        static_cast<QWidget*>(copySummary_), static_cast<QWidget*>(saveCases_)})
+    widget->hide();
+
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {close_, export_button_, pause_, stop_, stats_, plot_, help}) buttons->addWidget(b);
   buttons->addStretch();
@@ -290,9 +328,18 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
   left->addWidget(calculating_);
   left->addWidget(progress_);
   left->addLayout(grid);
+  left->addWidget(box_);
   left->addWidget(method_);
   left->addWidget(trace_);
   left->addWidget(limitTable_);
+  left->addWidget(casesCaption_);
+  left->addWidget(cases_);
+  left->addWidget(summary_);
+  auto* boxButtons = new QHBoxLayout;
+  boxButtons->addWidget(copySummary_);
+  boxButtons->addWidget(saveCases_);
+  boxButtons->addStretch();
+  left->addLayout(boxButtons);
   left->addWidget(statistics_);
   left->addWidget(advice);
   left->addStretch();
@@ -424,6 +471,7 @@ void DesignResultsWindow::ShowOutcome(const StudyOutcome<DesignReport>& outcome)
   const bool pair = request_.smallest.dimensions.size() >= 2 || request_.largest.dimensions.size() >= 2;
   plot_->setEnabled(completed_ && pair);
   ShowLimitEffects();
+  ShowBox();
   QGuiApplication::restoreOverrideCursor();
   finished_ = true;
   emit calculationFinished();
@@ -437,9 +485,22 @@ void DesignResultsWindow::ShowLimitEffects() {
       const int row = limitTable_->rowCount();
       limitTable_->insertRow(row);
       const QString mark = Q(LimitEffectMark(effect));
-      const QStringList cells = {user, Q(effect.name) + (mark.isEmpty() ? "" : "  " + mark),
-                                 Q(FormatPercentile(effect.percentile)), OneDecimal(effect.excludedAlone),
-                                 GainText(effect)};
+      QString relaxed;
+      if (report_ && report_->box) {
+        for (const DesignBoxLimit& limit : report_->box->limits) {
+          if (limit.dimension->name != effect.name || limit.upper != (QString(user) == "Largest")) continue;
+          if (limit.relaxedPercentile) {
+            relaxed = "+" + Q(FixedText(limit.gain, 1)) + " to " +
+                      Q(OrdinalSuffix(FormatPercentile(static_cast<float>(*limit.relaxedPercentile))));
+          }
+        }
+      }
+      const QStringList cells = {user,
+                                 Q(effect.name) + (mark.isEmpty() ? "" : "  " + mark),
+                                 Q(FormatPercentile(effect.percentile)),
+                                 OneDecimal(effect.excludedAlone),
+                                 GainText(effect),
+                                 relaxed};
       for (int column = 0; column < cells.size(); ++column) {
         auto* item = new QTableWidgetItem(cells[column]);
         if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -451,6 +512,82 @@ void DesignResultsWindow::ShowLimitEffects() {
         limitTable_->setItem(row, column, item);
       }
     }
+  }
+}
+
+void DesignResultsWindow::ShowBox() {
+  const DesignBoxReport* box = report_ && report_->box ? &*report_->box : nullptr;
+  QStringList lines;
+  if (box != nullptr) {
+    lines << tr("Inside the design's box: %1").arg(Q(box->SharesText()))
+          << tr("Left out: %1").arg(Q(box->LeftOutText()));
+    // What relaxing each limit buys stands in the limit table, beside its gain if removed.
+  } else if (report_ && !report_->boxNote.empty()) {
+    lines << tr("The design's box was not computed: %1").arg(Q(report_->boxNote));
+  }
+  box_->setText(lines.join("\n"));
+  box_->setVisible(!lines.isEmpty());
+
+  cases_->clear();
+  cases_->setRowCount(0);
+  const bool withCases = box != nullptr && !box->cases.empty();
+  if (withCases) {
+    QStringList headings = {tr("User Group"), tr("Case")};
+    for (const Measurement* dimension : box->dimensions) {
+      headings << QString("%1 [%2]").arg(
+          Q(dimension->name), QString::fromLatin1(UnitName(settings_.metricUnits, !dimension->IsMass())));
+    }
+    cases_->setColumnCount(headings.size());
+    cases_->setHorizontalHeaderLabels(headings);
+    for (const DesignBoxReport::GroupCases& group : box->cases) {
+      for (const BoundaryCase& person : group.set.cases) {
+        const int row = cases_->rowCount();
+        cases_->insertRow(row);
+        QStringList cells = {Q(group.group), Q(person.name)};
+        for (std::size_t i = 0; i < box->dimensions.size(); ++i) {
+          const std::optional<float>& value = person.values[i];
+          cells << (value ? Q(FormatMeasurement(*value, settings_.metricUnits, !box->dimensions[i]->IsMass()))
+                          : QStringLiteral("n/a"));
+        }
+        for (int column = 0; column < cells.size(); ++column) {
+          auto* item = new QTableWidgetItem(cells[column]);
+          if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+          cases_->setItem(row, column, item);
+        }
+      }
+    }
+    cases_->resizeColumnsToContents();
+  }
+  casesCaption_->setVisible(withCases);
+  cases_->setVisible(withCases);
+  saveCases_->setVisible(withCases);
+  summary_->setPlainText(box != nullptr ? Q(box->summaryText) : QString());
+  summary_->setVisible(box != nullptr);
+  copySummary_->setVisible(box != nullptr);
+  // The box's lines and cases come after the run: the window grows to hold them, never shrinks.
+  if (layout() != nullptr) layout()->activate();
+  resize(size().expandedTo(sizeHint()));
+}
+
+void DesignResultsWindow::SaveCases() {
+  if (!report_ || !report_->box || report_->box->cases.empty()) return;
+  const DesignBoxReport& box = *report_->box;
+  std::vector<NamedCaseSet> groups;
+  for (const DesignBoxReport::GroupCases& group : box.cases) groups.push_back({group.group, &group.set});
+  const QByteArray csv =
+      QByteArray::fromStdString(BoundaryCasesCsv(groups, box.dimensions, settings_.metricUnits));
+  FileDialogData data;
+  data.filter = "Comma separated values (*.csv)|*.csv|";
+  data.defaultExtension = "csv";
+  data.purpose = "cases";
+  OverrideSaveDialog dialog(this, data, tr("Save the boundary cases as"));
+  if (!dialog.Execute()) return;
+  // Through a temporary file in the same folder: an old file stays whole until the new one is complete.
+  QSaveFile file(data.fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+    QMessageBox::warning(
+        this, tr("Save the boundary cases"),
+        tr("Cannot save the boundary cases to %1: %2").arg(data.fileName, file.errorString()));
   }
 }
 
@@ -467,7 +604,20 @@ DesignPlotSource DesignResultsWindow::PlotSource() const {
     double value = 0.0;
     return model->Coefficient(a, b, value) ? value : 0.0;
   };
+  if (request_.smallest.table != request_.largest.table && !request_.smallest.table.empty()) {
+    auto own = std::make_shared<MonteCarloModel>(request_.smallest.table, request_.systemFolder,
+                                                 request_.parameters);
+    source.smallestCorrelation = [own](const std::string& a, const std::string& b) {
+      double value = 0.0;
+      return own->Coefficient(a, b, value) ? value : 0.0;
+    };
+  }
   source.firstPair = MostBindingPair(LargestEffects(), SmallestEffects());
+  if (report_) {
+    source.box = report_->box;
+    source.smallestGroupName = report_->smallest.group;
+    source.largestGroupName = report_->largest.group;
+  }
   return source;
 }
 

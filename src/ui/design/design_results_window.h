@@ -16,6 +16,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -97,6 +98,9 @@ class DesignResultsWindow : public DialogBase {
   void ShowOutcome(const StudyOutcome<DesignReport>& outcome);
   void ShowFailure(const std::string& reason);
   void ShowLimitEffects();
+  void ShowBox();
+  // Writes the boundary cases as a spreadsheet for CAD and digital human models, to a file chosen.
+  void SaveCases();
   struct DesignPlotSource PlotSource() const;
   void TogglePause();
   void ToggleStats();
@@ -130,6 +134,14 @@ class DesignResultsWindow : public DialogBase {
   QLabel* statistics_ = nullptr;
   QLabel* method_ = nullptr;  // how the figures were reached, and whether a run settled
   QTableWidget* limitTable_ = nullptr;
+  // The design's box in real units under the design totals: shares, who is left out, relax gains; its
+  // boundary cases; the paragraph to paste into a report.
+  QLabel* box_ = nullptr;
+  QLabel* casesCaption_ = nullptr;
+  QTableWidget* cases_ = nullptr;
+  QPlainTextEdit* summary_ = nullptr;
+  QPushButton* copySummary_ = nullptr;
+  QPushButton* saveCases_ = nullptr;
   QPushButton* plot_ = nullptr;
   QLabel* trace_ = nullptr;
 };

@@ -71,7 +71,7 @@ void IconChooser::ComputeAvailability() {
       continue;
     }
     for (const DimensionLink& link : file.links) {
-      if (!AcceptsInSelectMode(host_.Front(), settings_, link.name, request_->names)) continue;
+      if (!AcceptsInSelectMode(settings_, link.name, request_->names)) continue;
       Measurement& dimension = data.FindDimension(link.name);
       if (&dimension == &data.NotFound() || group == nullptr || !IsDimensionAvailable(dimension, *group))
         continue;

@@ -106,7 +106,7 @@ void IllustrationWindow::RefreshAvailability() {
     if (link.hasData && unrestricted) {
       const auto& chosen = request_->names;
       const bool alreadyChosen = std::find(chosen.begin(), chosen.end(), link.name) != chosen.end();
-      link.hasData = !alreadyChosen && AcceptsInSelectMode(host_.Front(), settings_, link.name, chosen);
+      link.hasData = !alreadyChosen && AcceptsInSelectMode(settings_, link.name, chosen);
     }
   }
 }

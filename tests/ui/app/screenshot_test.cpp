@@ -27,6 +27,7 @@ class ScreenshotTest : public QObject {
     application.SetSystemFolder(QStringLiteral(QUENDALRIX_SOURCE_DIR "/share/SYSTEM/"));
     application.SetUserFolder(start.path() + "/");
     application.SetOldSettingsFolder(start.path() + "/");
+    application.SetPopulationsFolder(start.path() + "/populations/");
     MainWindow& window = application.CreateMainWindow("");
     window.resize(1024, 700);
     window.show();

@@ -80,8 +80,8 @@ class WindowLayoutTest : public QObject {
     results.show();
     // The width before the posted start runs the calculation.
     const int width = results.width();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The study runs on a worker: its outcome arrives when it arrives.
+    QVERIFY(QTest::qWaitFor([&] { return results.Finished(); }, 30000));
     auto* statistics = results.findChild<QLabel*>("statistics");
     QVERIFY(statistics->isVisible());
     QVERIFY2(statistics->text().contains("nearly determine"), qPrintable(statistics->text()));

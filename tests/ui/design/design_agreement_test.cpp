@@ -82,7 +82,9 @@ class DesignAgreementTest : public QObject {
     };
     for (const Case& c : cases) {
       testing::UiSettingsFixture fixture(testing::UseNormalPercentiles);
-      WriteBinaryFile(fixture.data.folder.File("male.cor"), kTable);
+      // Each User correlates by its own group's table.
+      for (const char* table : {"male.cor", "female.cor", "ukfemale.cor"})
+        WriteBinaryFile(fixture.data.folder.File(table), kTable);
       Settings& settings = *fixture.settings;
 
       DesignRequest request;

@@ -406,6 +406,9 @@ class DesignPercentilesWindowTest : public QObject {
 
     const QString trace = results->findChild<QLabel*>("trace")->text();
     const std::string table = results->Report()->largest.TableName();
+    // Each side correlates by its own group's table (before, both took the Largest User's).
+    const std::string smallestTable = results->Report()->smallest.TableName();
+    QCOMPARE(smallestTable, std::string("ukfemale.cor"));
     const QString lowerText = ResultText(results, "lowerPercentile");
     const QString upperText = ResultText(results, "upperPercentile");
     const float upperResult = results->UpperResult();
@@ -426,8 +429,9 @@ class DesignPercentilesWindowTest : public QObject {
     QVERIFY(std::count(record.notes.begin(), record.notes.end(), "Method: " + method.toStdString()) == 1);
     // Mixed Users: each side's group and table is named, in the trace and the record (before, only the
     // Largest User's).
-    for (const std::string& side : {"Smallest User: UK Female 19-65 years, correlation table: " + table,
-                                    "Largest User: UK Male 19-65 years, correlation table: " + table}) {
+    for (const std::string& side :
+         {"Smallest User: UK Female 19-65 years, correlation table: " + smallestTable,
+          "Largest User: UK Male 19-65 years, correlation table: " + table}) {
       QVERIFY2(trace.contains(QString::fromStdString(side)), qPrintable(trace));
       QVERIFY2(std::count(record.notes.begin(), record.notes.end(), side) == 1, side.c_str());
     }
