@@ -29,7 +29,6 @@ class SilentFrontEnd : public FrontEnd {
     return MessageAnswer::Cancel;
   }
   void SetBusy(bool) override {}
-  void ProcessEvents() override {}
   [[noreturn]] void EndProgram(int) override { throw std::runtime_error("data missing"); }
 };
 

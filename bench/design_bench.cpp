@@ -29,7 +29,6 @@ class QuietFrontEnd : public FrontEnd {
     return MessageAnswer::Ok;
   }
   void SetBusy(bool) override {}
-  void ProcessEvents() override {}
   [[noreturn]] void EndProgram(int status) override { std::exit(status); }
 };
 

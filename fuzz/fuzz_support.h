@@ -26,7 +26,6 @@ class QuietFrontEnd : public FrontEnd {
     return defaultAnswer;
   }
   void SetBusy(bool) override {}
-  void ProcessEvents() override {}
   [[noreturn]] void EndProgram(int) override { throw ProgramEnded(); }
 };
 

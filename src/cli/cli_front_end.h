@@ -19,7 +19,6 @@ class CliFrontEnd : public FrontEnd {
   MessageAnswer Ask(const std::string& text, const std::string& caption, MessageIcon icon,
                     MessageButtons buttons, MessageAnswer defaultAnswer) override;
   void SetBusy(bool) override {}
-  void ProcessEvents() override {}
   [[noreturn]] void EndProgram(int status) override;
 
   void SetAnswer(Answer answer) { answer_ = answer; }

@@ -68,7 +68,6 @@ class SilentFrontEnd : public FrontEnd {
     return MessageAnswer::No;
   }
   void SetBusy(bool) override {}
-  void ProcessEvents() override {}
   [[noreturn]] void EndProgram(int status) override {
     throw std::runtime_error("ended " + std::to_string(status));
   }

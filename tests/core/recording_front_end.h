@@ -39,7 +39,6 @@ class RecordingFrontEnd : public FrontEnd {
                                                                                 : MessageAnswer::Yes;
   }
   void SetBusy(bool busy) override { busyChanges.push_back(busy); }
-  void ProcessEvents() override { ++eventsProcessed; }
   [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
 
   std::vector<std::string> Captions() const {
@@ -51,7 +50,6 @@ class RecordingFrontEnd : public FrontEnd {
   std::vector<Message> messages;
   std::deque<MessageAnswer> answers;
   std::vector<bool> busyChanges;
-  int eventsProcessed = 0;
 };
 
 }  // namespace quendalrix::testing

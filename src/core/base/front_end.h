@@ -21,8 +21,6 @@ class FrontEnd {
                             MessageButtons buttons, MessageAnswer defaultAnswer) = 0;
   // The wait cursor, shown while a long load or computation runs.
   virtual void SetBusy(bool busy) = 0;
-  // Lets waiting window events be handled during a long piece of work on the one thread.
-  virtual void ProcessEvents() = 0;
   // Ends the program after a fatal data error. Real front-ends exit; a test fake throws instead.
   [[noreturn]] virtual void EndProgram(int status) = 0;
 

@@ -27,7 +27,6 @@ void QtFrontEnd::SetBusy(bool busy) {
   }
 }
 
-void QtFrontEnd::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void QtFrontEnd::EndProgram(int status) {
   while (busyDepth_ > 0) SetBusy(false);

@@ -18,7 +18,6 @@ class QtFrontEnd : public FrontEnd {
   MessageAnswer Ask(const std::string& text, const std::string& caption, MessageIcon icon,
                     MessageButtons buttons, MessageAnswer defaultAnswer) override;
   void SetBusy(bool busy) override;
-  void ProcessEvents() override;
   [[noreturn]] void EndProgram(int status) override;
 
  private:
