@@ -1,8 +1,9 @@
 #include "cli/table_output.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
+
+#include "core/base/number_text.h"
 
 namespace quendalrix::cli {
 
@@ -10,9 +11,7 @@ namespace {
 
 template <typename T>
 std::string ShortestLiteral(T value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return ShortestText(value);
 }
 
 // The "caption: text" lines of one row of a block table.

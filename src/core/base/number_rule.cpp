@@ -24,9 +24,8 @@ bool ReadWhole(std::string_view text, long& value) {
 }
 
 bool ReadWhole(std::string_view text, double& value) {
-  const auto result =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
+  const auto result = ReadReal(text, value, RealForm::Fixed);
+  return result.error == std::errc() && result.end == text.data() + text.size() && std::isfinite(value);
 }
 
 std::string Written(long value) { return std::to_string(value); }
@@ -110,8 +109,8 @@ long ReadIntegerField(std::string_view text) {
 double ReadRealField(std::string_view text) {
   text = FieldStart(text);
   double value = 0.0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
+  const auto result = ReadReal(text, value);
+  return result.error == std::errc() && std::isfinite(value) ? value : 0.0;
 }
 
 std::string FormatRealField(double value, int precision) {

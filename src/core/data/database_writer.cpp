@@ -4,16 +4,13 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/base/number_text.h"
 #include "core/data/people_data.h"
 #include "core/formats/scrambled_line_reader.h"
 
 namespace quendalrix {
 
-std::string FormatReal(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
+std::string FormatReal(float value) { return ShortestText(value); }
 
 EncodedDatabase EncodeDatabase(const DatabaseSource& source) {
   EncodedDatabase encoded;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/portable_math.h"
+
 namespace quendalrix {
 
 inline constexpr int kAdjustmentCount = 5;
@@ -59,7 +61,7 @@ struct PopulationSkew {
  private:
   static double Divisor(double shape) {
     if (std::fabs(shape) < 1e-9) return 0.0;
-    const double e = std::exp(shape * shape);
+    const double e = portable::Exp(shape * shape);
     return (shape < 0.0 ? -1.0 : 1.0) * std::sqrt((e - 1.0) * e);
   }
 };

@@ -9,8 +9,9 @@
 
 #include "core/base/engine_error.h"
 #include "core/base/notice.h"
-#include "core/formats/text_line_reader.h"
 #include "core/base/number_text.h"
+#include "core/base/portable_math.h"
+#include "core/formats/text_line_reader.h"
 
 namespace quendalrix {
 
@@ -99,7 +100,7 @@ int CellDecimals(const std::string& cell) {
 double CellValue(const std::string& cell) {
   std::size_t at = 0;
   while (at < cell.size() && IsCSpace(cell[at])) ++at;
-  // from_chars takes no plus sign; strtod does.
+  // ReadReal takes no plus sign; strtod does.
   bool negative = false;
   if (at < cell.size() && (cell[at] == '+' || cell[at] == '-')) {
     negative = cell[at] == '-';
@@ -107,7 +108,7 @@ double CellValue(const std::string& cell) {
   }
   if (at >= cell.size() || cell[at] == '+' || cell[at] == '-') return 0.0;
   double value = 0.0;
-  const auto [end, error] = std::from_chars(cell.data() + at, cell.data() + cell.size(), value);
+  const auto [end, error] = ReadReal(cell.data() + at, cell.data() + cell.size(), value);
   (void)end;
   if (error != std::errc() || !std::isfinite(value)) return 0.0;
   return negative ? -value : value;
@@ -176,7 +177,7 @@ namespace {
 // twice: half a unit of the coarser one's last place (at least a tenth's: "1" against "0.3" is no
 // rounding), and a little more for the binary numbers.
 double Agreement(int decimalsA, int decimalsB) {
-  return 0.5 * std::pow(10.0, -std::max(1, std::min(decimalsA, decimalsB))) + 1e-9;
+  return 0.5 * portable::Pow(10.0, -std::max(1, std::min(decimalsA, decimalsB))) + 1e-9;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/base/ignore_case.h"
 #include "core/base/notice.h"
+#include "core/base/number_text.h"
 #include "core/data/percentile_table.h"
 #include "core/formats/scrambled_line_reader.h"
 
@@ -40,9 +41,9 @@ std::optional<float> PlausibleNumber(std::string_view text) {
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
   if (start < text.size() && text[start] == '+') ++start;
   double value = 0.0;
-  const auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) return std::nullopt;
-  if (result.ec != std::errc()) return 0.0f;
+  const auto result = ReadReal(text.data() + start, text.data() + text.size(), value);
+  if (result.error == std::errc::result_out_of_range) return std::nullopt;
+  if (result.error != std::errc()) return 0.0f;
   if (!std::isfinite(value) || std::fabs(value) > kLargestPlausibleValue) return std::nullopt;
   return static_cast<float>(value);
 }

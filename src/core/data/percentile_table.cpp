@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/base/notice.h"
+#include "core/base/portable_math.h"
 #include "core/data/measurement.h"
 #include "core/data/measurement_format.h"
 #include "core/data/number_input.h"
@@ -25,7 +26,7 @@ bool KeyLess(const PercentileTable::Row& row, float percentile) { return row.fir
 // the percentile itself errs by up to 0.06 in z between the table's outer rows.
 double LogOdds(float percentile) {
   const double p = percentile;
-  return std::log(p / (100.0 - p));
+  return portable::Log(p / (100.0 - p));
 }
 
 double RoundToThousandths(float z) { return std::floor(static_cast<double>(1000.0f * z) + 0.5); }
@@ -173,7 +174,7 @@ float ShapesZ(const PercentileEntry& entry, const PopulationSkew& shapes) {
   const double divisor = lower ? shapes.lowerDivisor : shapes.upperDivisor;
   const double scale = lower ? shapes.lowerScale : shapes.upperScale;
   const double fromMedian =
-      scale * (divisor == 0.0 ? entry.normalZ : std::expm1(shape * entry.normalZ) / divisor);
+      scale * (divisor == 0.0 ? entry.normalZ : portable::Expm1(shape * entry.normalZ) / divisor);
   return static_cast<float>(fromMedian + shapes.medianZ);
 }
 
@@ -182,8 +183,8 @@ float ShapesZ(const PercentileEntry& entry, const PopulationSkew& shapes) {
 double StandardisedLogNormalAt(double shape, double normalZ) {
   if (std::fabs(shape) < 1e-9) return normalZ;
   if (shape < 0.0) return -StandardisedLogNormalAt(-shape, -normalZ);
-  const double e = std::exp(shape * shape);
-  return (std::exp(shape * normalZ) - std::sqrt(e)) / std::sqrt((e - 1.0) * e);
+  const double e = portable::Exp(shape * shape);
+  return (portable::Exp(shape * normalZ) - std::sqrt(e)) / std::sqrt((e - 1.0) * e);
 }
 
 float SkewedZ(const PercentileEntry& entry, int sexCode, const Measurement& dimension, float maleShare,
@@ -300,10 +301,10 @@ std::optional<double> ContinuousPercentileOfValue(const Population& population, 
   if (z >= zAt(high)) return high;
   // The interpolated z rises with the percentile: bisection in log-odds, where the table interpolates.
   for (int i = 0; i < 60; ++i) {
-    const double lowOdds = std::log(low / (100.0 - low));
-    const double highOdds = std::log(high / (100.0 - high));
+    const double lowOdds = portable::Log(low / (100.0 - low));
+    const double highOdds = portable::Log(high / (100.0 - high));
     const double middleOdds = 0.5 * (lowOdds + highOdds);
-    const double middle = 100.0 / (1.0 + std::exp(-middleOdds));
+    const double middle = 100.0 / (1.0 + portable::Exp(-middleOdds));
     if (middle <= low || middle >= high) break;
     (zAt(middle) < z ? low : high) = middle;
   }

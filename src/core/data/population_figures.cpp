@@ -37,8 +37,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 bool ParseFinite(const std::string& text, float& value) {
   const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+  const auto result = ReadReal(text.data(), end, value);
+  return !text.empty() && result.error == std::errc() && result.end == end && std::isfinite(value);
 }
 
 bool ParseCount(const std::string& text, int& value) {

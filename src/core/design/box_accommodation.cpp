@@ -6,6 +6,7 @@
 
 #include "core/base/engine_error.h"
 #include "core/base/number_text.h"
+#include "core/base/portable_math.h"
 #include "core/data/percentile_table.h"
 #include "core/stats/box_probability.h"
 
@@ -166,7 +167,7 @@ RelaxGain ComputeRelaxGain(const std::vector<DesignLimit>& limits,
     target.lower = std::min(*target.lower, relaxed);
   }
   const BoxAccommodation after = ComputeBoxAccommodation(moved, groups);
-  return {limit, after.mix.share - before.mix.share, std::hypot(after.mix.error, before.mix.error)};
+  return {limit, after.mix.share - before.mix.share, portable::Hypot(after.mix.error, before.mix.error)};
 }
 
 std::string AccommodationSummaryText(const BoxAccommodation& box, const std::vector<DesignLimit>& limits,

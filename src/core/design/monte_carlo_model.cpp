@@ -16,8 +16,10 @@
 #include <utility>
 
 #include "core/base/engine_error.h"
+#include "core/base/extended_real.h"
 #include "core/base/notice.h"
 #include "core/base/number_text.h"
+#include "core/base/portable_math.h"
 #include "core/data/measurement.h"
 #include "core/data/monte_carlo_matrix.h"
 #include "core/data/percentile_table.h"
@@ -50,8 +52,8 @@ inline double Coordinate(double uniform, std::int32_t twiceRange, std::int32_t r
 // order; adding 0.0 to the sum that a point does not belong to leaves that sum bit for bit unchanged.
 template <int N>
 void FixedPointLoop(std::uint32_t count, Xoshiro256& random, const double* inverse, const double* limits,
-                    std::int32_t twiceRange, std::int32_t range, bool smallest, long double& in,
-                    long double& out) {
+                    std::int32_t twiceRange, std::int32_t range, bool smallest, ExtendedReal& in,
+                    ExtendedReal& out) {
   constexpr std::uint32_t kBlock = 256;
   // Read from memory at every use: otherwise the compiler keeps the inverse as hoisted 80-bit values,
   // and loading those costs more than a double operand does.
@@ -74,13 +76,13 @@ void FixedPointLoop(std::uint32_t count, Xoshiro256& random, const double* inver
       for (int i = 0; i < N; ++i) p[i] = Coordinate(uniform[b * N + i], twiceRange, range);
       // The sums start from their first term rather than from 0 + first term: the two differ at most in
       // the sign of a zero, and exp(-0.5 x q) is 1 for either zero.
-      long double q = 0.0L;
+      ExtendedReal q = 0.0;
       QUENDALRIX_UNROLL
       for (int j = 0; j < N; ++j) {
-        long double row = static_cast<long double>(p[0]) * inv[j];
+        ExtendedReal row = ExtendedReal(p[0]) * inv[j];
         QUENDALRIX_UNROLL
-        for (int k = 1; k < N; ++k) row += static_cast<long double>(p[k]) * inv[k * N + j];
-        const long double term = static_cast<long double>(static_cast<double>(row)) * p[j];
+        for (int k = 1; k < N; ++k) row += ExtendedReal(p[k]) * inv[k * N + j];
+        const ExtendedReal term = ExtendedReal(static_cast<double>(row)) * p[j];
         q = j == 0 ? term : q + term;
       }
       quadratic[b] = static_cast<double>(q);
@@ -94,7 +96,7 @@ void FixedPointLoop(std::uint32_t count, Xoshiro256& random, const double* inver
       }
       share[b] = within ? 1.0 : 0.0;
     }
-    for (std::uint32_t b = 0; b < block; ++b) quadratic[b] = std::exp(-0.5 * quadratic[b]);
+    for (std::uint32_t b = 0; b < block; ++b) quadratic[b] = portable::Exp(-0.5 * quadratic[b]);
     // w x 1 and w - w are exact, so each sum takes exactly the weights of its own points.
     for (std::uint32_t b = 0; b < block; ++b) {
       const double w = quadratic[b];
@@ -174,6 +176,19 @@ int ProgressValue(std::int32_t i, std::int32_t minimumSamples, double standardEr
   return static_cast<int>(p);
 }
 
+namespace {
+
+// All cores; one in the web page, whose WebAssembly has no threads (the figures are the same).
+unsigned DefaultThreads() {
+#ifdef __EMSCRIPTEN__
+  return 1;
+#else
+  return std::max(1u, std::thread::hardware_concurrency());
+#endif
+}
+
+}  // namespace
+
 MonteCarloModel::MonteCarloModel(std::string tableFileName, std::string systemFolder,
                                  const MonteCarloParameters& parameters)
     : MonteCarloModel(std::move(tableFileName), std::move(systemFolder), parameters,
@@ -186,7 +201,7 @@ MonteCarloModel::MonteCarloModel(std::string tableFileName, std::string systemFo
       parameters_(parameters),
       seed_(seed),
       random_(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed))),
-      threads_(std::max(1u, std::thread::hardware_concurrency())) {}
+      threads_(DefaultThreads()) {}
 
 const MonteCarloMatrix& MonteCarloModel::Table() {
   // Asked of the cache every time, so that a released cache reads a changed file again; the model keeps
@@ -368,7 +383,7 @@ MonteCarloModel::Sums MonteCarloModel::DrawChunkStraightforward(std::uint32_t co
   for (std::uint32_t c = 0; c < count; ++c) {
     for (std::int32_t i = 0; i < n; ++i) point[i] = Coordinate(random.NextUniform(), twiceRange_, range_);
     const Matrix quadratic = Matrix(1, n, point.data()) * inverse_ * Matrix(n, 1, point.data());
-    const double w = std::exp(-0.5 * quadratic(1, 1));
+    const double w = portable::Exp(-0.5 * quadratic(1, 1));
     bool inside = true;
     for (std::int32_t i = 0; i < n && inside; ++i) {
       inside = smallest ? point[i] >= limits_[i] : point[i] <= limits_[i];
@@ -606,11 +621,11 @@ bool MonteCarloModel::RunMonteCarlo(MonteCarloProgress& progress, MonteCarloResu
     return workers->Take();
   };
 
-  long double sumIn = 0.0L;     // of the per-sample mean weights inside
-  long double sumTotal = 0.0L;  // and of all points
-  long double sumInSquares = 0.0L;
-  long double sumCross = 0.0L;
-  long double sumTotalSquares = 0.0L;
+  ExtendedReal sumIn = 0.0;     // of the per-sample mean weights inside
+  ExtendedReal sumTotal = 0.0;  // and of all points
+  ExtendedReal sumInSquares = 0.0;
+  ExtendedReal sumCross = 0.0;
+  ExtendedReal sumTotalSquares = 0.0;
   double fraction = 0.0;
   double error = 1.0;
   while (true) {
@@ -618,26 +633,26 @@ bool MonteCarloModel::RunMonteCarlo(MonteCarloProgress& progress, MonteCarloResu
     random_.LongJump();
     pointsDrawn_ += points;
     ++i;
-    const long double a = sums.in / points;
-    const long double b = (sums.in + sums.out) / points;
+    const ExtendedReal a = sums.in / points;
+    const ExtendedReal b = (sums.in + sums.out) / points;
     sumIn += a;
     sumTotal += b;
     sumInSquares += a * a;
     sumCross += a * b;
     sumTotalSquares += b * b;
     // No weight at all (no points, or every weight underflowed) gives no estimate.
-    if (!(sumTotal > 0.0L)) {
+    if (!(sumTotal > 0.0)) {
       failure_ = "No sample point carried any weight";
       return false;
     }
-    const long double ratio = sumIn / sumTotal;
-    fraction = static_cast<double>(smallest ? 1.0L - ratio : ratio);
+    const ExtendedReal ratio = sumIn / sumTotal;
+    fraction = static_cast<double>(smallest ? 1.0 - ratio : ratio);
     if (i > 1) {
       // The delta method: the spread of a_k - R b_k over the samples, divided by the mean total weight.
-      long double spread = sumInSquares - 2.0L * ratio * sumCross + ratio * ratio * sumTotalSquares;
-      if (spread < 0.0L) spread = 0.0L;
-      const long double meanTotal = sumTotal / i;
-      error = static_cast<double>(std::sqrt(spread / (static_cast<long double>(i) * (i - 1))) / meanTotal);
+      ExtendedReal spread = sumInSquares - 2.0 * ratio * sumCross + ratio * ratio * sumTotalSquares;
+      if (spread < 0.0) spread = 0.0;
+      const ExtendedReal meanTotal = sumTotal / i;
+      error = static_cast<double>(ExtendedSqrt(spread / (ExtendedReal(i) * (i - 1))) / meanTotal);
     }
     result.percentile = fraction * 100.0;
     result.standardError = error * 100.0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/extended_real.h"
 #include "core/base/notice.h"
 #include "core/design/monte_carlo_parameters.h"
 #include "core/design/monte_carlo_progress.h"
@@ -135,8 +136,8 @@ class MonteCarloModel {
 
  private:
   struct Sums {
-    long double in = 0.0L;
-    long double out = 0.0L;
+    ExtendedReal in = 0.0;
+    ExtendedReal out = 0.0;
   };
   class Workers;
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/base/number_text.h"
+
 namespace quendalrix {
 
 namespace {
@@ -15,7 +17,7 @@ std::string_view NumberStart(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
   text.remove_prefix(start);
-  // from_chars takes a minus sign but not a plus sign.
+  // ReadReal takes a minus sign but not a plus sign.
   if (!text.empty() && text[0] == '+' && (text.size() < 2 || text[1] != '-')) text.remove_prefix(1);
   return text;
 }
@@ -111,8 +113,8 @@ bool ScrambledLineReader::ReadNextCountingLine() {
 float ParseReal(std::string_view text) {
   text = NumberStart(text);
   float value = 0.0f;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0.0f;
+  const auto result = ReadReal(text, value);
+  if (result.error != std::errc() || !std::isfinite(value)) return 0.0f;
   return value;
 }
 
@@ -120,8 +122,8 @@ std::optional<float> ParseWholeReal(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   text = NumberStart(text);
   float value = 0.0f;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
+  const auto result = ReadReal(text, value);
+  if (result.error != std::errc() || result.end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
   return value;
@@ -130,8 +132,8 @@ std::optional<float> ParseWholeReal(std::string_view text) {
 double ParseLeadingNumber(std::string_view text) {
   text = NumberStart(text);
   double value = 0.0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0.0;
+  const auto result = ReadReal(text, value);
+  if (result.error != std::errc() || !std::isfinite(value)) return 0.0;
   return value;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/base/portable_math.h"
 #include "core/pictures/triangle_file.h"
 
 namespace quendalrix {
@@ -44,8 +45,8 @@ void DirectionCosSin(int direction, double& c, double& s) {
       s = -kDiagonal;
       return;
     default:
-      c = std::cos(direction * kRadiansPerDegree);
-      s = std::sin(direction * kRadiansPerDegree);
+      c = portable::Cos(direction * kRadiansPerDegree);
+      s = portable::Sin(direction * kRadiansPerDegree);
   }
 }
 

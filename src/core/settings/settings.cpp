@@ -12,6 +12,7 @@
 #include "core/base/folders.h"
 #include "core/base/ignore_case.h"
 #include "core/base/notice.h"
+#include "core/base/number_text.h"
 #include "core/data/monte_carlo_matrix.h"
 #include "core/data/people_data.h"
 #include "core/data/population.h"
@@ -69,12 +70,7 @@ constexpr std::array<FactorySide, 4> kFactorySides = {{
     {SideSlot::InfantLargest, 0, 10, 99.0f},
 }};
 
-std::string FormatSignificant(float value, int digits) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  return std::string(buffer, result.ptr);
-}
+std::string FormatSignificant(float value, int digits) { return GeneralText(value, digits); }
 
 // Reads the whole file, refusing one too large to be a settings file.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& problem) {

@@ -1,7 +1,6 @@
 #include "core/settings/settings_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "core/base/engine_error.h"
+#include "core/base/number_text.h"
 #include "core/design/monte_carlo_parameters.h"
 
 namespace quendalrix {
@@ -44,7 +44,9 @@ float FloatAt(std::string_view bytes, std::size_t offset) {
   for (std::size_t i = 0; i < 4; ++i) {
     value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
   }
-  return std::bit_cast<float>(value);
+  float real = 0.0f;
+  std::memcpy(&real, &value, sizeof real);
+  return real;
 }
 
 // A NUL-terminated text field of fixed size; nothing when its NUL is missing.
@@ -58,8 +60,14 @@ std::optional<std::string> TextField(std::string_view bytes, std::size_t offset,
 template <typename Number>
 std::optional<Number> ParseNumber(std::string_view text) {
   Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  const char* last = text.data() + text.size();
+  if constexpr (std::is_floating_point_v<Number>) {
+    const auto [end, error] = ReadReal(text.data(), last, value);
+    if (error != std::errc() || end != last) return std::nullopt;
+  } else {
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc() || end != last) return std::nullopt;
+  }
   if constexpr (std::is_floating_point_v<Number>) {
     if (!std::isfinite(value)) return std::nullopt;
   }
@@ -262,7 +270,8 @@ void AppendInt16(std::string& out, std::int16_t value) {
 }
 
 void AppendFloat(std::string& out, float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
 }
 
@@ -366,11 +375,7 @@ void AppendCompositeLine(std::string& out, const CompositeRecord& composite) {
 
 }  // namespace
 
-std::string FormatSettingsReal(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return std::string(buffer, result.ptr);
-}
+std::string FormatSettingsReal(float value) { return GeneralText(value, 6); }
 
 std::optional<SettingsFileContent> ParseSettingsFile(std::string_view bytes, std::string& problem) {
   // Header: the word, then the version (any) and whatever else the line holds.

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "core/base/engine_error.h"
+#include "core/base/portable_math.h"
 #include "core/stats/random.h"
 #include "core/stats/symmetric_eigen.h"
 
@@ -27,7 +28,7 @@ struct GaussLegendre {
   std::array<double, N / 2> w{};
   GaussLegendre() {
     for (int i = 0; i < N / 2; ++i) {
-      double z = std::cos(std::numbers::pi * (i + 0.75) / (N + 0.5));
+      double z = portable::Cos(std::numbers::pi * (i + 0.75) / (N + 0.5));
       double derivative = 1.0;
       for (int iteration = 0; iteration < 100; ++iteration) {
         double p0 = 1.0;
@@ -54,7 +55,7 @@ const GaussLegendre<N>& Rule() {
   return rule;
 }
 
-double NormalDensity(double x) { return std::exp(-0.5 * x * x) / std::sqrt(kTwoPi); }
+double NormalDensity(double x) { return portable::Exp(-0.5 * x * x) / std::sqrt(kTwoPi); }
 
 // Shares this close to 0 or 1 only arise where the rest of the product is negligible.
 double NormalQuantile(double p) { return ApproximateNormalQuantile(std::clamp(p, 1e-300, 1.0 - 1e-16)); }
@@ -72,12 +73,12 @@ double UpperBivariate(double h, double k, double r) {
     const std::size_t count = rule.x.size();
     if (std::fabs(r) < 0.925) {
       const double hs = (h * h + k * k) / 2.0;
-      const double asr = std::asin(r) / 2.0;
+      const double asr = portable::Asin(r) / 2.0;
       double total = 0.0;
       for (std::size_t i = 0; i < count; ++i) {
         for (const double x : {1.0 - rule.x[i], 1.0 + rule.x[i]}) {
-          const double sn = std::sin(asr * x);
-          total += rule.w[i] * std::exp((sn * hk - hs) / (1.0 - sn * sn));
+          const double sn = portable::Sin(asr * x);
+          total += rule.w[i] * portable::Exp((sn * hk - hs) / (1.0 - sn * sn));
         }
       }
       return total * asr / kTwoPi + NormalCdf(-h) * NormalCdf(-k);
@@ -94,11 +95,11 @@ double UpperBivariate(double h, double k, double r) {
       const double d = (12.0 - hk) / 80.0;
       double asr = -(bs / as + hk) / 2.0;
       if (asr > -100.0)
-        bvn = a * std::exp(asr) * (1.0 - c * (bs - as) * (1.0 - d * bs) / 3.0 + c * d * as * as);
+        bvn = a * portable::Exp(asr) * (1.0 - c * (bs - as) * (1.0 - d * bs) / 3.0 + c * d * as * as);
       if (hk > -100.0) {
         const double b = std::sqrt(bs);
         const double sp = std::sqrt(kTwoPi) * NormalCdf(-b / a);
-        bvn -= std::exp(-hk / 2.0) * sp * b * (1.0 - c * bs * (1.0 - d * bs) / 3.0);
+        bvn -= portable::Exp(-hk / 2.0) * sp * b * (1.0 - c * bs * (1.0 - d * bs) / 3.0);
       }
       a /= 2.0;
       double total = 0.0;
@@ -109,8 +110,8 @@ double UpperBivariate(double h, double k, double r) {
           if (asr <= -100.0) continue;
           const double sp = 1.0 + c * xs * (1.0 + 5.0 * d * xs);
           const double rs = std::sqrt(1.0 - xs);
-          const double ep = std::exp(-(hk / 2.0) * xs / ((1.0 + rs) * (1.0 + rs))) / rs;
-          total += rule.w[i] * std::exp(asr) * (sp - ep);
+          const double ep = portable::Exp(-(hk / 2.0) * xs / ((1.0 + rs) * (1.0 + rs))) / rs;
+          total += rule.w[i] * portable::Exp(asr) * (sp - ep);
         }
       }
       bvn = (a * total - bvn) / kTwoPi;
@@ -262,7 +263,7 @@ BoxProbabilityResult TrivariateLower(std::array<double, 3> h, const std::array<d
   const auto term = [s23](double x, double y, double z, double a, double b) {
     const double oneMinus = (1.0 - a) * (1.0 + a);
     const double density =
-        std::exp(-(x * x - 2.0 * a * x * y + y * y) / (2.0 * oneMinus)) / (kTwoPi * std::sqrt(oneMinus));
+        portable::Exp(-(x * x - 2.0 * a * x * y + y * y) / (2.0 * oneMinus)) / (kTwoPi * std::sqrt(oneMinus));
     const double mean = ((b - a * s23) * x + (s23 - a * b) * y) / oneMinus;
     const double variance = 1.0 - (b * b - 2.0 * a * b * s23 + s23 * s23) / oneMinus;
     const double conditional =
@@ -370,7 +371,7 @@ class PlackettOrthant {
         const double a = t * rpj;
         const double oneMinus = (1.0 - a) * (1.0 + a);
         const double density =
-            std::exp(-(h[p] * h[p] - 2.0 * a * h[p] * h[j] + h[j] * h[j]) / (2.0 * oneMinus)) /
+            portable::Exp(-(h[p] * h[p] - 2.0 * a * h[p] * h[j] + h[j] * h[j]) / (2.0 * oneMinus)) /
             (kTwoPi * std::sqrt(oneMinus));
         // The others given X_p = h_p and X_j = h_j, under the matrix at t.
         std::vector<std::size_t> others;
@@ -712,7 +713,7 @@ double SmallestEigenvalue(std::vector<double> matrix, std::size_t n) {
   return DecomposeSymmetric(matrix, n).values.back();
 }
 
-double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
+double NormalCdf(double x) { return 0.5 * portable::Erfc(-x / std::numbers::sqrt2); }
 
 double BivariateNormalCdf(double h, double k, double r) { return UpperBivariate(-h, -k, r); }
 
@@ -775,12 +776,12 @@ double ApproximateNormalQuantile(double p) {
                                  3.754408661907416e+00};
   constexpr double kLow = 0.02425;
   if (p < kLow) {
-    const double q = std::sqrt(-2.0 * std::log(p));
+    const double q = std::sqrt(-2.0 * portable::Log(p));
     return (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
            ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1.0);
   }
   if (p > 1.0 - kLow) {
-    const double q = std::sqrt(-2.0 * std::log1p(-p));
+    const double q = std::sqrt(-2.0 * portable::Log1p(-p));
     return -(((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
            ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1.0);
   }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/base/engine_error.h"
+#include "core/base/portable_math.h"
 
 namespace quendalrix {
 
@@ -13,7 +14,7 @@ namespace {
 // fraction.
 double RegularisedLowerGamma(double a, double x) {
   if (x <= 0.0) return 0.0;
-  const double logPrefix = a * std::log(x) - x - std::lgamma(a);
+  const double logPrefix = a * portable::Log(x) - x - portable::LogGamma(a);
   if (x < a + 1.0) {
     double term = 1.0 / a;
     double sum = term;
@@ -22,7 +23,7 @@ double RegularisedLowerGamma(double a, double x) {
       sum += term;
       if (std::fabs(term) < std::fabs(sum) * 1e-16) break;
     }
-    return sum * std::exp(logPrefix);
+    return sum * portable::Exp(logPrefix);
   }
   const double tiny = std::numeric_limits<double>::min() / std::numeric_limits<double>::epsilon();
   double b = x + 1.0 - a;
@@ -41,7 +42,7 @@ double RegularisedLowerGamma(double a, double x) {
     h *= step;
     if (std::fabs(step - 1.0) < 1e-16) break;
   }
-  return 1.0 - std::exp(logPrefix) * h;
+  return 1.0 - portable::Exp(logPrefix) * h;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/base/extended_real.h"
+
 namespace quendalrix {
 
 namespace {
@@ -194,9 +196,8 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
   const std::int32_t cols = b.cols_;
   for (std::int32_t i = 0; i < a.rows_; ++i) {
     for (std::int32_t j = 0; j < cols; ++j) {
-      long double sum = 0.0L;
-      for (std::int32_t k = 0; k < inner; ++k)
-        sum += static_cast<long double>(x[i * inner + k]) * y[k * cols + j];
+      ExtendedReal sum = 0.0;
+      for (std::int32_t k = 0; k < inner; ++k) sum += ExtendedReal(x[i * inner + k]) * y[k * cols + j];
       result.data_[i * cols + j] = static_cast<double>(sum);
     }
   }
@@ -236,7 +237,7 @@ Matrix Sweep(Matrix& a, std::int32_t k1, std::int32_t k2) {
       }
       continue;
     }
-    const long double e = 1.0L / d;
+    const ExtendedReal e = ExtendedReal(1.0) / d;
     a(k, k) = static_cast<double>(e);
     for (std::int32_t j = 1; j <= m; ++j) {
       if (j != k) a(j, k) = static_cast<double>(-a(j, k) * e);
@@ -247,7 +248,7 @@ Matrix Sweep(Matrix& a, std::int32_t k1, std::int32_t k2) {
     for (std::int32_t j = 1; j <= m; ++j) {
       if (j == k) continue;
       for (std::int32_t l = 1; l <= m; ++l) {
-        if (l != k) a(j, l) = static_cast<double>(a(j, l) + static_cast<long double>(a(j, k)) * a(k, l) / e);
+        if (l != k) a(j, l) = static_cast<double>(a(j, l) + ExtendedReal(a(j, k)) * a(k, l) / e);
       }
     }
   }
