@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "core/base/csv_field.h"
 #include "core/base/number_text.h"
 
 namespace quendalrix::cli {
@@ -205,16 +206,6 @@ std::vector<std::string> CsvHeadings(const std::vector<Column>& columns) {
   std::vector<std::string> headings;
   AddCsvHeadings(headings, "", columns);
   return headings;
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
 }
 
 namespace {

@@ -93,8 +93,6 @@ void WriteTable(std::ostream& out, const Table& table, OutputFormat format);
 
 // The csv headings of a table, as WriteTable writes them (lists flattened into numbered columns).
 std::vector<std::string> CsvHeadings(const std::vector<Column>& columns);
-// A csv field, quoted when it holds a separator, quote or line break.
-std::string CsvField(const std::string& text);
 // A json string literal.
 std::string JsonString(const std::string& text);
 

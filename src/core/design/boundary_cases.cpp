@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/csv_field.h"
 #include "core/base/engine_error.h"
 #include "core/base/number_text.h"
 #include "core/data/measurement_format.h"
@@ -121,24 +122,10 @@ BoundaryCaseSet ComputeBoundaryCases(const BoundaryCaseRequest& request) {
 
 namespace {
 
-std::string CsvCell(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
-}  // namespace
-
-namespace {
-
 std::string CsvHeading(const std::vector<const Measurement*>& dimensions, bool metric) {
   std::string csv;
   for (const Measurement* dimension : dimensions) {
-    csv += "," + CsvCell(dimension->name + " [" + UnitName(metric, !dimension->IsMass()) + "]");
+    csv += "," + CsvField(dimension->name + " [" + UnitName(metric, !dimension->IsMass()) + "]");
   }
   return csv + "\r\n";
 }
@@ -148,7 +135,7 @@ std::string CsvRows(const BoundaryCaseSet& set, const std::vector<const Measurem
                     bool metric, const std::string& lead) {
   std::string csv;
   for (const BoundaryCase& c : set.cases) {
-    csv += lead + CsvCell(c.name);
+    csv += lead + CsvField(c.name);
     for (std::size_t i = 0; i < dimensions.size(); ++i) {
       csv += ",";
       if (i < c.values.size() && c.values[i]) {
@@ -171,7 +158,7 @@ std::string BoundaryCasesCsv(const std::vector<NamedCaseSet>& groups,
                              const std::vector<const Measurement*>& dimensions, bool metric) {
   std::string csv = "User Group,Case" + CsvHeading(dimensions, metric);
   for (const NamedCaseSet& group : groups) {
-    if (group.set != nullptr) csv += CsvRows(*group.set, dimensions, metric, CsvCell(group.group) + ",");
+    if (group.set != nullptr) csv += CsvRows(*group.set, dimensions, metric, CsvField(group.group) + ",");
   }
   return csv;
 }
