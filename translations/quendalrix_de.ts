@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>DesignPlotWindow</name>
+    <message>
+        <source>Smallest User</source>
+        <translation>Kleinster Nutzer</translation>
+    </message>
+    <message>
+        <source>Largest User</source>
+        <translation>Größter Nutzer</translation>
+    </message>
+    <message>
+        <source>Inside the design&apos;s box (all its limits): </source>
+        <translation>Innerhalb des Entwurfsbereichs (alle seine Grenzen): </translation>
+    </message>
+</context>
+<context>
     <name>FromWindowTexts</name>
     <message>
         <source>Dimension</source>
@@ -277,6 +292,81 @@ Um Bilder einzufügen, wählen Sie im Zielprogramm Bearbeiten, Inhalte EINFÜGEN
     </message>
 </context>
 <context>
+    <name>quendalrix::ui::ConnectedDimensionWindow</name>
+    <message>
+        <source>Connected dimension:</source>
+        <translation>Verbundenes Maß:</translation>
+    </message>
+    <message>
+        <source>Connected dimension</source>
+        <translation>Verbundenes Maß</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Export &amp;&amp; Close</source>
+        <translation>&amp;Exportieren &amp;&amp; schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Units</source>
+        <translation>&amp;Einheiten</translation>
+    </message>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>Ein&amp;stellungen...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>This facility finds sizes of a dimension among people who are a certain percentile in another dimension.</source>
+        <translation>Diese Funktion ermittelt die Werte eines Maßes bei Menschen, die in einem anderen Maß ein bestimmtes Perzentil haben.</translation>
+    </message>
+    <message>
+        <source>People who are the</source>
+        <translation>Menschen, die das</translation>
+    </message>
+    <message>
+        <source>%ile in</source>
+        <translation>Perzentil haben in</translation>
+    </message>
+    <message>
+        <source>have a range of</source>
+        <translation>haben einen Bereich von</translation>
+    </message>
+    <message>
+        <source>User Group:</source>
+        <translation>Nutzergruppe:</translation>
+    </message>
+    <message>
+        <source>Smallest User</source>
+        <translation>Kleinster Nutzer</translation>
+    </message>
+    <message>
+        <source>Largest User</source>
+        <translation>Größter Nutzer</translation>
+    </message>
+    <message>
+        <source>Smallest %ile / Largest %ile</source>
+        <translation>Kleinstes Perzentil / Größtes Perzentil</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Messwert</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation>k. A.</translation>
+    </message>
+</context>
+<context>
     <name>quendalrix::ui::CorrelationTableDialog</name>
     <message>
         <source>Correlation Table</source>
@@ -285,6 +375,233 @@ Um Bilder einzufügen, wählen Sie im Zielprogramm Bearbeiten, Inhalte EINFÜGEN
     <message>
         <source>&amp;Correlation table for %1:</source>
         <translation>&amp;Korrelationstabelle für %1:</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::DesignParametersDialog</name>
+    <message>
+        <source>Advanced Monte-Carlo Modelling parameters</source>
+        <translation>Erweiterte Parameter der Monte-Carlo-Modellierung</translation>
+    </message>
+    <message>
+        <source>Exact (computed at once)</source>
+        <translation>Exakt (sofort berechnet)</translation>
+    </message>
+    <message>
+        <source>Monte Carlo (sampled)</source>
+        <translation>Monte Carlo (Stichproben)</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Verfahren</translation>
+    </message>
+    <message>
+        <source>Data points per sample</source>
+        <translation>Datenpunkte je Stichprobe</translation>
+    </message>
+    <message>
+        <source>No. of samples</source>
+        <translation>Anzahl der Stichproben</translation>
+    </message>
+    <message>
+        <source>Consistency</source>
+        <translation>Konsistenz</translation>
+    </message>
+    <message>
+        <source>Sample size factor</source>
+        <translation>Stichprobengrößenfaktor</translation>
+    </message>
+    <message>
+        <source>Minimum 2.</source>
+        <translation>Mindestens 2.</translation>
+    </message>
+    <message>
+        <source>Sample range</source>
+        <translation>Stichprobenbereich</translation>
+    </message>
+    <message>
+        <source>Min 5, max 10.</source>
+        <translation>Min. 5, max. 10.</translation>
+    </message>
+    <message>
+        <source>Most samples</source>
+        <translation>Höchstzahl der Stichproben</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Reset to defaults</source>
+        <translation>Auf Standard&amp;werte zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::DesignPercentilesWindow</name>
+    <message>
+        <source>Design Percentiles</source>
+        <translation>Entwurfsperzentile</translation>
+    </message>
+    <message>
+        <source>This facility calculates the People Percentiles of a design, from the Dimension Percentiles of its key dimensions.</source>
+        <translation>Diese Funktion berechnet die Personenperzentile eines Entwurfs aus den Maßperzentilen seiner Schlüsselmaße.</translation>
+    </message>
+    <message>
+        <source>A design that fits a percentile in each of several dimensions fits fewer people than that percentile.  SEE HELP FOR AN EXPLANATION &gt;&gt;
+What to do: </source>
+        <translation>Ein Entwurf, der in jedem von mehreren Maßen einem Perzentil passt, passt weniger Menschen als diesem Perzentil.  ERKLÄRUNG SIEHE HILFE &gt;&gt;
+Vorgehen: </translation>
+    </message>
+    <message>
+        <source>Set Largest or Smallest User, then select up to 5 key dimensions which will matter for fit among users of that size extreme, and give each its Dimension Percentile.  Then repeat for the other User if required.</source>
+        <translation>Größten oder kleinsten Nutzer festlegen, dann bis zu 5 Schlüsselmaße wählen, auf die es bei Nutzern dieses Größenextrems für die Passform ankommt, und jedem sein Maßperzentil geben.  Danach bei Bedarf für den anderen Nutzer wiederholen.</translation>
+    </message>
+    <message>
+        <source>Smallest User</source>
+        <translation>Kleinster Nutzer</translation>
+    </message>
+    <message>
+        <source>Largest User</source>
+        <translation>Größter Nutzer</translation>
+    </message>
+    <message>
+        <source>Select...</source>
+        <translation>Wählen...</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Adjust &apos;Auto&apos; dimension %iles to make this a</source>
+        <translation>&apos;Auto&apos;-Maßperzentile anpassen, um daraus einen</translation>
+    </message>
+    <message>
+        <source>Calculate Smallest</source>
+        <translation>Kleinsten berechnen</translation>
+    </message>
+    <message>
+        <source>Calculate Largest</source>
+        <translation>Größten berechnen</translation>
+    </message>
+    <message>
+        <source>Update Settings to AUTO %iles</source>
+        <translation>Einstellungen auf AUTO-Perzentile aktualisieren</translation>
+    </message>
+    <message>
+        <source>Calculate...</source>
+        <translation>Berechnen...</translation>
+    </message>
+    <message>
+        <source>Cancel calculation</source>
+        <translation>Berechnung abbrechen</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Advanced ...</source>
+        <translation>Erweitert ...</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>How to Select</source>
+        <translation>Wie auswählen</translation>
+    </message>
+    <message>
+        <source>Combined percentile:</source>
+        <translation>Kombiniertes Perzentil:</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>%ile Design</source>
+        <translation>Perzentil-Entwurf zu machen</translation>
+    </message>
+    <message>
+        <source>Messages:</source>
+        <translation>Meldungen:</translation>
+    </message>
+    <message>
+        <source>No correlation data are available for this current dimension<byte value="xd"/>
+Please click Select to pick an available dimension.</source>
+        <translation>Für das aktuelle Maß sind keine Korrelationsdaten vorhanden<byte value="xd"/>
+Bitte auf Wählen klicken, um ein verfügbares Maß auszuwählen.</translation>
+    </message>
+    <message>
+        <source>This facility sets Dimension Percentiles AUTOMATICALLY, to fit your People Percentile target.</source>
+        <translation>Diese Funktion setzt die Maßperzentile AUTOMATISCH, passend zu Ihrem Ziel für das Personenperzentil.</translation>
+    </message>
+    <message>
+        <source>In order to fit the proportion of Users that you intend, you need to specify Dimension Percentiles that are more extreme than the Design Percentiles.  SEE HELP FOR AN EXPLANATION &gt;&gt;
+<byte value="xd"/>What to do: </source>
+        <translation>Um den beabsichtigten Anteil der Nutzer zu erreichen, müssen Sie Maßperzentile angeben, die extremer sind als die Entwurfsperzentile.  ERKLÄRUNG SIEHE HILFE &gt;&gt;
+<byte value="xd"/>Vorgehen: </translation>
+    </message>
+    <message>
+        <source>Set Largest or Smallest User, then select up to 5 key dimensions which will matter for fit and usability among users of that size extreme (not all dimensions are available for this process).  Then repeat for the other User if required.  You can specify a constrained percentile if necessary.</source>
+        <translation>Größten oder kleinsten Nutzer festlegen, dann bis zu 5 Schlüsselmaße wählen, auf die es bei Nutzern dieses Größenextrems für Passform und Gebrauchstauglichkeit ankommt (nicht alle Maße sind für dieses Verfahren verfügbar).  Danach bei Bedarf für den anderen Nutzer wiederholen.  Bei Bedarf können Sie ein festgelegtes Perzentil angeben.</translation>
+    </message>
+    <message>
+        <source>Automatic Dimension Percentiles</source>
+        <translation>Automatische Maßperzentile</translation>
+    </message>
+    <message>
+        <source>Correlation file being used is: %1</source>
+        <translation>Verwendete Korrelationsdatei: %1</translation>
+    </message>
+    <message>
+        <source>Smallest User target: %1</source>
+        <translation>Ziel Kleinster Nutzer: %1</translation>
+    </message>
+    <message>
+        <source>Largest User target: %1</source>
+        <translation>Ziel Größter Nutzer: %1</translation>
+    </message>
+    <message>
+        <source>Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, time %ld</source>
+        <translation>Maßperzentil = %3.2f, Personenperzentil = %3.2f, Std.-Fehler %2.5f, Stichprobe %ld, Zeit %ld</translation>
+    </message>
+    <message>
+        <source>Percentile = %3.2f, std err %2.5f, sample %ld, time %ld</source>
+        <translation>Perzentil = %3.2f, Std.-Fehler %2.5f, Stichprobe %ld, Zeit %ld</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::DesignPlotView</name>
+    <message>
+        <source>design limits</source>
+        <translation>Entwurfsgrenzen</translation>
+    </message>
+    <message>
+        <source>accommodated</source>
+        <translation>berücksichtigt</translation>
+    </message>
+    <message>
+        <source>boundary cases</source>
+        <translation>Grenzfälle</translation>
     </message>
 </context>
 <context>
@@ -308,6 +625,38 @@ Um Bilder einzufügen, wählen Sie im Zielprogramm Bearbeiten, Inhalte EINFÜGEN
     <message>
         <source>Save the plot</source>
         <translation>Diagramm speichern</translation>
+    </message>
+    <message>
+        <source>Design plot</source>
+        <translation>Entwurfsdiagramm</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Across:</source>
+        <translation>Waagerecht:</translation>
+    </message>
+    <message>
+        <source>Up:</source>
+        <translation>Senkrecht:</translation>
+    </message>
+    <message>
+        <source>No plot of %1 against %2: a User Group has no data for one of them.</source>
+        <translation>Kein Diagramm von %1 über %2: eine Nutzergruppe hat für eines davon keine Daten.</translation>
+    </message>
+    <message>
+        <source>SVG picture (*.svg)|*.svg|PDF document (*.pdf)|*.pdf|PNG picture (*.png)|*.png|</source>
+        <translation>SVG-Bild (*.svg)|*.svg|PDF-Dokument (*.pdf)|*.pdf|PNG-Bild (*.png)|*.png|</translation>
     </message>
 </context>
 <context>
@@ -359,6 +708,150 @@ Um Bilder einzufügen, wählen Sie im Zielprogramm Bearbeiten, Inhalte EINFÜGEN
     <message>
         <source>Cannot save the boundary cases to %1: %2</source>
         <translation>Die Grenzfälle können nicht unter %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>%s: Percentile = %3.2f, one dimension, no calculation</source>
+        <translation>%s: Perzentil = %3.2f, ein Maß, keine Berechnung</translation>
+    </message>
+    <message>
+        <source>%s: Percentile = %3.2f, error estimate = %2.2f (exact method), no samples, time = %ld</source>
+        <translation>%s: Perzentil = %3.2f, Fehlerschätzung = %2.2f (exaktes Verfahren), keine Stichproben, Zeit = %ld</translation>
+    </message>
+    <message>
+        <source>%s: Percentile = %3.2f, standard error = %2.2f, sample count = %ld, time = %ld</source>
+        <translation>%s: Perzentil = %3.2f, Standardfehler = %2.2f, Anzahl der Stichproben = %ld, Zeit = %ld</translation>
+    </message>
+    <message>
+        <source>Design Percentile, results</source>
+        <translation>Entwurfsperzentil, Ergebnisse</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Stop now</source>
+        <translation>Jetzt anhalten</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>View stats</source>
+        <translation>Statistik zeigen</translation>
+    </message>
+    <message>
+        <source>Hide stats</source>
+        <translation>Statistik ausblenden</translation>
+    </message>
+    <message>
+        <source>&amp;Export &amp;&amp; Close</source>
+        <translation>&amp;Exportieren &amp;&amp; schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Plot...</source>
+        <translation>&amp;Diagramm...</translation>
+    </message>
+    <message>
+        <source>Calculating (may be several minutes), please wait...</source>
+        <translation>Berechnung läuft (kann einige Minuten dauern), bitte warten...</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Nutzer</translation>
+    </message>
+    <message>
+        <source>Dimension</source>
+        <translation>Maß</translation>
+    </message>
+    <message>
+        <source>Percentile</source>
+        <translation>Perzentil</translation>
+    </message>
+    <message>
+        <source>% excluded alone</source>
+        <translation>% allein ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>% gained if removed</source>
+        <translation>% gewonnen, wenn entfernt</translation>
+    </message>
+    <message>
+        <source>Lower Design Percentile - % too small in any ONE of the dimensions you specified for Smallest User fit.</source>
+        <translation>Unteres Entwurfsperzentil - % zu klein in IRGENDEINEM der Maße, die Sie für die Passform des kleinsten Nutzers angegeben haben.</translation>
+    </message>
+    <message>
+        <source>Upper Design Percentile - % smaller in ALL the dimensions you specified for Largest User fit. </source>
+        <translation>Oberes Entwurfsperzentil - % kleiner in ALLEN Maßen, die Sie für die Passform des größten Nutzers angegeben haben. </translation>
+    </message>
+    <message>
+        <source>So, if you have included all the size-critical dimensions,</source>
+        <translation>Wenn Sie also alle größenkritischen Maße einbezogen haben,</translation>
+    </message>
+    <message>
+        <source>% of  the User Group will be accommodated altogether.</source>
+        <translation>% der Nutzergruppe werden insgesamt berücksichtigt.</translation>
+    </message>
+    <message>
+        <source>The Design Percentiles are estimates from a random sample of the User Group; a second calculation may differ slightly in the last figure.</source>
+        <translation>Die Entwurfsperzentile sind Schätzungen aus einer Zufallsstichprobe der Nutzergruppe; eine zweite Berechnung kann in der letzten Stelle leicht abweichen.</translation>
+    </message>
+    <message>
+        <source>The Design Percentiles are computed from the User Group&apos;s correlations; a second calculation gives the same figures.</source>
+        <translation>Die Entwurfsperzentile werden aus den Korrelationen der Nutzergruppe berechnet; eine zweite Berechnung ergibt dieselben Werte.</translation>
+    </message>
+    <message>
+        <source>Percentile = %3.2f,
+error estimate = %2.2f (exact method),
+no samples, time = %ld</source>
+        <translation>Perzentil = %3.2f,
+Fehlerschätzung = %2.2f (exaktes Verfahren),
+keine Stichproben, Zeit = %ld</translation>
+    </message>
+    <message>
+        <source>Percentile = %3.2f,
+standard error = %2.2f,
+sample count = %ld, time = %ld</source>
+        <translation>Perzentil = %3.2f,
+Standardfehler = %2.2f,
+Anzahl der Stichproben = %ld, Zeit = %ld</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Largest</source>
+        <translation>Größter</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Kleinster</translation>
+    </message>
+    <message>
+        <source>Comma separated values (*.csv)|*.csv|</source>
+        <translation>Kommagetrennte Werte (*.csv)|*.csv|</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1481,136 @@ oder starten Sie den Rechner neu</translation>
     <message>
         <source>Which picture shows which part of the body; a click closes it</source>
         <translation>Welches Bild welchen Teil des Körpers zeigt; ein Klick schließt sie</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::MeasurementsFromWindow</name>
+    <message>
+        <source>Measurements FROM percentiles</source>
+        <translation>Messwerte AUS Perzentilen</translation>
+    </message>
+    <message>
+        <source>Click to change the User Group</source>
+        <translation>Klicken, um die Nutzergruppe zu ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Units</source>
+        <translation>&amp;Einheiten</translation>
+    </message>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>Ein&amp;stellungen...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Exportieren</translation>
+    </message>
+    <message>
+        <source>Hide/&amp;Close</source>
+        <translation>Ausblenden/&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Design percentiles...</source>
+        <translation>Entwurfs&amp;perzentile...</translation>
+    </message>
+    <message>
+        <source>Measurements &amp;TO %iles...</source>
+        <translation>Messwerte &amp;ZU Perzentilen...</translation>
+    </message>
+    <message>
+        <source>Select a 2nd dimension Connected to this one... </source>
+        <translation>Ein 2. mit diesem verbundenes Maß wählen... </translation>
+    </message>
+    <message>
+        <source>Smallest User</source>
+        <translation>Kleinster Nutzer</translation>
+    </message>
+    <message>
+        <source>Largest User</source>
+        <translation>Größter Nutzer</translation>
+    </message>
+    <message>
+        <source>Dimension percentile</source>
+        <translation>Maßperzentil</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Messwert</translation>
+    </message>
+    <message>
+        <source>TOTAL</source>
+        <translation>SUMME</translation>
+    </message>
+    <message>
+        <source>User Group:</source>
+        <translation>Nutzergruppe:</translation>
+    </message>
+    <message>
+        <source>* Measurements FROM percentiles *</source>
+        <translation>* Messwerte AUS Perzentilen *</translation>
+    </message>
+</context>
+<context>
+    <name>quendalrix::ui::MeasurementsToWindow</name>
+    <message>
+        <source>Change group...</source>
+        <translation>Gruppe ändern...</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Exportieren</translation>
+    </message>
+    <message>
+        <source>C&amp;alculate</source>
+        <translation>&amp;Berechnen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>How to &amp;Measure</source>
+        <translation>Wie &amp;messen</translation>
+    </message>
+    <message>
+        <source>Hide/&amp;Close</source>
+        <translation>Ausblenden/&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Measurements TO Percentiles</source>
+        <translation>Messwerte ZU Perzentilen</translation>
+    </message>
+    <message>
+        <source>Click to change the User Group</source>
+        <translation>Klicken, um die Nutzergruppe zu ändern</translation>
+    </message>
+    <message>
+        <source>Dimension:</source>
+        <translation>Maß:</translation>
+    </message>
+    <message>
+        <source>&amp;Measurement:</source>
+        <translation>&amp;Messwert:</translation>
+    </message>
+    <message>
+        <source>is at the percentile:</source>
+        <translation>liegt beim Perzentil:</translation>
+    </message>
+    <message>
+        <source>of User Group:</source>
+        <translation>der Nutzergruppe:</translation>
+    </message>
+    <message>
+        <source>Person&apos;s &amp;name (optional):</source>
+        <translation>&amp;Name der Person (optional):</translation>
+    </message>
+    <message>
+        <source>try the Tab key for repeat entries</source>
+        <translation>für weitere Eingaben die Tab-Taste verwenden</translation>
     </message>
 </context>
 <context>

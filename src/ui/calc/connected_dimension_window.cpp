@@ -88,7 +88,7 @@ CorrelationSource MonteCarloCorrelations() {
       model->Table();
     } catch (const EngineError& error) {
       MessageBox::Show(nullptr, QString::fromStdString(error.what()),
-                       "Connected dimension:", MessageIcon::Warning, MessageButtons::Ok);
+                       ConnectedDimensionWindow::tr("Connected dimension:"), MessageIcon::Warning, MessageButtons::Ok);
       return {};
     }
     return [model](const std::string& row, const std::string& column) -> std::optional<double> {
@@ -126,7 +126,7 @@ ConnectedDimensionWindow::ConnectedDimensionWindow(QWidget* mainWindow, Settings
       units_(new QLabel(this)),
       group_(Edit(this, "groupText", 101, true)) {
   setObjectName("dependentDimension");
-  setWindowTitle("Connected dimension");
+  setWindowTitle(tr("Connected dimension"));
   SetClosesOnRightButton(true);
   setModal(true);
   if (exportOwner != nullptr) export_ = MakeResultExport(*exportOwner);
@@ -153,35 +153,35 @@ ConnectedDimensionWindow::ConnectedDimensionWindow(QWidget* mainWindow, Settings
   ShowRedText(primaryName_);
   ShowRedText(connectedNameBox_);
 
-  auto* closeButton = NumberedButton(this, "&Close", "closeButton", 777);
-  auto* exportButton = NumberedButton(this, "&Export && Close", "exportCloseButton", 130);
-  auto* unitsButton = NumberedButton(this, "&Units", "unitsButton", 301);
-  auto* settingsButton = NumberedButton(this, "&Settings...", "settingsButton", 204);
-  auto* helpButton = NumberedButton(this, "&Help", "helpButton", kHelpControlId);
+  auto* closeButton = NumberedButton(this, tr("&Close"), "closeButton", 777);
+  auto* exportButton = NumberedButton(this, tr("&Export && Close"), "exportCloseButton", 130);
+  auto* unitsButton = NumberedButton(this, tr("&Units"), "unitsButton", 301);
+  auto* settingsButton = NumberedButton(this, tr("&Settings..."), "settingsButton", 204);
+  auto* helpButton = NumberedButton(this, tr("&Help"), "helpButton", kHelpControlId);
 
   auto* top = new QGridLayout;
   top->addWidget(
-      new QLabel("This facility finds sizes of a dimension among people who are a certain percentile in "
-                 "another dimension.",
+      new QLabel(tr("This facility finds sizes of a dimension among people who are a certain percentile in "
+                    "another dimension."),
                  this),
       0, 0, 1, 4);
-  top->addWidget(new QLabel("People who are the", this), 1, 0);
+  top->addWidget(new QLabel(tr("People who are the"), this), 1, 0);
   top->addWidget(primaryPercentile_, 1, 1);
-  top->addWidget(new QLabel("%ile in", this), 1, 2);
+  top->addWidget(new QLabel(tr("%ile in"), this), 1, 2);
   top->addWidget(primaryName_, 1, 3);
-  top->addWidget(new QLabel("have a range of", this), 2, 0);
+  top->addWidget(new QLabel(tr("have a range of"), this), 2, 0);
   top->addWidget(connectedNameBox_, 2, 1, 1, 3);
-  top->addWidget(new QLabel("User Group:", this), 3, 0);
+  top->addWidget(new QLabel(tr("User Group:"), this), 3, 0);
   top->addWidget(group_, 3, 1, 1, 3);
 
   auto* grid = new QGridLayout;
   grid->addWidget(units_, 0, 0);
-  grid->addWidget(new QLabel("Smallest User", this), 0, 1);
-  grid->addWidget(new QLabel("Largest User", this), 0, 2);
-  grid->addWidget(new QLabel("Smallest %ile / Largest %ile", this), 1, 0);
+  grid->addWidget(new QLabel(tr("Smallest User"), this), 0, 1);
+  grid->addWidget(new QLabel(tr("Largest User"), this), 0, 2);
+  grid->addWidget(new QLabel(tr("Smallest %ile / Largest %ile"), this), 1, 0);
   grid->addWidget(sides_[kSmallest].percentile, 1, 1);
   grid->addWidget(sides_[kLargest].percentile, 1, 2);
-  grid->addWidget(new QLabel("Measurement", this), 2, 0);
+  grid->addWidget(new QLabel(tr("Measurement"), this), 2, 0);
   grid->addWidget(sides_[kSmallest].raw, 2, 1);
   grid->addWidget(sides_[kLargest].raw, 2, 2);
   for (int row = 0; row < 3; ++row) {
@@ -196,7 +196,7 @@ ConnectedDimensionWindow::ConnectedDimensionWindow(QWidget* mainWindow, Settings
   grid->addWidget(optionalCaption_, 6, 0);
   grid->addWidget(sides_[kSmallest].optional, 6, 1);
   grid->addWidget(sides_[kLargest].optional, 6, 2);
-  grid->addWidget(new QLabel("Total", this), 7, 0);
+  grid->addWidget(new QLabel(tr("Total"), this), 7, 0);
   grid->addWidget(sides_[kSmallest].total, 7, 1);
   grid->addWidget(sides_[kLargest].total, 7, 2);
   auto* buttons = new QHBoxLayout;
@@ -279,8 +279,8 @@ std::optional<ConnectedReport> ConnectedDimensionWindow::Study() const {
 void ConnectedDimensionWindow::ShowSide(const std::optional<ConnectedReport>& report, bool largest) {
   Side& side = sides_[largest ? kLargest : kSmallest];
   const ConnectedUser* user = report ? (largest ? &report->largest : &report->smallest) : nullptr;
-  side.raw->setText(user != nullptr ? Text(user->value.text) : "n/a");
-  side.total->setText(user != nullptr ? Text(user->total.text) : "n/a");
+  side.raw->setText(user != nullptr ? Text(user->value.text) : tr("n/a"));
+  side.total->setText(user != nullptr ? Text(user->total.text) : tr("n/a"));
 }
 
 void ConnectedDimensionWindow::ShowAdjustmentRows() {

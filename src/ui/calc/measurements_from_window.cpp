@@ -57,7 +57,7 @@ MeasurementsFromWindow::MeasurementsFromWindow(QWidget& mainWindow, FrontEnd& fr
       settings_(settings),
       resultExport_(std::move(resultExport)) {
   setObjectName("outputDialog");
-  setWindowTitle("Measurements FROM percentiles");
+  setWindowTitle(tr("Measurements FROM percentiles"));
   SetClosesOnRightButton(true);
   setModal(false);
 
@@ -66,7 +66,7 @@ MeasurementsFromWindow::MeasurementsFromWindow(QWidget& mainWindow, FrontEnd& fr
   group->setObjectName("userGroup");
   group->setReadOnly(true);
   group->setMaxLength(255);
-  group->setToolTip("Click to change the User Group");
+  group->setToolTip(tr("Click to change the User Group"));
   SetControlId(group, kGroup);
   SizeGroupField(group, settings_);
   controls_[kGroup] = group;
@@ -125,15 +125,15 @@ MeasurementsFromWindow::MeasurementsFromWindow(QWidget& mainWindow, FrontEnd& fr
   SetControlId(notes_, kNotes);
   controls_[kNotes] = notes_;
 
-  QPushButton* units = AddButton(kUnits, "&Units", "unitsButton");
-  QPushButton* settingsButton = AddButton(kSettingsButton, "&Settings...", "settingsButton");
-  QPushButton* help = AddButton(kHelp, "&Help", "helpButton");
-  QPushButton* exportButton = AddButton(kExport, "&Export", "exportButton");
-  QPushButton* hide = AddButton(kHideClose, "Hide/&Close", "hideCloseButton");
-  QPushButton* design = AddButton(kDesign, "&Design percentiles...", "designPercentilesButton");
-  QPushButton* toPercentiles = AddButton(kToPercentiles, "Measurements &TO %iles...", "toPercentilesButton");
+  QPushButton* units = AddButton(kUnits, tr("&Units"), "unitsButton");
+  QPushButton* settingsButton = AddButton(kSettingsButton, tr("&Settings..."), "settingsButton");
+  QPushButton* help = AddButton(kHelp, tr("&Help"), "helpButton");
+  QPushButton* exportButton = AddButton(kExport, tr("&Export"), "exportButton");
+  QPushButton* hide = AddButton(kHideClose, tr("Hide/&Close"), "hideCloseButton");
+  QPushButton* design = AddButton(kDesign, tr("&Design percentiles..."), "designPercentilesButton");
+  QPushButton* toPercentiles = AddButton(kToPercentiles, tr("Measurements &TO %iles..."), "toPercentilesButton");
   QPushButton* connected =
-      AddButton(kConnected, "Select a 2nd dimension Connected to this one... ", "connectedDimensionButton");
+      AddButton(kConnected, tr("Select a 2nd dimension Connected to this one... "), "connectedDimensionButton");
   connect(units, &QPushButton::clicked, this, &MeasurementsFromWindow::ToggleUnits);
   connect(settingsButton, &QPushButton::clicked, this, &MeasurementsFromWindow::OpenSettings);
   connect(help, &QPushButton::clicked, this, [this] { OpenHelpPage(this, "perc2meas.htm"); });
@@ -156,12 +156,12 @@ MeasurementsFromWindow::MeasurementsFromWindow(QWidget& mainWindow, FrontEnd& fr
     label->setFont(font);
     return label;
   };
-  grid->addWidget(header("Smallest User"), 1, 1);
-  grid->addWidget(header("Largest User"), 1, 2);
-  grid->addWidget(new QLabel("Dimension percentile", this), 2, 0);
+  grid->addWidget(header(tr("Smallest User")), 1, 1);
+  grid->addWidget(header(tr("Largest User")), 1, 2);
+  grid->addWidget(new QLabel(tr("Dimension percentile"), this), 2, 0);
   grid->addWidget(controls_[kSmallestPercentile], 2, 1);
   grid->addWidget(controls_[kLargestPercentile], 2, 2);
-  grid->addWidget(new QLabel("Measurement", this), 3, 0);
+  grid->addWidget(new QLabel(tr("Measurement"), this), 3, 0);
   grid->addWidget(controls_[kSmallestMeasurement], 3, 1);
   grid->addWidget(controls_[kLargestMeasurement], 3, 2);
   for (int row = 0; row < 3; ++row) {
@@ -172,7 +172,7 @@ MeasurementsFromWindow::MeasurementsFromWindow(QWidget& mainWindow, FrontEnd& fr
   grid->addWidget(optionalName, 7, 0);
   grid->addWidget(optionalSmallest, 7, 1);
   grid->addWidget(optionalLargest, 7, 2);
-  auto* total = header("TOTAL");
+  auto* total = header(tr("TOTAL"));
   total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   grid->addWidget(total, 8, 0);
   grid->addWidget(smallestTotal, 8, 1);
@@ -192,7 +192,7 @@ MeasurementsFromWindow::MeasurementsFromWindow(QWidget& mainWindow, FrontEnd& fr
   for (QPushButton* button : {toPercentiles, design, connected}) more->addWidget(button);
 
   auto* groupRow = new QHBoxLayout;
-  groupRow->addWidget(new QLabel("User Group:", this));
+  groupRow->addWidget(new QLabel(tr("User Group:"), this));
   groupRow->addWidget(group, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(name);
@@ -212,7 +212,7 @@ MeasurementsFromWindow::MeasurementsFromWindow(QWidget& mainWindow, FrontEnd& fr
     Flash();
     if (++flashCount_ >= kFlashes) {
       flashOn_ = false;
-      setWindowTitle("Measurements FROM percentiles");
+      setWindowTitle(tr("Measurements FROM percentiles"));
       flashTimer_.stop();
     }
   });
@@ -388,7 +388,7 @@ std::optional<FromRecord> MeasurementsFromWindow::MakeRecord() const {
 void MeasurementsFromWindow::Flash() {
   flashOn_ = !flashOn_;
   // The caption shows the flash; the desktop is asked to draw attention as well.
-  setWindowTitle(flashOn_ ? "* Measurements FROM percentiles *" : "Measurements FROM percentiles");
+  setWindowTitle(flashOn_ ? tr("* Measurements FROM percentiles *") : tr("Measurements FROM percentiles"));
   QApplication::alert(this, kFlashInterval);
 }
 

@@ -57,16 +57,16 @@ MeasurementsToWindow::MeasurementsToWindow(QWidget* mainWindow, Settings& settin
       // ">99.99" needs six characters.
       percentile_(Edit(this, "percentileResult", 106, 6, true)),
       group_(new ClickEdit(this)),
-      changeGroup_(NumberedButton(this, "Change group...", "changeGroupButton", 105)),
+      changeGroup_(NumberedButton(this, tr("Change group..."), "changeGroupButton", 105)),
       name_(Edit(this, "personName", 104, 50, false)),
-      exportButton_(NumberedButton(this, "&Export", "exportButton", 202)),
-      calculate_(NumberedButton(this, "C&alculate", "calculateButton", 201)),
-      help_(NumberedButton(this, "&Help", "helpButton", 203)),
-      howToMeasure_(NumberedButton(this, "How to &Measure", "howToMeasureButton", 204)),
-      close_(NumberedButton(this, "Hide/&Close", "closeButton", kOkControlId)),
+      exportButton_(NumberedButton(this, tr("&Export"), "exportButton", 202)),
+      calculate_(NumberedButton(this, tr("C&alculate"), "calculateButton", 201)),
+      help_(NumberedButton(this, tr("&Help"), "helpButton", 203)),
+      howToMeasure_(NumberedButton(this, tr("How to &Measure"), "howToMeasureButton", 204)),
+      close_(NumberedButton(this, tr("Hide/&Close"), "closeButton", kOkControlId)),
       notes_(new QPlainTextEdit(this)) {
   setObjectName("percentileDialog");
-  setWindowTitle("Measurements TO Percentiles");
+  setWindowTitle(tr("Measurements TO Percentiles"));
   SetClosesOnRightButton(true);
   // Closing hides the window: the main window shows it again, with the texts typed, when it is asked for.
   if (exportOwner != nullptr) export_ = MakeResultExport(*exportOwner);
@@ -79,7 +79,7 @@ MeasurementsToWindow::MeasurementsToWindow(QWidget* mainWindow, Settings& settin
   calculate_->setDefault(true);
   calculate_->hide();
   group_->setCursor(Qt::PointingHandCursor);
-  group_->setToolTip("Click to change the User Group");
+  group_->setToolTip(tr("Click to change the User Group"));
   group_->setObjectName("groupText");
   group_->setMaxLength(255);
   group_->setReadOnly(true);
@@ -97,19 +97,19 @@ MeasurementsToWindow::MeasurementsToWindow(QWidget* mainWindow, Settings& settin
   percentile_->setMaximumWidth(110);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel("Dimension:", this), 0, 0);
+  grid->addWidget(new QLabel(tr("Dimension:"), this), 0, 0);
   grid->addWidget(dimension_, 0, 1, 1, 3);
-  auto* measurementLabel = new QLabel("&Measurement:", this);
+  auto* measurementLabel = new QLabel(tr("&Measurement:"), this);
   measurementLabel->setBuddy(measurement_);
   grid->addWidget(measurementLabel, 1, 0);
   grid->addWidget(measurement_, 1, 1);
   grid->addWidget(units_, 1, 2);
-  grid->addWidget(new QLabel("is at the percentile:", this), 2, 0);
+  grid->addWidget(new QLabel(tr("is at the percentile:"), this), 2, 0);
   grid->addWidget(percentile_, 2, 1);
-  grid->addWidget(new QLabel("of User Group:", this), 3, 0);
+  grid->addWidget(new QLabel(tr("of User Group:"), this), 3, 0);
   grid->addWidget(group_, 3, 1, 1, 2);
   grid->addWidget(changeGroup_, 3, 3);
-  auto* nameLabel = new QLabel("Person's &name (optional):", this);
+  auto* nameLabel = new QLabel(tr("Person's &name (optional):"), this);
   nameLabel->setBuddy(name_);
   grid->addWidget(nameLabel, 4, 0);
   grid->addWidget(name_, 4, 1, 1, 3);
@@ -190,7 +190,7 @@ void MeasurementsToWindow::Export() {
   percentileText_ = report ? Text(report->percentile.text) : QString();
   percentile_->setText(percentileText_);
   if (report && report->available) {
-    setWindowTitle("try the Tab key for repeat entries");
+    setWindowTitle(tr("try the Tab key for repeat entries"));
     if (export_) export_(this, RecordOf(*report), !settings_.exportOptions.toFile);
   }
   // An export can ask a question first (which export file, replace it?); its end hands the activation to

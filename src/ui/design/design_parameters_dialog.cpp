@@ -18,7 +18,7 @@ namespace quendalrix::ui {
 DesignParametersDialog::DesignParametersDialog(QWidget* parent, Settings& settings)
     : DialogBase(parent), settings_(settings) {
   setObjectName("monteCarloPage");
-  setWindowTitle("Advanced Monte-Carlo Modelling parameters");
+  setWindowTitle(tr("Advanced Monte-Carlo Modelling parameters"));
   auto field = [this]<typename Edit, typename T>(Edit* edit, int id, const char* name, T lower, T upper) {
     edit->setObjectName(name);
     edit->setMaxLength(31);
@@ -37,29 +37,29 @@ DesignParametersDialog::DesignParametersDialog(QWidget* parent, Settings& settin
   method_->setObjectName("method");
   SetControlId(method_, 107);
   // In the order of the method codes.
-  method_->addItem("Exact (computed at once)");
-  method_->addItem("Monte Carlo (sampled)");
+  method_->addItem(tr("Exact (computed at once)"));
+  method_->addItem(tr("Monte Carlo (sampled)"));
   connect(method_, &QComboBox::currentIndexChanged, this, &DesignParametersDialog::EnableSamplingFields);
 
   auto* form = new QFormLayout;
-  form->addRow("Method", method_);
-  form->addRow("Data points per sample", points_);
-  form->addRow("No. of samples", samples_);
-  form->addRow("Consistency", consistency_);
-  form->addRow("Sample size factor", factor_);
-  form->addRow(new QLabel("Minimum 2.", this));
-  form->addRow("Sample range", range_);
-  form->addRow(new QLabel("Min 5, max 10.", this));
-  form->addRow("Most samples", most_);
+  form->addRow(tr("Method"), method_);
+  form->addRow(tr("Data points per sample"), points_);
+  form->addRow(tr("No. of samples"), samples_);
+  form->addRow(tr("Consistency"), consistency_);
+  form->addRow(tr("Sample size factor"), factor_);
+  form->addRow(new QLabel(tr("Minimum 2."), this));
+  form->addRow(tr("Sample range"), range_);
+  form->addRow(new QLabel(tr("Min 5, max 10."), this));
+  form->addRow(tr("Most samples"), most_);
 
-  auto* ok = new QPushButton("OK", this);
+  auto* ok = new QPushButton(tr("OK"), this);
   ok->setObjectName("okButton");
   ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
+  auto* cancel = new QPushButton(tr("Cancel"), this);
   cancel->setObjectName("cancelButton");
-  auto* help = new QPushButton("Help", this);
+  auto* help = new QPushButton(tr("Help"), this);
   help->setObjectName("helpButton");
-  auto* reset = new QPushButton("&Reset to defaults", this);
+  auto* reset = new QPushButton(tr("&Reset to defaults"), this);
   reset->setObjectName("resetButton");
   SetControlId(ok, 1);
   SetControlId(cancel, 2);

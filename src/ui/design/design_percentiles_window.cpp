@@ -67,7 +67,7 @@ DesignPercentilesWindow::DesignPercentilesWindow(QWidget* parent, QObject* mainW
       seed_(seed),
       worker_(new DesignStudyWorker(this)) {
   setObjectName("monteCarloDialog");
-  setWindowTitle("Design Percentiles");
+  setWindowTitle(tr("Design Percentiles"));
 
   for (int i = 0; i < 3; ++i) {
     explanations_[i] = new QLabel(this);
@@ -76,20 +76,20 @@ DesignPercentilesWindow::DesignPercentilesWindow(QWidget* parent, QObject* mainW
     SetControlId(explanations_[i], 301 + i);
   }
   explanations_[0]->setText(
-      "This facility calculates the People Percentiles of a design, from the Dimension "
-      "Percentiles of its key dimensions.");
+      tr("This facility calculates the People Percentiles of a design, from the Dimension "
+         "Percentiles of its key dimensions."));
   explanations_[1]->setText(
-      "A design that fits a percentile in each of several dimensions fits fewer people "
-      "than that percentile.  SEE HELP FOR AN EXPLANATION >>\nWhat to do: ");
+      tr("A design that fits a percentile in each of several dimensions fits fewer people "
+         "than that percentile.  SEE HELP FOR AN EXPLANATION >>\nWhat to do: "));
   explanations_[2]->setText(
-      "Set Largest or Smallest User, then select up to 5 key dimensions which will matter "
-      "for fit among users of that size extreme, and give each its Dimension Percentile.  "
-      "Then repeat for the other User if required.");
+      tr("Set Largest or Smallest User, then select up to 5 key dimensions which will matter "
+         "for fit among users of that size extreme, and give each its Dimension Percentile.  "
+         "Then repeat for the other User if required."));
 
   tabs_ = new QTabBar(this);
   tabs_->setObjectName("sideTabs");
-  tabs_->addTab("Smallest User");
-  tabs_->addTab("Largest User");
+  tabs_->addTab(tr("Smallest User"));
+  tabs_->addTab(tr("Largest User"));
   SetControlId(tabs_, kTabs);
 
   auto button = [this](int id, const QString& text, const QString& name) {
@@ -104,8 +104,8 @@ DesignPercentilesWindow::DesignPercentilesWindow(QWidget* parent, QObject* mainW
   slotEntries.push_back("Auto");
   auto* slotsGrid = new QGridLayout;
   for (int slot = 0; slot < kSlots; ++slot) {
-    slotButtons_[slot] = button(kFirstButton + slot, "Select...", QString("slotButton%1").arg(slot + 1));
-    FitButtonCaptions(slotButtons_[slot], {"Select...", "Clear"});
+    slotButtons_[slot] = button(kFirstButton + slot, tr("Select..."), QString("slotButton%1").arg(slot + 1));
+    FitButtonCaptions(slotButtons_[slot], {tr("Select..."), tr("Clear")});
     slotNames_[slot] = new QLineEdit(this);
     slotNames_[slot]->setObjectName(QString("slotName%1").arg(slot + 1));
     slotNames_[slot]->setReadOnly(true);
@@ -125,30 +125,30 @@ DesignPercentilesWindow::DesignPercentilesWindow(QWidget* parent, QObject* mainW
   }
   slotsGrid->setColumnStretch(1, 1);
 
-  adjust_ = new QCheckBox("Adjust 'Auto' dimension %iles to make this a", this);
+  adjust_ = new QCheckBox(tr("Adjust 'Auto' dimension %iles to make this a"), this);
   adjust_->setObjectName("adjustAuto");
   SetControlId(adjust_, kAdjust);
   targetSmall_ = NewPercentileBox(this, "targetSmallest", kTargetSmall, SmallPercentileList());
   targetLarge_ = NewPercentileBox(this, "targetLargest", kTargetLarge, LargePercentileList());
-  calcSmall_ = new QCheckBox("Calculate Smallest", this);
+  calcSmall_ = new QCheckBox(tr("Calculate Smallest"), this);
   calcSmall_->setObjectName("calculateSmallest");
   calcSmall_->setChecked(true);
   SetControlId(calcSmall_, kCalcSmall);
-  calcLarge_ = new QCheckBox("Calculate Largest", this);
+  calcLarge_ = new QCheckBox(tr("Calculate Largest"), this);
   calcLarge_->setObjectName("calculateLargest");
   calcLarge_->setChecked(true);
   SetControlId(calcLarge_, kCalcLarge);
-  update_ = new QCheckBox("Update Settings to AUTO %iles", this);
+  update_ = new QCheckBox(tr("Update Settings to AUTO %iles"), this);
   update_->setObjectName("updateSettings");
   SetControlId(update_, kUpdate);
 
-  calculate_ = button(kCalculate, "Calculate...", "calculateButton");
-  FitButtonCaptions(calculate_, {"Calculate...", "Cancel calculation", "Complete"});
-  close_ = button(kClose, "&Cancel", "closeButton");
-  FitButtonCaptions(close_, {"&Cancel", "&Close"});
-  advanced_ = button(kAdvanced, "Advanced ...", "advancedButton");
-  help_ = button(kHelp, "Help", "helpButton");
-  howTo_ = button(kHowTo, "How to Select", "howToSelectButton");
+  calculate_ = button(kCalculate, tr("Calculate..."), "calculateButton");
+  FitButtonCaptions(calculate_, {tr("Calculate..."), tr("Cancel calculation"), tr("Complete")});
+  close_ = button(kClose, tr("&Cancel"), "closeButton");
+  FitButtonCaptions(close_, {tr("&Cancel"), tr("&Close")});
+  advanced_ = button(kAdvanced, tr("Advanced ..."), "advancedButton");
+  help_ = button(kHelp, tr("Help"), "helpButton");
+  howTo_ = button(kHowTo, tr("How to Select"), "howToSelectButton");
 
   messages_ = new QPlainTextEdit(this);
   messages_->setObjectName("messages");
@@ -169,7 +169,7 @@ DesignPercentilesWindow::DesignPercentilesWindow(QWidget* parent, QObject* mainW
   combined_->setMaximumWidth(90);
   combined_->hide();
   SetControlId(combined_, kCombined);
-  combinedLabel_ = new QLabel("Combined percentile:", this);
+  combinedLabel_ = new QLabel(tr("Combined percentile:"), this);
   combinedLabel_->setObjectName("combinedLabel");
   combinedLabel_->hide();
   SetControlId(combinedLabel_, kCombinedLabel);
@@ -179,9 +179,9 @@ DesignPercentilesWindow::DesignPercentilesWindow(QWidget* parent, QObject* mainW
   auto* targetRow = new QHBoxLayout;
   targetRow->addWidget(adjust_);
   targetRow->addWidget(targetSmall_);
-  targetRow->addWidget(new QLabel("to", this));
+  targetRow->addWidget(new QLabel(tr("to"), this));
   targetRow->addWidget(targetLarge_);
-  targetRow->addWidget(new QLabel("%ile Design", this));
+  targetRow->addWidget(new QLabel(tr("%ile Design"), this));
   targetRow->addStretch();
   auto* checks = new QHBoxLayout;
   checks->addWidget(calcSmall_);
@@ -202,7 +202,7 @@ DesignPercentilesWindow::DesignPercentilesWindow(QWidget* parent, QObject* mainW
   layout->addLayout(combinedRow);
   layout->addLayout(targetRow);
   layout->addLayout(checks);
-  layout->addWidget(new QLabel("Messages:", this));
+  layout->addWidget(new QLabel(tr("Messages:"), this));
   layout->addWidget(messages_);
   layout->addWidget(progress_);
   layout->addLayout(buttons);
@@ -272,8 +272,8 @@ void DesignPercentilesWindow::SetUp() {
       names_[kSmallest][0] = names_[kLargest][0] = *current;
     } else {
       AppendMessage(
-          "No correlation data are available for this current dimension\r\n"
-          "Please click Select to pick an available dimension.");
+          tr("No correlation data are available for this current dimension\r\n"
+             "Please click Select to pick an available dimension."));
     }
     targetSmall_->setEnabled(false);
     targetLarge_->setEnabled(false);
@@ -299,25 +299,25 @@ void DesignPercentilesWindow::SetUp() {
     targetSmall_->setEditText(Q(FormatPercentile(saved.targetFrom >= 0.0f ? saved.targetFrom : smallest)));
     targetLarge_->setEditText(Q(FormatPercentile(saved.targetTo >= 0.0f ? saved.targetTo : largest)));
     explanations_[0]->setText(
-        "This facility sets Dimension Percentiles AUTOMATICALLY, to fit your People Percentile target.");
+        tr("This facility sets Dimension Percentiles AUTOMATICALLY, to fit your People Percentile target."));
     // A label breaks the line at the newline alone.
-    explanations_[1]->setText(QString("In order to fit the proportion of Users that you intend, you need to "
-                                      "specify Dimension Percentiles "
-                                      "that are more extreme than the Design Percentiles.  SEE HELP FOR AN "
-                                      "EXPLANATION >>\n\rWhat to do: ")
+    explanations_[1]->setText(tr("In order to fit the proportion of Users that you intend, you need to "
+                                 "specify Dimension Percentiles "
+                                 "that are more extreme than the Design Percentiles.  SEE HELP FOR AN "
+                                 "EXPLANATION >>\n\rWhat to do: ")
                                   .remove('\r'));
     explanations_[2]->setText(
-        "Set Largest or Smallest User, then select up to 5 key dimensions which will matter for fit and "
-        "usability among users of that size extreme (not all dimensions are available for this process).  "
-        "Then repeat for the other User if required.  You can specify a constrained percentile if "
-        "necessary.");
-    setWindowTitle("Automatic Dimension Percentiles");
+        tr("Set Largest or Smallest User, then select up to 5 key dimensions which will matter for fit and "
+           "usability among users of that size extreme (not all dimensions are available for this process).  "
+           "Then repeat for the other User if required.  You can specify a constrained percentile if "
+           "necessary."));
+    setWindowTitle(tr("Automatic Dimension Percentiles"));
     update_->setChecked(true);
     update_->setEnabled(anyAuto);
   }
   // What reading the table noticed but could use, once, on the message line.
   for (const Notice& notice : model_->TableNotices()) AppendMessage(Q(notice.caption + ": " + notice.text));
-  AppendMessage(Q("Correlation file being used is: " + DescriptionOfTable(settings_.SystemFolder(), table)));
+  AppendMessage(tr("Correlation file being used is: %1").arg(Q(DescriptionOfTable(settings_.SystemFolder(), table))));
   correlationLine_ = messages_->toPlainText();
   calculate_->setEnabled(false);
   ShowSide(kSmallest);
@@ -371,10 +371,10 @@ void DesignPercentilesWindow::ShowSide(int side) {
     // Without a main window to pick on (opened over the settings sheet), empty slots stay empty.
     slotButtons_[slot]->setEnabled(!name.empty() || (mainWindow_ != nullptr && tabs_->isEnabled()));
     if (name.empty()) {
-      slotButtons_[slot]->setText("Select...");
+      slotButtons_[slot]->setText(tr("Select..."));
       if (!endsBlank) box->addItem(kBlank);
     } else {
-      slotButtons_[slot]->setText("Clear");
+      slotButtons_[slot]->setText(tr("Clear"));
       if (endsBlank) box->removeItem(box->count() - 1);
     }
     const float percentile = percentiles_[side][slot];
@@ -423,7 +423,7 @@ void DesignPercentilesWindow::Validate() {
       const std::string problem = TypedPercentileProblem(target.toStdString());
       if (!problem.empty()) {
         messages +=
-            (side == kSmallest ? "Smallest User target: " : "Largest User target: ") + Q(problem) + "\r\n";
+            (side == kSmallest ? tr("Smallest User target: %1") : tr("Largest User target: %1")).arg(Q(problem)) + "\r\n";
         valid[side] = false;
       }
     }
@@ -439,7 +439,7 @@ void DesignPercentilesWindow::Validate() {
   calculate_->setEnabled((calcSmall_->isChecked() && valid[kSmallest]) ||
                          (calcLarge_->isChecked() && valid[kLargest]));
   EnableTargets();
-  calculate_->setText("Calculate...");
+  calculate_->setText(tr("Calculate..."));
   combined_->hide();
   combinedLabel_->hide();
 }
@@ -592,7 +592,7 @@ void DesignPercentilesWindow::Calculate() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     SetControlsEnabled(false);
     calculate_->setEnabled(true);
-    calculate_->setText("Cancel calculation");
+    calculate_->setText(tr("Cancel calculation"));
     progress_->setValue(0);
     progress_->show();
     return;
@@ -644,13 +644,13 @@ void DesignPercentilesWindow::ShowSearchOutcome(const StudyOutcome<DesignReport>
   progress_->hide();
   SetControlsEnabled(true);
   if (succeeded) {
-    calculate_->setText("Complete");
+    calculate_->setText(tr("Complete"));
     calculate_->setEnabled(false);
     adjust_->setChecked(false);
-    close_->setText("&Close");
+    close_->setText(tr("&Close"));
   } else {
-    calculate_->setText("Calculate...");
-    close_->setText("&Cancel");
+    calculate_->setText(tr("Calculate..."));
+    close_->setText(tr("&Cancel"));
   }
   QGuiApplication::restoreOverrideCursor();
   emit searchFinished();
@@ -659,10 +659,12 @@ void DesignPercentilesWindow::ShowSearchOutcome(const StudyOutcome<DesignReport>
 QString DesignPercentilesWindow::SearchLine(const MonteCarloResult& r, bool adjust) {
   return adjust
              ? QString::asprintf(
-                   "Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, time %ld",
+                   tr("Dim percentile = %3.2f, People percentile = %3.2f, std err %2.5f, sample %ld, time %ld")
+                       .toUtf8()
+                       .constData(),
                    r.autoPercentile, r.percentile, r.standardError, static_cast<long>(r.sampleCount),
                    static_cast<long>(r.seconds))
-             : QString::asprintf("Percentile = %3.2f, std err %2.5f, sample %ld, time %ld", r.percentile,
+             : QString::asprintf(tr("Percentile = %3.2f, std err %2.5f, sample %ld, time %ld").toUtf8().constData(), r.percentile,
                                  r.standardError, static_cast<long>(r.sampleCount),
                                  static_cast<long>(r.seconds));
 }
@@ -677,9 +679,9 @@ void DesignPercentilesWindow::CalcEnd(const CalcEndRecord& record) {
     combinedLabel_->show();
     if ((record.mode & kCalcSmallest) != 0) autoSmall_ = SnapToTabulated(record.lowerResult);
     if ((record.mode & kCalcLargest) != 0) autoLarge_ = SnapToTabulated(record.upperResult);
-    close_->setText("&Close");
+    close_->setText(tr("&Close"));
   } else {
-    close_->setText("&Cancel");
+    close_->setText(tr("&Cancel"));
   }
   results_ = nullptr;
 }

@@ -45,9 +45,9 @@ std::vector<DesignPlotPainter::LegendEntry> DesignPlotPainter::Legend(const QRec
     entries.push_back(
         {Kind::Share, s, QString::number(std::lround(kPlotContourShares[s] * 100)) + " %", {}, {}});
   }
-  entries.push_back({Kind::Limits, 0, "design limits", {}, {}});
-  entries.push_back({Kind::Accommodated, 0, "accommodated", {}, {}});
-  if (!plot_.cases.empty()) entries.push_back({Kind::Cases, 0, "boundary cases", {}, {}});
+  entries.push_back({Kind::Limits, 0, DesignPlotView::tr("design limits"), {}, {}});
+  entries.push_back({Kind::Accommodated, 0, DesignPlotView::tr("accommodated"), {}, {}});
+  if (!plot_.cases.empty()) entries.push_back({Kind::Cases, 0, DesignPlotView::tr("boundary cases"), {}, {}});
 
   // Left to right, onto a new line where an entry does not fit; the groups and the line styles each
   // start a line of their own.

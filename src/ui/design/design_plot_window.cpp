@@ -98,8 +98,8 @@ std::optional<DesignPlot> PlotOf(const DesignPlotSource& source, const std::stri
 std::string PlotCaption(const DesignPlotSource& source, const std::string& x, const std::string& y) {
   std::string caption;
   for (const auto& [user, list, group] :
-       {std::tuple{"Smallest User", &source.smallList, &source.smallestGroupName},
-        std::tuple{"Largest User", &source.largeList, &source.largestGroupName}}) {
+       {std::tuple{DesignPlotWindow::tr("Smallest User").toStdString(), &source.smallList, &source.smallestGroupName},
+        std::tuple{DesignPlotWindow::tr("Largest User").toStdString(), &source.largeList, &source.largestGroupName}}) {
     std::string limits;
     for (const MonteCarloDimension& dimension : *list) {
       if (dimension.measurement == nullptr) continue;
@@ -112,7 +112,7 @@ std::string PlotCaption(const DesignPlotSource& source, const std::string& x, co
                (group->empty() ? std::string() : " (" + *group + ")") + ": " + limits;
   }
   if (source.box) {
-    caption += (caption.empty() ? "" : ". ") + std::string("Inside the design's box (all its limits): ") +
+    caption += (caption.empty() ? "" : ". ") + DesignPlotWindow::tr("Inside the design's box (all its limits): ").toStdString() +
                source.box->SharesText();
   }
   return caption.empty() ? caption : caption + ".";
@@ -143,7 +143,7 @@ DibImage DibFromImage(const QImage& image) {
 DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
     : DialogBase(parent, kPlaceCentred), source_(std::move(source)) {
   setObjectName("designPlotWindow");
-  setWindowTitle("Design plot");
+  setWindowTitle(tr("Design plot"));
   setModal(false);
 
   x_ = new QComboBox(this);
@@ -165,20 +165,20 @@ DesignPlotWindow::DesignPlotWindow(QWidget* parent, DesignPlotSource source)
   message_->setWordWrap(true);
   message_->hide();
 
-  auto* copy = copy_ = new QPushButton("&Copy", this);
+  auto* copy = copy_ = new QPushButton(tr("&Copy"), this);
   copy->setObjectName("copyButton");
   copy->setAutoDefault(false);
-  auto* save = save_ = new QPushButton("&Save...", this);
+  auto* save = save_ = new QPushButton(tr("&Save..."), this);
   save->setObjectName("saveButton");
   save->setAutoDefault(false);
-  auto* close = new QPushButton("&Close", this);
+  auto* close = new QPushButton(tr("&Close"), this);
   close->setObjectName("closeButton");
   close->setAutoDefault(false);
 
   auto* choices = new QGridLayout;
-  choices->addWidget(new QLabel("Across:", this), 0, 0);
+  choices->addWidget(new QLabel(tr("Across:"), this), 0, 0);
   choices->addWidget(x_, 0, 1);
-  choices->addWidget(new QLabel("Up:", this), 0, 2);
+  choices->addWidget(new QLabel(tr("Up:"), this), 0, 2);
   choices->addWidget(y_, 0, 3);
   choices->setColumnStretch(1, 1);
   choices->setColumnStretch(3, 1);
@@ -225,7 +225,7 @@ void DesignPlotWindow::Replot() {
   copy_->setEnabled(shown);
   save_->setEnabled(shown);
   message_->setText(shown ? QString()
-                          : QString("No plot of %1 against %2: a User Group has no data for one of them.")
+                          : tr("No plot of %1 against %2: a User Group has no data for one of them.")
                                 .arg(y_->currentText(), x_->currentText()));
   message_->setVisible(!shown);
 }
@@ -281,7 +281,7 @@ std::optional<QString> DesignPlotWindow::SaveAs(const QString& path) const {
 
 void DesignPlotWindow::Save() {
   FileDialogData data;
-  data.filter = "SVG picture (*.svg)|*.svg|PDF document (*.pdf)|*.pdf|PNG picture (*.png)|*.png|";
+  data.filter = tr("SVG picture (*.svg)|*.svg|PDF document (*.pdf)|*.pdf|PNG picture (*.png)|*.png|");
   data.defaultExtension = "svg";
   data.purpose = "plot";
   OverrideSaveDialog dialog(this, data, tr("Save the plot as"));

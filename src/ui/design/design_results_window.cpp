@@ -77,14 +77,19 @@ int ModeOf(const DesignRequest& request) {
 QString SideStatistics(const char* user, const DesignSideReport& side) {
   if (!side.done) return QString();
   if (!side.run)
-    return QString::asprintf("%s: Percentile = %3.2f, one dimension, no calculation", user, side.percentile);
+    return QString::asprintf(DesignResultsWindow::tr("%s: Percentile = %3.2f, one dimension, no calculation").toUtf8().constData(), user, side.percentile);
   const MonteCarloResult& run = *side.run;
   if (run.method == DesignMethod::Exact) {
     return QString::asprintf(
-        "%s: Percentile = %3.2f, error estimate = %2.2f (exact method), no samples, time = %ld", user,
+        DesignResultsWindow::tr("%s: Percentile = %3.2f, error estimate = %2.2f (exact method), no samples, time = %ld")
+            .toUtf8()
+            .constData(),
+        user,
         run.percentile, run.standardError, static_cast<long>(run.seconds));
   }
-  return QString::asprintf("%s: Percentile = %3.2f, standard error = %2.2f, sample count = %ld, time = %ld",
+  return QString::asprintf(DesignResultsWindow::tr("%s: Percentile = %3.2f, standard error = %2.2f, sample count = %ld, time = %ld")
+                               .toUtf8()
+                               .constData(),
                            user, run.percentile, run.standardError, static_cast<long>(run.sampleCount),
                            static_cast<long>(run.seconds));
 }
@@ -129,7 +134,7 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
       export_(std::move(resultExport)),
       worker_(new DesignStudyWorker(this)) {
   setObjectName("monteCalcDialog");
-  setWindowTitle("Design Percentile, results");
+  setWindowTitle(tr("Design Percentile, results"));
   // Modal over the Design window (whose controls wait for it anyway), so that window managers keep it
   // above that window and raise it when the windows it blocks are clicked.
   setWindowModality(Qt::WindowModal);
@@ -141,15 +146,15 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
     SetControlId(b, id);
     return b;
   };
-  close_ = button(kClose, "&Close", "closeButton");
-  QPushButton* help = button(kHelp, "&Help", "helpButton");
-  stop_ = button(kStop, "Stop now", "stopButton");
-  pause_ = button(kPause, "Pause", "pauseButton");
-  FitButtonCaptions(pause_, {"Pause", "Restart"});
-  stats_ = button(kStats, "View stats", "statsButton");
-  FitButtonCaptions(stats_, {"View stats", "Hide stats"});
-  export_button_ = button(kExport, "&Export && Close", "exportButton");
-  plot_ = new QPushButton("&Plot...", this);
+  close_ = button(kClose, tr("&Close"), "closeButton");
+  QPushButton* help = button(kHelp, tr("&Help"), "helpButton");
+  stop_ = button(kStop, tr("Stop now"), "stopButton");
+  pause_ = button(kPause, tr("Pause"), "pauseButton");
+  FitButtonCaptions(pause_, {tr("Pause"), tr("Restart")});
+  stats_ = button(kStats, tr("View stats"), "statsButton");
+  FitButtonCaptions(stats_, {tr("View stats"), tr("Hide stats")});
+  export_button_ = button(kExport, tr("&Export && Close"), "exportButton");
+  plot_ = new QPushButton(tr("&Plot..."), this);
   plot_->setObjectName("plotButton");
   plot_->setAutoDefault(false);
   plot_->setEnabled(false);
@@ -162,7 +167,7 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
   progress_->hide();
   KeepRoomWhenHidden(progress_);
   SetControlId(progress_, kProgress);
-  calculating_ = new QLabel("Calculating (may be several minutes), please wait...", this);
+  calculating_ = new QLabel(tr("Calculating (may be several minutes), please wait..."), this);
   calculating_->setObjectName("calculatingLabel");
   calculating_->setEnabled(false);
   SetControlId(calculating_, kCalculating);
@@ -218,8 +223,8 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
   limitTable_ = new QTableWidget(0, 6, this);
   limitTable_->setObjectName("limitTable");
   // Beside what removing a limit buys, what moving it one step outwards buys everyone in the design's box.
-  limitTable_->setHorizontalHeaderLabels({"User", "Dimension", "Percentile", "% excluded alone",
-                                          "% gained if removed", tr("% gained if relaxed")});
+  limitTable_->setHorizontalHeaderLabels({tr("User"), tr("Dimension"), tr("Percentile"), tr("% excluded alone"),
+                                          tr("% gained if removed"), tr("% gained if relaxed")});
   limitTable_->verticalHeader()->hide();
   limitTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   limitTable_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -272,25 +277,25 @@ DesignResultsWindow::DesignResultsWindow(QWidget* parent, Settings& settings, De
     return label;
   };
   grid->addWidget(lower_, 0, 0);
-  grid->addWidget(text("Lower Design Percentile - % too small in any ONE of the dimensions you specified for "
-                       "Smallest User fit."),
+  grid->addWidget(text(tr("Lower Design Percentile - % too small in any ONE of the dimensions you specified for "
+                          "Smallest User fit.")),
                   0, 1, 1, 2);
   grid->addWidget(upper_, 1, 0);
   grid->addWidget(
-      text("Upper Design Percentile - % smaller in ALL the dimensions you specified for Largest User fit. "),
+      text(tr("Upper Design Percentile - % smaller in ALL the dimensions you specified for Largest User fit. ")),
       1, 1, 1, 2);
-  grid->addWidget(text("So, if you have included all the size-critical dimensions,"), 2, 0, 1, 3);
+  grid->addWidget(text(tr("So, if you have included all the size-critical dimensions,")), 2, 0, 1, 3);
   grid->addWidget(covered_, 3, 0);
-  grid->addWidget(text("% of  the User Group will be accommodated altogether."), 3, 1, 1, 2);
+  grid->addWidget(text(tr("% of  the User Group will be accommodated altogether.")), 3, 1, 1, 2);
   grid->setColumnStretch(1, 1);
 
   // The advice on random figures holds only for the method that samples.
   auto* advice =
       text(request_.parameters.method == DesignMethod::MonteCarlo
-               ? "The Design Percentiles are estimates from a random sample of the User Group; a "
-                 "second calculation may differ slightly in the last figure."
-               : "The Design Percentiles are computed from the User Group's correlations; a second "
-                 "calculation gives the same figures.");
+               ? tr("The Design Percentiles are estimates from a random sample of the User Group; a "
+                    "second calculation may differ slightly in the last figure.")
+               : tr("The Design Percentiles are computed from the User Group's correlations; a second "
+                    "calculation gives the same figures."));
   advice->setObjectName("advice");
 
   box_ = text(QString());
@@ -383,7 +388,7 @@ void DesignResultsWindow::Calculate() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   paused_ = false;
   worker_->SetPaused(false);
-  pause_->setText("Pause");
+  pause_->setText(tr("Pause"));
   calculating_->setEnabled(true);
   pause_->setEnabled(true);
   stop_->setEnabled(true);
@@ -418,11 +423,13 @@ void DesignResultsWindow::ShowProgress(const DesignProgress& report) {
   const MonteCarloResult& r = report.figures;
   if (r.method == DesignMethod::Exact) {
     statistics_->setText(QString::asprintf(
-        "Percentile = %3.2f,\nerror estimate = %2.2f (exact method),\nno samples, time = %ld", r.percentile,
+        tr("Percentile = %3.2f,\nerror estimate = %2.2f (exact method),\nno samples, time = %ld").toUtf8().constData(),
+        r.percentile,
         r.standardError, static_cast<long>(r.seconds)));
   } else {
     statistics_->setText(QString::asprintf(
-        "Percentile = %3.2f,\nstandard error = %2.2f,\nsample count = %ld, time = %ld", r.percentile,
+        tr("Percentile = %3.2f,\nstandard error = %2.2f,\nsample count = %ld, time = %ld").toUtf8().constData(),
+        r.percentile,
         r.standardError, static_cast<long>(r.sampleCount), static_cast<long>(r.seconds)));
   }
 }
@@ -450,7 +457,7 @@ void DesignResultsWindow::ShowOutcome(const StudyOutcome<DesignReport>& outcome)
         *figure = static_cast<float>(side->percentile);
         field->setText(Q(DesignPercentileText(side->percentile)));
       } else if (side->calculated && report.stopped) {
-        field->setText("stopped");
+        field->setText(tr("stopped"));
       }
     }
     if (report.accommodated) covered_->setText(Q(DesignPercentileText(*report.accommodated)));
@@ -462,10 +469,10 @@ void DesignResultsWindow::ShowOutcome(const StudyOutcome<DesignReport>& outcome)
     trace_->setText(Q(report.TraceLine()));
     QStringList statistics;
     for (const auto& [user, side] :
-         {std::pair{"Lower", &report.smallest}, std::pair{"Upper", &report.largest}}) {
-      if (side->done) statistics << SideStatistics(user, *side);
+         {std::pair{tr("Lower"), &report.smallest}, std::pair{tr("Upper"), &report.largest}}) {
+      if (side->done) statistics << SideStatistics(user.toUtf8().constData(), *side);
     }
-    if (report.stopped) statistics << "Stopped";
+    if (report.stopped) statistics << tr("Stopped");
     statistics_->setText(statistics.join("\n"));
   }
   const bool pair = request_.smallest.dimensions.size() >= 2 || request_.largest.dimensions.size() >= 2;
@@ -495,7 +502,7 @@ void DesignResultsWindow::ShowLimitEffects() {
           }
         }
       }
-      const QStringList cells = {user,
+      const QStringList cells = {QString(user) == "Largest" ? tr("Largest") : tr("Smallest"),
                                  Q(effect.name) + (mark.isEmpty() ? "" : "  " + mark),
                                  Q(FormatPercentile(effect.percentile)),
                                  OneDecimal(effect.excludedAlone),
@@ -577,7 +584,7 @@ void DesignResultsWindow::SaveCases() {
   const QByteArray csv =
       QByteArray::fromStdString(BoundaryCasesCsv(groups, box.dimensions, settings_.metricUnits));
   FileDialogData data;
-  data.filter = "Comma separated values (*.csv)|*.csv|";
+  data.filter = tr("Comma separated values (*.csv)|*.csv|");
   data.defaultExtension = "csv";
   data.purpose = "cases";
   OverrideSaveDialog dialog(this, data, tr("Save the boundary cases as"));
@@ -636,19 +643,19 @@ void DesignResultsWindow::ShowFailure(const std::string& reason) {
   const int needed = statistics_->heightForWidth(statistics_->width());
   if (needed > statistics_->height()) statistics_->setFixedHeight(needed);
   statistics_->show();
-  stats_->setText("Hide stats");
+  stats_->setText(tr("Hide stats"));
 }
 
 void DesignResultsWindow::TogglePause() {
   paused_ = !paused_;
   worker_->SetPaused(paused_);
-  pause_->setText(paused_ ? "Restart" : "Pause");
+  pause_->setText(paused_ ? tr("Restart") : tr("Pause"));
 }
 
 void DesignResultsWindow::ToggleStats() {
   const bool show = statistics_->isHidden();
   statistics_->setVisible(show);
-  stats_->setText(show ? "Hide stats" : "View stats");
+  stats_->setText(show ? tr("Hide stats") : tr("View stats"));
 }
 
 DesignRecord DesignResultsWindow::MakeRecord() const {
