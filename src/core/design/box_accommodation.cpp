@@ -7,6 +7,7 @@
 #include "core/base/engine_error.h"
 #include "core/base/number_text.h"
 #include "core/base/portable_math.h"
+#include "core/data/measurement_format.h"
 #include "core/data/percentile_table.h"
 #include "core/stats/box_probability.h"
 
@@ -197,8 +198,8 @@ std::string AccommodationSummaryText(const BoxAccommodation& box, const std::vec
   if (binding != nullptr && binding->gain >= 0.05) {
     const std::string& name = limits[binding->limit.dimension].dimension->name;
     text += " " + name + " binds; relaxing its " + (binding->limit.upper ? "Largest" : "Smallest") +
-            " User limit to the " + GeneralText(binding->relaxedPercentile) + "th percentile gains " +
-            FixedText(binding->gain, 1) + " points.";
+            " User limit to the " + OrdinalSuffix(GeneralText(binding->relaxedPercentile)) +
+            " percentile gains " + FixedText(binding->gain, 1) + " points.";
   }
   return text;
 }
